@@ -1,0 +1,58 @@
+# Brevane: make run, make test. Both install what is missing first (make deps).
+BUILD ?= build
+JOBS ?= $(shell nproc)
+SAMPLE := $(BUILD)/sample
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+FUZZ_SECONDS ?= 30
+
+.PHONY: all deps build run test bench sanitize fuzz fuzz-smoke docs clean
+
+all: build
+
+deps:
+	@sh scripts/deps.sh
+
+build: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# The sample data set is made once; the viewer reads it from its working folder.
+$(SAMPLE)/levels/levl2131.dat: | build
+	@$(BUILD)/brevane-tool sample $(SAMPLE)
+
+run: build $(SAMPLE)/levels/levl2131.dat
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	    echo "make run: no display here (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window could not be seen or closed."; \
+	    echo "To see the sample map without a display: $(BUILD)/brevane-tool render --data $(SAMPLE) -o map.png"; \
+	else \
+	    cd $(SAMPLE) && ../brevane; status=$$?; \
+	    [ $$status -eq 1 ] || { echo "make run: brevane ended with status $$status"; exit $$status; }; \
+	fi
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@$(BUILD)/brevane-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+# The unit tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBREVANE_SANITIZE=ON >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	@cd build-asan && ctest --output-on-failure -j $(JOBS) -L unit
+
+fuzz: deps
+	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANE_FUZZ=ON \
+	    -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+
+# A short run of every fuzz target from its seed corpus.
+fuzz-smoke: fuzz
+	@sh scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
+# The picture of the sample map in the README.
+docs: build $(SAMPLE)/levels/levl2131.dat
+	@$(BUILD)/brevane-tool render --data $(SAMPLE) -o docs/sample-map.png
+
+clean:
+	rm -rf $(BUILD) build-asan build-fuzz

@@ -1,0 +1,39 @@
+#include "data/palette.h"
+
+#include <cstring>
+
+#include "data/data_file.h"
+
+namespace brevane {
+
+Palette* palette = nullptr;
+Colour ownerColours[5] = {};
+
+std::string PaletteProblem(std::size_t length) {
+    if (length == kPaletteBytes) {
+        return {};
+    }
+    return "length " + std::to_string(length) + " bytes, must be exactly " + std::to_string(kPaletteBytes);
+}
+
+bool LoadPalette(const char* path, Palette* destination) {
+    const DataFile file = ReadDataFile(path);
+    if (file.status != DataFile::Status::ok || !PaletteProblem(file.bytes.size()).empty() ||
+        destination == nullptr) {
+        return false;
+    }
+    std::memcpy(destination->entries, file.bytes.data(), kPaletteBytes);
+    return true;
+}
+
+void InitOwnerColours() {
+    for (int owner = 0; owner < 5; ++owner) {
+        ownerColours[owner] = palette != nullptr ? palette->entries[kOwnerPaletteEntries[owner]] : Colour{};
+    }
+}
+
+Colour OwnerColour(int owner) {
+    return ownerColours[owner >= 0 && owner <= 3 ? owner : 4];
+}
+
+}  // namespace brevane

@@ -1,0 +1,127 @@
+#include "data/sprite_bank.h"
+
+#include <cstring>
+#include <new>
+
+#include "data/byte_reader.h"
+#include "data/data_file.h"
+#include "data/palette.h"
+
+namespace brevane {
+
+SpriteBank* effectSprites = nullptr;
+SpriteBank* sprites = nullptr;
+
+namespace {
+
+void MakeEmpty(SpriteBank*& bank) {
+    if (bank == nullptr) {
+        bank = new SpriteBank{};
+    } else {
+        FreeSpriteBank(bank);
+    }
+}
+
+std::string MagicText(const std::uint8_t* image) {
+    std::string text = "\"";
+    for (int i = 0; i < 4; ++i) {
+        const unsigned char c = image[i];
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+            text += static_cast<char>(c);
+        } else {
+            static const char hex[] = "0123456789ABCDEF";
+            text += "\\x";
+            text += hex[c >> 4];
+            text += hex[c & 15];
+        }
+    }
+    return text + "\"";
+}
+
+}  // namespace
+
+std::string SpriteBankProblem(const std::uint8_t* image, std::size_t length) {
+    if (length < kSpriteBankHeaderBytes) {
+        return std::to_string(length) + " bytes, a sprite bank needs at least " +
+               std::to_string(kSpriteBankHeaderBytes);
+    }
+    ByteReader reader(image, length);
+    if (reader.U32() != kSpriteBankMagic) {
+        return "magic " + MagicText(image) + ", must be \"PSFB\"";
+    }
+    const std::uint64_t count = reader.U32();
+    const std::uint64_t needed = kSpriteBankHeaderBytes + kSpriteDirectoryEntryBytes * count;
+    if (needed > length) {
+        return "directory of " + std::to_string(count) + " sprites needs " + std::to_string(needed) +
+               " bytes, the file has " + std::to_string(length);
+    }
+    return {};
+}
+
+void LoadGraphics() {
+    if (palette == nullptr) {
+        palette = new Palette{};
+    } else {
+        *palette = Palette{};
+    }
+    MakeEmpty(effectSprites);
+    MakeEmpty(sprites);
+    LoadPalette(kPalettePath, palette);
+    LoadSpriteBank(kEffectSpritesPath, effectSprites);
+    LoadSpriteBank(kSpritesPath, sprites);
+}
+
+bool LoadSpriteBank(const char* path, SpriteBank* bank) {
+    if (bank == nullptr) {
+        return false;
+    }
+    DataFile file = ReadDataFile(path);
+    if (file.status != DataFile::Status::ok ||
+        !SpriteBankProblem(file.bytes.data(), file.bytes.size()).empty()) {
+        return false;
+    }
+    ByteReader reader(file.bytes.data(), file.bytes.size());
+    reader.Seek(4);
+    const std::uint32_t count = reader.U32();
+
+    // The directory fits in the file, so these are at most a quarter of its size.
+    SpriteBank loaded{};
+    loaded.count = count;
+    loaded.offsets = new (std::nothrow) std::uint32_t[count];
+    loaded.widths = new (std::nothrow) std::uint16_t[count];
+    loaded.heights = new (std::nothrow) std::uint16_t[count];
+    loaded.image = new (std::nothrow) std::uint8_t[file.bytes.size()];
+    if (loaded.offsets == nullptr || loaded.widths == nullptr || loaded.heights == nullptr ||
+        loaded.image == nullptr) {
+        FreeSpriteBank(&loaded);
+        return false;
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        loaded.widths[i] = reader.U16();
+        loaded.heights[i] = reader.U16();
+        loaded.offsets[i] = reader.U32();
+    }
+    std::memcpy(loaded.image, file.bytes.data(), file.bytes.size());
+    loaded.fileSize = static_cast<std::int32_t>(file.bytes.size());
+    FreeSpriteBank(bank);
+    *bank = loaded;
+    return true;
+}
+
+void FreeSpriteBank(SpriteBank* bank) {
+    if (bank == nullptr) {
+        return;
+    }
+    delete[] bank->image;
+    delete[] bank->widths;
+    delete[] bank->heights;
+    delete[] bank->offsets;
+    *bank = SpriteBank{};
+}
+
+void FreeGraphics() {
+    FreeSpriteBank(effectSprites);
+    FreeSpriteBank(sprites);
+}
+
+}  // namespace brevane

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace brevane {
+
+constexpr const char* kEffectSpritesPath = "data\\hfx0-0.dat";
+constexpr const char* kSpritesPath = "data\\hspr0-0.dat";
+constexpr std::uint32_t kSpriteBankMagic = 0x42465350;  // "PSFB" read as a little-endian word
+constexpr std::size_t kSpriteBankHeaderBytes = 8;
+constexpr std::size_t kSpriteDirectoryEntryBytes = 8;
+
+// One loaded sprite bank. All members zero is an empty bank. A loaded bank
+// owns its image (the whole file, header and directory included) and the three
+// arrays, which repeat the directory.
+struct SpriteBank {
+    std::uint32_t count = 0;
+    std::uint32_t* offsets = nullptr;  // of each sprite's pixel data, from the start of image
+    std::uint16_t* widths = nullptr;
+    std::uint16_t* heights = nullptr;  // rows of each sprite
+    std::int32_t fileSize = 0;         // the length of image
+    std::uint8_t* image = nullptr;
+};
+
+extern SpriteBank* effectSprites;  // data\hfx0-0.dat
+extern SpriteBank* sprites;        // data\hspr0-0.dat
+
+// Makes the zero-filled palette and the two empty banks, then loads the palette
+// and both banks. No failure stops a later step; none is reported.
+void LoadGraphics();
+
+// Reads a bank file into bank, which must be empty. Refused, with the bank
+// untouched: a missing file, a wrong magic, a file too short for its header or
+// for its directory, arrays that cannot be allocated. Offsets are not checked
+// here; the sprite decoder guards its reads.
+bool LoadSpriteBank(const char* path, SpriteBank* bank);
+
+// Releases what bank holds and empties it; an empty bank passes unchanged.
+void FreeSpriteBank(SpriteBank* bank);
+
+// FreeSpriteBank on effectSprites, then on sprites.
+void FreeGraphics();
+
+// Why this image is no sprite bank, in plain words; empty when it is one.
+std::string SpriteBankProblem(const std::uint8_t* image, std::size_t length);
+
+}  // namespace brevane

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+
+#include "display/colour.h"
+
+namespace brevane {
+
+constexpr int kScreenSize = 768;  // the window is kScreenSize x kScreenSize pixels
+
+// The one display surface. Null until InitVideo, and for good when the video
+// mode was refused. The tool and the benchmarks point it at a software surface.
+extern SDL_Surface* screen;
+
+// Sets the 768 x 768 x 32 video mode and the caption; true when a surface was obtained.
+bool InitVideo();
+
+// Writes one pixel. Pixels outside the surface are dropped, and so is every
+// pixel while there is no surface: a unit at coordinate 255 reaches one pixel
+// past the right and bottom edges. Inline: a frame makes 589,824 calls.
+inline void PutPixel(int x, int y, Colour colour) {
+    if (screen == nullptr) {
+        return;
+    }
+    // One unsigned comparison per axis drops negative coordinates as well.
+    if (static_cast<unsigned>(x) >= static_cast<unsigned>(screen->w) ||
+        static_cast<unsigned>(y) >= static_cast<unsigned>(screen->h)) {
+        return;
+    }
+    // Mapped afresh on every call, as the original does; rows are addressed
+    // through pitch so that a padded surface does not shear.
+    const Uint32 value = SDL_MapRGB(screen->format, colour.r, colour.g, colour.b);
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) +
+                                          static_cast<std::ptrdiff_t>(y) * screen->pitch);
+    row[x] = value;
+}
+
+int ScreenWidth();   // 0 while there is no surface
+int ScreenHeight();  // 0 while there is no surface
+
+}  // namespace brevane

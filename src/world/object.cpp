@@ -1,0 +1,30 @@
+#include "world/object.h"
+
+#include "data/palette.h"
+#include "display/video.h"
+#include "world/scale.h"
+
+namespace brevane {
+
+Unit::Unit(int model) { this->model = model; }
+
+Building::Building(int model) { this->model = model; }
+
+void Unit::Draw() {
+    const Colour colour = OwnerColour(owner);
+    // 4 x 4 and not 3 x 3: the loops run up to and including scale, so a
+    // square overlaps its right and lower neighbour by one pixel. Kept as the
+    // original draws it.
+    for (int i = 0; i <= scale; ++i) {
+        for (int j = 0; j <= scale; ++j) {
+            int column = 0;
+            int row = 0;
+            if (TruncateToInt(static_cast<double>(scale) * location.x + j, column) &&
+                TruncateToInt(static_cast<double>(scale) * location.z + i, row)) {
+                PutPixel(column, row, colour);
+            }
+        }
+    }
+}
+
+}  // namespace brevane

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace brevane::tool {
+
+// Makes path absolute against the current folder, so that it still names the
+// same file after EnterDataFolder.
+std::filesystem::path Absolute(const std::string& path);
+
+// Makes folder the current one. The viewer reads its files from fixed paths
+// below the current folder, and the tool reads them the same way.
+void EnterDataFolder(const std::string& folder);
+
+// Writes bytes to path whole, making its folder first.
+void WriteFile(const std::filesystem::path& path, const void* bytes, std::size_t length);
+
+}  // namespace brevane::tool

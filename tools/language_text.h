@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace brevane::tool {
+
+// How many strings of the loaded language file a reader can fetch: the
+// complete ones, and a last one that lacks its zero code unit.
+int LanguageStringTotal();
+
+// String n (0 <= n < LanguageStringTotal()) as one line of UTF-8: surrogate
+// pairs joined, a lone surrogate as U+FFFD, and backslash, tab and newline
+// written as \\, \t and \n.
+std::string LanguageStringLine(int n);
+
+}  // namespace brevane::tool

@@ -1,0 +1,32 @@
+// brevane-tool: makes, renders and inspects data sets for the Brevane viewer.
+#include <iostream>
+
+#include "commands.h"
+
+int main(int argc, char** argv) {
+    using namespace brevane::tool;
+    CLI::App app{"Makes, renders and inspects data sets for the Brevane viewer.", "brevane-tool"};
+    app.require_subcommand(1, 1);
+    app.fallthrough(false);
+    int status = 0;
+    AddSampleCommand(app, status);
+    AddRenderCommand(app, status);
+    AddSpritesCommand(app, status);
+    AddPathCommand(app, status);
+    AddCheckCommand(app, status);
+    AddStringsCommand(app, status);
+    AddPaletteCommand(app, status);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        if (error.get_exit_code() == 0) {
+            return app.exit(error);  // --help
+        }
+        std::cerr << "brevane-tool: " << error.what() << " (see brevane-tool --help)\n";
+        return 2;
+    } catch (const ToolError& error) {
+        std::cerr << "brevane-tool: " << error.what() << '\n';
+        return 2;
+    }
+    return status;
+}

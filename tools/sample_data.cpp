@@ -1,0 +1,263 @@
+#include "sample_data.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/sprite_bank.h"
+#include "world/level.h"
+
+namespace brevane::tool {
+
+namespace {
+
+// splitmix64: small, and the same numbers on every platform and compiler,
+// which the standard distributions do not promise.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
+    std::uint8_t Byte() { return static_cast<std::uint8_t>(Next()); }
+
+private:
+    std::uint64_t state_;
+};
+
+void Put16(std::vector<std::uint8_t>& out, std::size_t at, unsigned value) {
+    out[at] = static_cast<std::uint8_t>(value);
+    out[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+std::vector<std::uint8_t> MakePalette() {
+    std::vector<std::uint8_t> bytes(1024);
+    for (int n = 0; n < 256; ++n) {
+        // Sixteen ramps of sixteen shades, so that sprites have colours to use.
+        const int ramp = n / 16;
+        const int shade = n % 16;
+        bytes[4 * n + 0] = static_cast<std::uint8_t>(std::min(255, (ramp * 53 % 256) * shade / 15 + shade * 4));
+        bytes[4 * n + 1] = static_cast<std::uint8_t>(std::min(255, (ramp * 97 % 256) * shade / 15 + shade * 4));
+        bytes[4 * n + 2] = static_cast<std::uint8_t>(std::min(255, (ramp * 151 % 256) * shade / 15 + shade * 4));
+        bytes[4 * n + 3] = 0;
+    }
+    // The owner colours: red, blue, green, yellow, and magenta for everyone else.
+    const struct {
+        int entry;
+        std::uint8_t r, g, b;
+    } owners[] = {{220, 230, 30, 30}, {244, 40, 90, 240}, {236, 30, 200, 60}, {228, 250, 220, 20}, {180, 210, 40, 220}};
+    for (const auto& owner : owners) {
+        bytes[4 * owner.entry + 0] = owner.r;
+        bytes[4 * owner.entry + 1] = owner.g;
+        bytes[4 * owner.entry + 2] = owner.b;
+    }
+    return bytes;
+}
+
+// One row of a sprite, -1 for a pixel left as it is, else a palette index.
+using SpriteRow = std::vector<int>;
+
+void EncodeRow(const SpriteRow& row, std::vector<std::uint8_t>& out) {
+    std::size_t end = row.size();
+    while (end > 0 && row[end - 1] < 0) {
+        --end;  // a trailing gap needs no bytes
+    }
+    std::size_t i = 0;
+    while (i < end) {
+        std::size_t j = i;
+        if (row[i] < 0) {
+            while (j < end && row[j] < 0 && j - i < 128) {
+                ++j;
+            }
+            out.push_back(static_cast<std::uint8_t>(-static_cast<int>(j - i)));
+        } else {
+            while (j < end && row[j] >= 0 && j - i < 127) {
+                ++j;
+            }
+            out.push_back(static_cast<std::uint8_t>(j - i));
+            for (std::size_t k = i; k < j; ++k) {
+                out.push_back(static_cast<std::uint8_t>(row[k]));
+            }
+        }
+        i = j;
+    }
+    out.push_back(0);
+}
+
+std::vector<SpriteRow> Disc(int radius, int ramp) {
+    const int side = 2 * radius + 1;
+    std::vector<SpriteRow> rows(side, SpriteRow(side, -1));
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const double d = std::hypot(x - radius, y - radius);
+            if (d <= radius) {
+                rows[y][x] = ramp * 16 + 15 - static_cast<int>(d * 15 / std::max(radius, 1));
+            }
+        }
+    }
+    return rows;
+}
+
+std::vector<SpriteRow> Diamond(int half, int ramp) {
+    const int side = 2 * half + 1;
+    std::vector<SpriteRow> rows(side, SpriteRow(side, -1));
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const int d = std::abs(x - half) + std::abs(y - half);
+            if (d <= half) {
+                rows[y][x] = ramp * 16 + (d == half ? 0 : 8 + d % 8);
+            }
+        }
+    }
+    return rows;
+}
+
+std::vector<SpriteRow> Frame(int width, int height, int ramp) {
+    std::vector<SpriteRow> rows(height, SpriteRow(width, -1));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (y == 0 || x == 0 || y == height - 1 || x == width - 1) {
+                rows[y][x] = ramp * 16 + 12;
+            }
+        }
+    }
+    return rows;
+}
+
+std::vector<std::uint8_t> MakeBank(const std::vector<std::vector<SpriteRow>>& pictures) {
+    const std::size_t count = pictures.size();
+    std::vector<std::uint8_t> bytes(kSpriteBankHeaderBytes + kSpriteDirectoryEntryBytes * count);
+    Put32(bytes, 0, kSpriteBankMagic);
+    Put32(bytes, 4, static_cast<std::uint32_t>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& rows = pictures[i];
+        const std::size_t entry = kSpriteBankHeaderBytes + kSpriteDirectoryEntryBytes * i;
+        Put16(bytes, entry, rows.empty() ? 0 : static_cast<unsigned>(rows[0].size()));
+        Put16(bytes, entry + 2, static_cast<unsigned>(rows.size()));
+        Put32(bytes, entry + 4, static_cast<std::uint32_t>(bytes.size()));
+        for (const SpriteRow& row : rows) {
+            EncodeRow(row, bytes);
+        }
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> MakeLanguage() {
+    const char16_t* strings[] = {
+        u"Brevane sample data set",
+        u"Water",
+        u"Land",
+        u"Red player",
+        u"Blue player",
+        u"Green player",
+        u"Yellow player",
+        u"Neutral",
+        u"",
+        u"Caf\u00e9 na\u00efve \u00fcber",
+        u"Surf \U0001F30A",
+        u"Tab\there, back\\slash",
+    };
+    std::vector<std::uint8_t> bytes;
+    for (const char16_t* text : strings) {
+        for (const char16_t* c = text;; ++c) {
+            bytes.push_back(static_cast<std::uint8_t>(*c));
+            bytes.push_back(static_cast<std::uint8_t>(*c >> 8));
+            if (*c == 0) {
+                break;
+            }
+        }
+    }
+    return bytes;
+}
+
+struct Island {
+    double x, y, radius, peak;
+};
+
+std::vector<std::uint8_t> MakeLevel(Random& random) {
+    std::vector<std::uint8_t> bytes(kLevelMinimumBytes + 13);
+    for (auto& byte : bytes) {
+        byte = random.Byte();  // what the viewer does not read is noise
+    }
+
+    std::vector<Island> islands;
+    for (int i = 0; i < 9; ++i) {
+        islands.push_back({8.0 + random.Below(112), 8.0 + random.Below(112), 10.0 + random.Below(22),
+                           i < 3 ? 1300.0 + random.Below(1500) : 300.0 + random.Below(900)});
+    }
+    std::vector<int> heights(kLevelSide * kLevelSide, 0);
+    for (int y = 0; y < kLevelSide; ++y) {
+        for (int x = 0; x < kLevelSide; ++x) {
+            double height = 0;
+            for (const Island& island : islands) {
+                const double t = 1.0 - std::hypot(x - island.x, y - island.y) / island.radius;
+                // t squared flattens the shore, so the lowest shades show too.
+                height = std::max(height, t > 0 ? island.peak * t * t : 0.0);
+            }
+            if (height > 0) {
+                height += random.Below(3);
+            }
+            heights[x + y * kLevelSide] = static_cast<int>(height);
+            Put16(bytes, 2 * static_cast<std::size_t>(x + y * kLevelSide), static_cast<unsigned>(height));
+        }
+    }
+
+    const auto on_land = [&](int& x, int& z) {
+        for (int tries = 0; tries < 200; ++tries) {
+            x = random.Below(256);
+            z = random.Below(256);
+            if (heights[x / 2 + z / 2 * kLevelSide] > 0) {
+                return;
+            }
+        }
+    };
+    const int other_owners[] = {4, 7, 200, 255};
+    for (std::size_t k = 0; k < kLevelRecordCount; ++k) {
+        const std::size_t at = kLevelRecordsOffset + kLevelRecordBytes * k;
+        std::uint8_t kind = 0;
+        int owner = 0;
+        if (k < 400) {
+            kind = kKindUnit;
+            owner = k % 10 < 8 ? static_cast<int>(k % 4) : other_owners[k / 10 % 4];
+        } else if (k < 460) {
+            kind = kKindBuilding;
+            owner = static_cast<int>(k % 5);
+        } else if (k % 97 == 0) {
+            kind = 9;  // a kind the viewer does not know: no object
+        }
+        int x = 0;
+        int z = 0;
+        on_land(x, z);
+        bytes[at + 1] = kind;
+        bytes[at + 2] = static_cast<std::uint8_t>(owner);
+        bytes[at + 4] = static_cast<std::uint8_t>(x);
+        bytes[at + 6] = static_cast<std::uint8_t>(z);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::vector<SampleFile> MakeSampleDataSet(std::uint64_t seed) {
+    Random random(seed);
+    std::vector<SampleFile> files;
+    files.push_back({"language/lang00.dat", MakeLanguage()});
+    files.push_back({"data/pal0-c.dat", MakePalette()});
+    files.push_back({"data/hfx0-0.dat", MakeBank({Disc(3, 1), Disc(6, 2), Disc(10, 3), Diamond(5, 4)})});
+    files.push_back({"data/hspr0-0.dat",
+                     MakeBank({Diamond(4, 5), Diamond(8, 6), Frame(16, 12, 7), Frame(3, 20, 8), Disc(7, 9),
+                               Frame(200, 2, 10)})});
+    files.push_back({"levels/levl2131.dat", MakeLevel(random)});
+    return files;
+}
+
+}  // namespace brevane::tool

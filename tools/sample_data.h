@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace brevane::tool {
+
+struct SampleFile {
+    std::string path;  // below the data set's folder, with '/'
+    std::vector<std::uint8_t> bytes;
+};
+
+// A complete, valid data set made from seed alone: palette, both sprite banks,
+// language file and level. The same seed gives the same bytes.
+std::vector<SampleFile> MakeSampleDataSet(std::uint64_t seed);
+
+}  // namespace brevane::tool

@@ -1,0 +1,99 @@
+// brevane-tool sprites BANK [--palette FILE] -o DIR
+#include <cstdio>
+#include <iostream>
+
+#include "commands.h"
+#include "data/palette.h"
+#include "data/sprite_bank.h"
+#include "data_folder.h"
+#include "load_problem.h"
+#include "png_file.h"
+#include "render/sprite_blitter.h"
+
+namespace brevane::tool {
+
+namespace {
+
+// A sprite whose gaps push it further than this is not drawn into a file: the
+// picture would take memory out of all proportion to the bank.
+constexpr std::int64_t kLargestPicture = std::int64_t{1} << 26;  // pixels
+
+}  // namespace
+
+// Fills picture with the sprite's pixels (RGBA); false when it is damaged.
+bool ExportSprite(const SpriteBank& bank, std::uint32_t index, const std::filesystem::path& folder,
+                  std::string& problem) {
+    const int height = bank.heights[index];
+    std::int64_t furthest = -1;
+    if (DecodeSprite(bank, index, [&](std::int64_t column, int, std::uint8_t) {
+            furthest = std::max(furthest, column);
+        }) != SpriteRead::complete) {
+        problem = "its rows leave the file";
+        return false;
+    }
+    const std::int64_t width = std::max<std::int64_t>(bank.widths[index], furthest + 1);
+    if (width * height > kLargestPicture) {
+        problem = "its picture would be " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+        return false;
+    }
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 4), 0);
+    DecodeSprite(bank, index, [&](std::int64_t column, int row, std::uint8_t palette_index) {
+        const Colour colour = palette->entries[palette_index];
+        std::uint8_t* pixel = &pixels[static_cast<std::size_t>((row * width + column) * 4)];
+        pixel[0] = colour.r;
+        pixel[1] = colour.g;
+        pixel[2] = colour.b;
+        pixel[3] = 255;
+    });
+    char name[32];
+    std::snprintf(name, sizeof name, "%04u.png", index);
+    WritePng(folder / name, static_cast<int>(width), height, 4, pixels);
+    return true;
+}
+
+void AddSpritesCommand(CLI::App& app, int& status) {
+    auto* command = app.add_subcommand("sprites", "Export every sprite of a bank as an RGBA PNG, DIR/NNNN.png");
+    auto bank_path = std::make_shared<std::string>();
+    auto palette_path = std::make_shared<std::string>("data/pal0-c.dat");
+    auto output = std::make_shared<std::string>();
+    command->add_option("BANK", *bank_path, "Sprite bank file")->required();
+    command->add_option("--palette", *palette_path, "Palette file")->capture_default_str();
+    command->add_option("-o,--output", *output, "Folder to write the PNG files into (made when missing)")
+        ->required();
+    command->callback([bank_path, palette_path, output, &status] {
+        if (palette == nullptr) {
+            palette = new Palette{};
+        }
+        if (!LoadPalette(palette_path->c_str(), palette)) {
+            throw ToolError(*palette_path + ": " + LoadProblem(*palette_path, FileKind::palette));
+        }
+        SpriteBank bank;
+        if (!LoadSpriteBank(bank_path->c_str(), &bank)) {
+            throw ToolError(*bank_path + ": " + LoadProblem(*bank_path, FileKind::sprite_bank));
+        }
+        std::error_code error;
+        std::filesystem::create_directories(*output, error);
+        if (error) {
+            FreeSpriteBank(&bank);
+            throw ToolError(*output + ": cannot be made: " + error.message());
+        }
+        int written = 0;
+        status = 0;
+        for (std::uint32_t i = 0; i < bank.count; ++i) {
+            if (bank.heights[i] == 0) {
+                continue;
+            }
+            std::string problem;
+            if (ExportSprite(bank, i, *output, problem)) {
+                ++written;
+            } else {
+                std::cerr << "brevane-tool: " << *bank_path << ": sprite " << i << " is damaged: " << problem << '\n';
+                status = 1;
+            }
+        }
+        std::cout << "wrote " << written << " of " << bank.count << " sprites to " << *output << '\n';
+        FreeSpriteBank(&bank);
+    });
+}
+
+}  // namespace brevane::tool
