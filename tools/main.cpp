@@ -16,6 +16,11 @@ int main(int argc, char** argv) {
     AddCheckCommand(app, status);
     AddStringsCommand(app, status);
     AddPaletteCommand(app, status);
+    // CLI11 would call a stray word a missing subcommand; name it instead.
+    if (argc > 1 && argv[1][0] != '-' && app.get_subcommands([&](CLI::App* sub) { return sub->check_name(argv[1]); }).empty()) {
+        std::cerr << "brevane-tool: unknown subcommand \"" << argv[1] << "\" (see brevane-tool --help)\n";
+        return 2;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

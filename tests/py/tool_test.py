@@ -1,0 +1,353 @@
+"""brevane-tool, run as a user runs it, on data sets the tests write."""
+
+import os
+import struct
+import subprocess
+import tempfile
+import unittest
+
+import png
+
+import dataset
+from xsession import TOOL
+
+DATA_FILES = ["data/pal0-c.dat", "data/hfx0-0.dat", "data/hspr0-0.dat", "language/lang00.dat",
+              "levels/levl2131.dat"]
+
+
+def run(*args, cwd=None):
+    result = subprocess.run([TOOL, *args], cwd=cwd, capture_output=True, text=True, timeout=60)
+    return result.returncode, result.stdout, result.stderr
+
+
+def read_png(path):
+    reader = png.Reader(filename=path)
+    width, height, rows, info = reader.read()
+    channels = info["planes"]
+    return width, height, channels, [bytes(row) for row in rows]
+
+
+class ToolCase(unittest.TestCase):
+    def setUp(self):
+        self.temp = tempfile.TemporaryDirectory(prefix="brevane-tool-")
+        self.dir = self.temp.name
+
+    def tearDown(self):
+        self.temp.cleanup()
+
+    def path(self, *parts):
+        return os.path.join(self.dir, *parts)
+
+    def assert_one_line_error(self, result, status, *words):
+        code, out, err = result
+        self.assertEqual(code, status, err)
+        lines = err.strip("\n").split("\n")
+        self.assertEqual(len(lines), 1, err)
+        for word in words:
+            self.assertIn(word, lines[0])
+
+
+class UsageTest(ToolCase):
+    def test_help_on_the_tool_and_every_subcommand(self):
+        code, out, _ = run("--help")
+        self.assertEqual(code, 0)
+        for command in ["sample", "render", "sprites", "path", "check", "strings", "palette"]:
+            self.assertIn(command, out)
+            code, out_sub, err = run(command, "--help")
+            self.assertEqual(code, 0, err)
+            self.assertIn(command, out_sub)
+
+    def test_usage_errors_are_one_line_and_status_2(self):
+        cases = [
+            (["frobnicate"], "frobnicate"),
+            ([], "subcommand"),
+            (["render"], "--output"),
+            (["render", "-o", "x.png", "--bogus"], "--bogus"),
+            (["sample"], "DIR"),
+            (["path", "--from", "1,2"], "--to"),
+            (["path", "--from", "one,2", "--to", "3,4"], "--from"),
+            (["render", "--data", self.path("nowhere"), "-o", "x.png"], "nowhere"),
+        ]
+        for args, word in cases:
+            with self.subTest(args=args):
+                self.assert_one_line_error(run(*args, cwd=self.dir), 2, word)
+
+    def test_unwritable_output_is_named(self):
+        dataset.map_data_set(self.dir)
+        target = self.path("no", "such", "folder", "map.png")
+        self.assert_one_line_error(run("render", "--data", self.dir, "-o", target), 2, target)
+
+
+class SampleTest(ToolCase):
+    def sample(self, folder, *extra):
+        code, _, err = run("sample", folder, *extra)
+        self.assertEqual(code, 0, err)
+        return {name: open(os.path.join(folder, name), "rb").read() for name in DATA_FILES}
+
+    def test_same_seed_same_files_other_seed_other_level(self):
+        first = self.sample(self.path("a"), "--seed", "7")
+        again = self.sample(self.path("b"), "--seed", "7")
+        other = self.sample(self.path("c"), "--seed", "8")
+        self.assertEqual(first, again)
+        self.assertNotEqual(first["levels/levl2131.dat"], other["levels/levl2131.dat"])
+
+    def test_the_sample_is_a_complete_valid_data_set(self):
+        files = self.sample(self.path("s"))
+        palette = files["data/pal0-c.dat"]
+        self.assertEqual(len(palette), 1024)
+        owners = [palette[4 * e:4 * e + 3] for e in dataset.OWNER_ENTRIES]
+        self.assertEqual(len(set(owners)), 5, "five distinct owner colours")
+        for colour in owners:
+            self.assertGreaterEqual(max(colour) - min(colour), 100, "vivid: %s" % list(colour))
+
+        level = files["levels/levl2131.dat"]
+        self.assertGreaterEqual(len(level), dataset.LEVEL_BYTES)
+        heights = struct.unpack_from("<16384H", level, 0)
+        lightness = {200 if h < 8 else 178 - h // 8 if h < 1024 else 40 for h in heights if h > 0}
+        self.assertIn(0, heights, "water")
+        self.assertTrue({200, 177, 40} <= lightness, "the shallowest, the first and the darkest shades")
+        self.assertGreaterEqual(len(lightness), 100, "most of the 129 shades of land")
+        owners_seen, buildings = set(), 0
+        for k in range(2000):
+            at = dataset.RECORDS_AT + dataset.RECORD_BYTES * k
+            kind, owner = level[at + 1], level[at + 2]
+            if kind == 1:
+                owners_seen.add(owner if owner <= 3 else "other")
+            buildings += kind == 2
+        self.assertEqual(owners_seen, {0, 1, 2, 3, "other"})
+        self.assertGreater(buildings, 0)
+
+        for bank in ["data/hfx0-0.dat", "data/hspr0-0.dat"]:
+            self.assertEqual(files[bank][:4], b"PSFB")
+            self.assertGreaterEqual(struct.unpack_from("<I", files[bank], 4)[0], 2)
+        self.assertGreater(files["language/lang00.dat"].count(b"\0\0"), 3)
+
+        code, out, err = run("check", "--data", self.path("s"))
+        self.assertEqual(code, 0, out + err)
+
+
+class RenderTest(ToolCase):
+    def test_render_draws_the_map_exactly(self):
+        colours, level = dataset.map_data_set(self.dir)
+        target = self.path("map.png")
+        code, _, err = run("render", "--data", self.dir, "-o", target)
+        self.assertEqual(code, 0, err)
+        width, height, channels, rows = read_png(target)
+        self.assertEqual((width, height, channels), (768, 768, 3))
+        self.assertIsNone(dataset.first_difference(b"".join(rows), dataset.expected_picture(colours, level)))
+
+    def test_render_without_a_level_is_black(self):
+        target = self.path("map.png")
+        self.assertEqual(run("render", "-o", target, cwd=self.dir)[0], 0)
+        _, _, _, rows = read_png(target)
+        self.assertEqual(b"".join(rows), dataset.black_picture())
+
+
+class SpritesTest(ToolCase):
+    def write_palette(self):
+        colours = {n: (n, 255 - n, 7) for n in range(256)}
+        dataset.write(self.dir, "data/pal0-c.dat", dataset.palette_file(colours))
+
+    def test_every_sprite_becomes_an_rgba_png(self):
+        self.write_palette()
+        bank = dataset.sprite_bank([
+            (2, 2, b"\x02\x05\x06\x00\xFE\x01\x07\x00"),   # reaches column 2: three wide
+            (6, 1, b"\x01\x09\x00"),                       # narrower than its directory width
+            (4, 0, b""),                                   # height 0: no file
+        ])
+        dataset.write(self.dir, "bank.dat", bank)
+        code, _, err = run("sprites", "bank.dat", "-o", "out", cwd=self.dir)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(sorted(os.listdir(self.path("out"))), ["0000.png", "0001.png"])
+        t = (0, 0, 0, 0)
+        width, height, channels, rows = read_png(self.path("out", "0000.png"))
+        self.assertEqual((width, height, channels), (3, 2, 4))
+        pixels = [tuple(row[i:i + 4]) for row in rows for i in range(0, len(row), 4)]
+        self.assertEqual(pixels, [(5, 250, 7, 255), (6, 249, 7, 255), t, t, t, (7, 248, 7, 255)])
+        width, height, _, rows = read_png(self.path("out", "0001.png"))
+        self.assertEqual((width, height), (6, 1))
+        self.assertEqual(rows[0][:4], bytes((9, 246, 7, 255)))
+        self.assertEqual(rows[0][4:], bytes(20))
+
+    def test_a_damaged_sprite_is_named_and_the_rest_written(self):
+        self.write_palette()
+        good = (1, 1, b"\x01\x03\x00")
+        bank = bytearray(dataset.sprite_bank([good, (1, 1, b"\x01\x03\x00"), good]))
+        struct.pack_into("<I", bank, 8 + 8 + 4, 0x7FFFFFF0)  # sprite 1 points far past the end
+        dataset.write(self.dir, "bank.dat", bytes(bank))
+        code, _, err = run("sprites", "bank.dat", "-o", "out", cwd=self.dir)
+        self.assert_one_line_error((code, "", err), 1, "bank.dat", "sprite 1")
+        self.assertEqual(sorted(os.listdir(self.path("out"))), ["0000.png", "0002.png"])
+
+    def test_a_missing_or_refused_palette_or_bank_is_an_error(self):
+        dataset.write(self.dir, "bank.dat", dataset.sprite_bank([(1, 1, b"\x01\x03\x00")]))
+        self.assert_one_line_error(run("sprites", "bank.dat", "-o", "out", cwd=self.dir), 2,
+                                   "data/pal0-c.dat", "missing")
+        dataset.write(self.dir, "short.pal", bytes(1023))
+        self.assert_one_line_error(run("sprites", "bank.dat", "--palette", "short.pal", "-o", "out",
+                                       cwd=self.dir), 2, "short.pal", "1023 bytes")
+        self.write_palette()
+        dataset.write(self.dir, "bad.dat", b"BFSP\0\0\0\0")
+        self.assert_one_line_error(run("sprites", "bad.dat", "-o", "out", cwd=self.dir), 2,
+                                   "bad.dat", "magic")
+
+
+class PathTest(ToolCase):
+    def write_level(self):
+        """Land everywhere but a wall of water at cells x = 10, y = 0..19."""
+        level = dataset.Level()
+        for y in range(128):
+            for x in range(128):
+                level.heights[y][x] = 0 if x == 10 and y < 20 else 1024
+        level.heights[127][127] = 0
+        dataset.write(self.dir, "levels/levl2131.dat", level.file())
+
+    def test_prints_the_waypoints_and_the_cost(self):
+        self.write_level()
+        code, out, err = run("path", "--data", self.dir, "--from", "0,0", "--to", "5,3")
+        self.assertEqual(code, 0, err)
+        lines = out.splitlines()
+        self.assertEqual(lines[0], "0 0")
+        self.assertEqual(lines[-2], "5 3")
+        self.assertEqual(lines[-1], "cost 6.243")  # 2 straight and 3 diagonal: 2 + 3 * sqrt 2
+        self.assertEqual(len(lines), 7)
+
+    def test_goes_around_the_water(self):
+        self.write_level()
+        code, out, _ = run("path", "--data", self.dir, "--from", "19,0", "--to", "22,0")
+        self.assertEqual(code, 0)
+        points = [tuple(map(int, line.split())) for line in out.splitlines()[:-1]]
+        self.assertTrue(all(not (20 <= x <= 21 and z < 40) for x, z in points))
+        self.assertGreaterEqual(max(z for _, z in points), 40)
+
+    def test_no_path_is_status_1(self):
+        self.write_level()
+        for goal in ["20,0", "254,254", "300,5"]:
+            with self.subTest(goal=goal):
+                code, out, _ = run("path", "--data", self.dir, "--from", "0,0", "--to", goal)
+                self.assertEqual((code, out), (1, "no path\n"))
+
+    def test_a_missing_level_is_named(self):
+        self.assert_one_line_error(run("path", "--data", self.dir, "--from", "0,0", "--to", "1,1"), 2,
+                                   "levels/levl2131.dat", "missing")
+
+    def test_draws_the_path_over_the_map(self):
+        self.write_level()
+        target = self.path("path.png")
+        code, out, err = run("path", "--data", self.dir, "--from", "0,0", "--to", "5,3", "-o", target)
+        self.assertEqual(code, 0, err)
+        _, _, _, rows = read_png(target)
+        for line in out.splitlines()[:-1]:
+            x, z = map(int, line.split())
+            self.assertEqual(rows[3 * z + 1][(3 * x + 1) * 3:(3 * x + 1) * 3 + 3], b"\xff\xff\xff")
+        self.assertEqual(rows[600][600 * 3:600 * 3 + 3], bytes(dataset.HEIGHT_COLOURS[1024]), "land off the path")
+
+
+class CheckTest(ToolCase):
+    def check(self):
+        code, out, err = run("check", "--data", self.dir)
+        self.assertEqual(err, "")
+        return code, dict(line.split(": ", 1) for line in out.splitlines())
+
+    def test_a_good_data_set(self):
+        dataset.map_data_set(self.dir)
+        code, lines = self.check()
+        self.assertEqual(code, 0, lines)
+        self.assertEqual(list(lines), ["language/lang00.dat", "data/pal0-c.dat", "data/hfx0-0.dat",
+                                       "data/hspr0-0.dat", "levels/levl2131.dat"])
+        self.assertEqual(lines["language/lang00.dat"], "ok, 2 strings")
+        self.assertIn("256 colours", lines["data/pal0-c.dat"])
+        self.assertIn("0 (200, 16, 16)", lines["data/pal0-c.dat"])
+        self.assertIn("others (150, 16, 150)", lines["data/pal0-c.dat"])
+        self.assertEqual(lines["data/hfx0-0.dat"], "ok, 1 sprites, largest 2 x 1")
+        level = lines["levels/levl2131.dat"]
+        self.assertTrue(level.startswith("ok, 128 x 128"), level)
+        # Units of owners 0, 1, 2, 3 and others: see the data set's records.
+        self.assertIn("owner 0: 2, 1: 2, 2: 2, 3: 2, other owners: 3", level)
+        self.assertIn("1 buildings", level)
+        self.assertIn("heights 0 to 65535", level)
+
+    def test_every_damaged_file_is_named_with_its_reason(self):
+        cases = [
+            ("data/pal0-c.dat", bytes(1025), "refused: length 1025 bytes, must be exactly 1024"),
+            ("data/hfx0-0.dat", b"XXXX\0\0\0\0", 'refused: magic "XXXX", must be "PSFB"'),
+            ("data/hspr0-0.dat", b"PSFB" + struct.pack("<I", 50),
+             "refused: directory of 50 sprites needs 408 bytes, the file has 8"),
+            ("levels/levl2131.dat", bytes(191986), "refused: 191986 bytes, a level needs at least 191987"),
+        ]
+        for name, data, verdict in cases:
+            with self.subTest(name=name):
+                dataset.map_data_set(self.dir)
+                dataset.write(self.dir, name, data)
+                code, lines = self.check()
+                self.assertEqual(code, 1)
+                self.assertEqual(lines[name], verdict)
+                self.assertEqual(sum(not v.startswith("ok") for v in lines.values()), 1, lines)
+
+    def test_missing_files_and_damaged_sprites(self):
+        dataset.map_data_set(self.dir)
+        os.remove(self.path("language", "lang00.dat"))
+        bank = bytearray(dataset.sprite_bank([(1, 1, b"\x01\x03\x00")] * 4))
+        for index in (1, 3):
+            struct.pack_into("<I", bank, 8 + 8 * index + 4, 1000)
+        dataset.write(self.dir, "data/hspr0-0.dat", bytes(bank))
+        code, lines = self.check()
+        self.assertEqual(code, 1)
+        self.assertEqual(lines["language/lang00.dat"], "missing")
+        self.assertTrue(lines["data/hspr0-0.dat"].endswith("; damaged: sprites 1, 3"), lines)
+
+    def test_names_are_shown_as_found_on_disk(self):
+        dataset.map_data_set(self.dir)
+        os.rename(self.path("data", "pal0-c.dat"), self.path("data", "PAL0-C.DAT"))
+        os.rename(self.path("data"), self.path("DATA"))
+        code, lines = self.check()
+        self.assertEqual(code, 0)
+        self.assertIn("DATA/PAL0-C.DAT", lines)
+        self.assertIn("DATA/hfx0-0.dat", lines)
+
+
+class StringsTest(ToolCase):
+    def test_strings_become_one_line_each(self):
+        data = (dataset.utf16_strings(["plain", "", "tab\there", "back\\slash\nnext", "wave \U0001F30A"])
+                + struct.pack("<HH", 0xD800, 0x41) + b"\0\0"      # a lone high surrogate
+                + struct.pack("<H", 0xDC00) + b"\0\0"             # a lone low surrogate
+                + "caf\u00e9".encode("utf-16-le"))                # the last, without its zero
+        dataset.write(self.dir, "language/lang00.dat", data)
+        code, out, err = run("strings", cwd=self.dir)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(out.split("\n"), [
+            "0\tplain", "1\t", "2\ttab\\there", "3\tback\\\\slash\\nnext", "4\twave \U0001F30A",
+            "5\t\uFFFDA", "6\t\uFFFD", "7\tcaf\u00e9", ""])
+
+    def test_a_missing_file_is_an_error(self):
+        self.assert_one_line_error(run("strings", "nope.dat", cwd=self.dir), 2, "nope.dat", "missing")
+
+
+class PaletteTest(ToolCase):
+    def test_a_16_by_16_swatch_with_the_owner_entries_framed(self):
+        colours = {n: (n, 0, 255 - n) for n in range(256)}
+        dataset.write(self.dir, "pal.dat", dataset.palette_file(colours))
+        code, out, err = run("palette", "pal.dat", "-o", "swatch.png", cwd=self.dir)
+        self.assertEqual(code, 0, err)
+        width, height, channels, rows = read_png(self.path("swatch.png"))
+        self.assertEqual((width, height, channels), (256, 256, 3))
+        side = 16
+        for entry in range(256):
+            x, y = entry % 16 * side, entry // 16 * side
+            centre = rows[y + side // 2][(x + side // 2) * 3:(x + side // 2) * 3 + 3]
+            corner = rows[y][x * 3:x * 3 + 3]
+            self.assertEqual(centre, bytes(colours[entry]), entry)
+            if entry in dataset.OWNER_ENTRIES:
+                self.assertNotEqual(corner, bytes(colours[entry]), "entry %d is framed" % entry)
+            else:
+                self.assertEqual(corner, bytes(colours[entry]), entry)
+        self.assertIn("owner 2: entry 236 (236, 0, 19)", out)
+
+    def test_a_refused_palette_is_an_error(self):
+        dataset.write(self.dir, "pal.dat", bytes(1000))
+        self.assert_one_line_error(run("palette", "pal.dat", "-o", "x.png", cwd=self.dir), 2,
+                                   "pal.dat", "1000 bytes")
+
+
+if __name__ == "__main__":
+    unittest.main()
