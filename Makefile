@@ -4,6 +4,7 @@ JOBS ?= $(shell nproc)
 SAMPLE := $(BUILD)/sample
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FUZZ_SECONDS ?= 30
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps build run test bench sanitize fuzz fuzz-smoke docs clean
 

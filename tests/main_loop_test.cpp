@@ -89,6 +89,8 @@ struct LoopCase {
     int ticks;
 };
 
+void PrintTo(const LoopCase& c, std::ostream* out) { *out << c.name; }
+
 class MainLoopTest : public testing::TestWithParam<LoopCase> {};
 
 TEST_P(MainLoopTest, RunsTheTicksTheClockCallsFor) {

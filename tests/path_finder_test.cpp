@@ -59,6 +59,8 @@ struct SearchCase {
     double cost;  // of a shortest path, worked out by hand
 };
 
+void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.name; }
+
 class PathSearchTest : public testing::TestWithParam<SearchCase> {};
 
 TEST_P(PathSearchTest, FindsAShortestPathOrNone) {

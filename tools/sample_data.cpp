@@ -190,9 +190,11 @@ std::vector<std::uint8_t> MakeLevel(Random& random) {
     }
 
     std::vector<Island> islands;
+    // One island in each square of a 3 x 3 grid, pushed about a little, so
+    // that water runs between them; the three highest reach the darkest shade.
     for (int i = 0; i < 9; ++i) {
-        islands.push_back({8.0 + random.Below(112), 8.0 + random.Below(112), 10.0 + random.Below(22),
-                           i < 3 ? 1300.0 + random.Below(1500) : 300.0 + random.Below(900)});
+        islands.push_back({21.0 + 43 * (i % 3) + random.Below(21) - 10, 21.0 + 43 * (i / 3) + random.Below(21) - 10,
+                           12.0 + random.Below(14), i % 3 == i / 3 ? 1300.0 + random.Below(1500) : 300.0 + random.Below(900)});
     }
     std::vector<int> heights(kLevelSide * kLevelSide, 0);
     for (int y = 0; y < kLevelSide; ++y) {
