@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -38,10 +39,15 @@ TEST(PathFinder, NewNodeAppendsAZeroNodeToTheOpenList) {
 }
 
 // A grid drawn in text, one character per landscape cell ('#' water, '.' land);
-// coordinates are twice the cell's.
+// coordinates are twice the cell's. The landscape is square: cells the text
+// leaves out are water.
 struct Map {
     explicit Map(const std::vector<std::string>& rows) {
-        land.Create(static_cast<int>(rows.size()));
+        std::size_t side = rows.size();
+        for (const std::string& row : rows) {
+            side = std::max(side, row.size());
+        }
+        land.Create(static_cast<int>(side));
         for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
             for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
                 land.SetHeight(x, y, rows[y][x] == '#' ? 0 : 50);

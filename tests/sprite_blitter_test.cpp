@@ -6,6 +6,7 @@
 
 #include "data/palette.h"
 #include "render/sprite_blitter.h"
+#include "render/sprite_damage.h"
 #include "test_util.h"
 
 namespace brevane {
@@ -95,6 +96,7 @@ TEST_F(BlitterTest, DecodesRunsGapsAndRowEnds) {
         MakeBank(c.width, c.height, c.data);
         DrawSprite(c.x, c.y, &bank, 0);
         EXPECT_EQ(Drawn(), c.drawn) << c.name;
+        EXPECT_TRUE(FindDamagedSprites(bank).empty()) << c.name;
     }
 }
 
@@ -128,6 +130,7 @@ TEST_F(BlitterTest, ReadsNothingOutsideTheImage) {
         SDL_FillRect(fixture.surface(), nullptr, SDL_MapRGB(fixture.surface()->format, 1, 2, 3));
         MakeBank(1, c.height, c.data, c.offset);
         EXPECT_EQ(DecodeSprite(bank, 0, [](std::int64_t, int, std::uint8_t) {}), SpriteRead::damaged) << c.name;
+        EXPECT_EQ(FindDamagedSprites(bank), std::vector<std::uint32_t>{0}) << c.name;
         DrawSprite(0, 0, &bank, 0);
         EXPECT_EQ(Drawn().size(), c.drawn) << c.name;
     }

@@ -10,7 +10,7 @@
 #include "data_folder.h"
 #include "language_text.h"
 #include "load_problem.h"
-#include "render/sprite_blitter.h"
+#include "render/sprite_damage.h"
 #include "world/level.h"
 
 namespace brevane::tool {
@@ -67,15 +67,15 @@ std::string CheckBank(const char* path, bool& usable) {
         throw Problem{LoadProblem(path, FileKind::sprite_bank)};
     }
     std::uint32_t largest = 0;
-    std::string damaged;
     for (std::uint32_t i = 0; i < bank.count; ++i) {
         if (std::uint64_t{bank.widths[i]} * bank.heights[i] >
             std::uint64_t{bank.widths[largest]} * bank.heights[largest]) {
             largest = i;
         }
-        if (DecodeSprite(bank, i, [](std::int64_t, int, std::uint8_t) {}) == SpriteRead::damaged) {
-            damaged += (damaged.empty() ? "" : ", ") + std::to_string(i);
-        }
+    }
+    std::string damaged;
+    for (std::uint32_t i : FindDamagedSprites(bank)) {
+        damaged += (damaged.empty() ? "" : ", ") + std::to_string(i);
     }
     std::string facts = std::to_string(bank.count) + " sprites";
     if (bank.count > 0) {

@@ -9,6 +9,7 @@
 #include "load_problem.h"
 #include "png_file.h"
 #include "render/sprite_blitter.h"
+#include "render/sprite_damage.h"
 
 namespace brevane::tool {
 
@@ -20,18 +21,19 @@ constexpr std::int64_t kLargestPicture = std::int64_t{1} << 26;  // pixels
 
 }  // namespace
 
-// Fills picture with the sprite's pixels (RGBA); false when it is damaged.
+// Writes sprite index of an undamaged bank as folder/NNNN.png. False, with
+// problem set, when it cannot be drawn; false with problem empty when there is
+// nothing to draw (a width of 0 and no run).
 bool ExportSprite(const SpriteBank& bank, std::uint32_t index, const std::filesystem::path& folder,
                   std::string& problem) {
     const int height = bank.heights[index];
     std::int64_t furthest = -1;
-    if (DecodeSprite(bank, index, [&](std::int64_t column, int, std::uint8_t) {
-            furthest = std::max(furthest, column);
-        }) != SpriteRead::complete) {
-        problem = "its rows leave the file";
+    DecodeSprite(bank, index, [&](std::int64_t column, int, std::uint8_t) { furthest = std::max(furthest, column); });
+    const std::int64_t width = std::max<std::int64_t>(bank.widths[index], furthest + 1);
+    if (width == 0) {
+        problem.clear();
         return false;
     }
-    const std::int64_t width = std::max<std::int64_t>(bank.widths[index], furthest + 1);
     if (width * height > kLargestPicture) {
         problem = "its picture would be " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
         return false;
@@ -79,14 +81,20 @@ void AddSpritesCommand(CLI::App& app, int& status) {
         }
         int written = 0;
         status = 0;
+        const std::vector<std::uint32_t> damaged = FindDamagedSprites(bank);
+        auto next_damaged = damaged.begin();
         for (std::uint32_t i = 0; i < bank.count; ++i) {
-            if (bank.heights[i] == 0) {
-                continue;
+            std::string problem = "its rows leave the file";
+            const bool is_damaged = next_damaged != damaged.end() && *next_damaged == i;
+            if (is_damaged) {
+                ++next_damaged;
             }
-            std::string problem;
-            if (ExportSprite(bank, i, *output, problem)) {
+            if (bank.heights[i] == 0) {
+                continue;  // nothing to draw: no file
+            }
+            if (!is_damaged && ExportSprite(bank, i, *output, problem)) {
                 ++written;
-            } else {
+            } else if (!problem.empty()) {
                 std::cerr << "brevane-tool: " << *bank_path << ": sprite " << i << " is damaged: " << problem << '\n';
                 status = 1;
             }

@@ -24,7 +24,9 @@ bool LoadLanguage(const char* path) {
     if (text == nullptr) {
         return false;
     }
-    std::memcpy(text, file.bytes.data(), file.bytes.size());
+    if (!file.bytes.empty()) {
+        std::memcpy(text, file.bytes.data(), file.bytes.size());
+    }
     FreeLanguage();
     languageText = text;
     languageSize = static_cast<std::int32_t>(file.bytes.size());

@@ -1,0 +1,52 @@
+// Writes a seed corpus for each fuzz target below the folder given: the files
+// of the sample data set, and some damaged ones.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "sample_data.h"
+#include "world/level.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Write(const std::filesystem::path& path, const Bytes& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds FOLDER\n");
+        return 2;
+    }
+    const std::filesystem::path root = argv[1];
+    for (const auto& file : brevane::tool::MakeSampleDataSet(1)) {
+        const std::string target = file.path.find("lev") != std::string::npos   ? "level"
+                                   : file.path.find("pal") != std::string::npos ? "palette"
+                                   : file.path.find("lang") != std::string::npos ? "language"
+                                                                                 : "sprite_bank";
+        const std::string name = std::filesystem::path(file.path).filename().string();
+        Write(root / target / name, file.bytes);
+        if (target == "level") {
+            Bytes short_level(file.bytes.begin(), file.bytes.begin() + brevane::kLevelMinimumBytes - 1);
+            Write(root / target / "short", short_level);
+            Write(root / target / "exact", Bytes(file.bytes.begin(), file.bytes.begin() + brevane::kLevelMinimumBytes));
+        }
+        if (target == "palette") {
+            Write(root / target / "long", Bytes(1025, 7));
+        }
+    }
+    Write(root / "sprite_bank" / "empty", Bytes{'P', 'S', 'F', 'B', 0, 0, 0, 0});
+    Write(root / "sprite_bank" / "huge_count", Bytes{'P', 'S', 'F', 'B', 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 1, 0, 8, 0, 0, 0});
+    Write(root / "sprite_bank" / "wild_offset", Bytes{'P', 'S', 'F', 'B', 1, 0, 0, 0, 2, 0, 2, 0, 0xF0, 0xFF, 0xFF, 0x7F});
+    Write(root / "language" / "odd", Bytes{0x41, 0, 0, 0, 0x42});
+    Write(root / "language" / "empties", Bytes(2 * 6000, 0));
+    return 0;
+}
