@@ -3,6 +3,7 @@ driven with real key presses and the close request, and its pixels compared
 with the picture the data files call for."""
 
 import os
+import struct
 import subprocess
 import tempfile
 import time
@@ -19,7 +20,9 @@ def png_pixels(path):
     return width, height, b"".join(bytes(row) for row in rows)
 
 
-class WindowTest(unittest.TestCase):
+class ViewerCase(unittest.TestCase):
+    """A private X server for the class, a fresh folder for each test."""
+
     @classmethod
     def setUpClass(cls):
         cls.server = XServer()
@@ -60,6 +63,9 @@ class WindowTest(unittest.TestCase):
         status, _, err = self.viewer.wait()
         self.assertEqual(status, 1, err)
 
+
+
+class WindowTest(ViewerCase):
     def test_escape_press_ends_other_keys_do_not(self):
         window = self.start()
         geometry = window.get_geometry()
@@ -119,6 +125,47 @@ class WindowTest(unittest.TestCase):
         window = self.start()
         self.assert_shows(window, dataset.expected_picture(colours, level))
         self.escape_ends_with_status_1(window)
+
+
+def damaged_cases():
+    """(name, file, bytes, what the window shows: "map", "black" or "black units")."""
+    wild = bytearray(dataset.sprite_bank([(4, 4, b"\x01\x05\x00" * 4)] * 3))
+    struct.pack_into("<I", wild, 8 + 4, 0xFFFFFFF0)
+    struct.pack_into("<I", wild, 8 + 8 + 4, 0x7FFFFFFF)
+    return [
+        ("level one byte short", "levels/levl2131.dat", bytes(dataset.LEVEL_BYTES - 1), "black"),
+        ("level of 0 bytes", "levels/levl2131.dat", b"", "black"),
+        ("palette of 1023 bytes", "data/pal0-c.dat", bytes(range(256)) * 3 + bytes(255), "black units"),
+        ("bank of 3 bytes", "data/hfx0-0.dat", b"PSF", "map"),
+        ("bank with count 0xFFFFFFFF", "data/hspr0-0.dat", b"PSFB\xff\xff\xff\xff" + bytes(8), "map"),
+        ("bank whose directory runs past its end", "data/hfx0-0.dat",
+         b"PSFB" + struct.pack("<I", 40) + bytes(64), "map"),
+        ("bank with wild offsets", "data/hspr0-0.dat", bytes(wild), "map"),
+        ("bank with reversed magic", "data/hfx0-0.dat", b"BFSP" + bytes(4), "map"),
+        ("language of 6000 empty strings", "language/lang00.dat", bytes(2 * 6000), "map"),
+        ("language of odd length", "language/lang00.dat", "abc".encode("utf-16-le") + b"\0", "map"),
+    ]
+
+
+class DamagedDataTest(ViewerCase):
+    """A damaged file never stops the viewer: it shows what the files that
+    loaded call for and ends on Escape with status 1."""
+
+    def test_damaged_files(self):
+        for name, path, data, shown in damaged_cases():
+            with self.subTest(name):
+                colours, level = dataset.map_data_set(self.folder.name)
+                dataset.write(self.folder.name, path, data)
+                if shown == "black":
+                    expected = dataset.black_picture()
+                elif shown == "black units":
+                    expected = dataset.expected_picture({}, level)
+                else:
+                    expected = dataset.expected_picture(colours, level)
+                window = self.start()
+                self.assert_shows(window, expected)
+                self.assertTrue(self.viewer.running())
+                self.escape_ends_with_status_1(window)
 
 
 if __name__ == "__main__":
