@@ -27,17 +27,24 @@ struct SoftwareScreen {
     SDL_Surface* surface;
 };
 
+// The full benchmark level, installed as the global level while it lives.
+struct FullLevel {
+    FullLevel() {
+        const std::vector<std::uint8_t> image = bench::FullLevelImage();
+        parsed.Parse(image.data(), image.size());
+        level = &parsed;
+    }
+    ~FullLevel() { level = nullptr; }
+    Level parsed{"no-such-level.dat"};
+};
+
 void BM_RenderFrame(benchmark::State& state) {
     SoftwareScreen target;
-    const std::vector<std::uint8_t> image = bench::FullLevelImage();
-    Level full("no-such-level.dat");
-    full.Parse(image.data(), image.size());
-    level = &full;
+    FullLevel full;
     for (auto _ : state) {
         DrawLandscape();
         benchmark::ClobberMemory();
     }
-    level = nullptr;
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
 
@@ -64,10 +71,7 @@ BENCHMARK(BM_MapRGBFloor)->Unit(benchmark::kMillisecond);
 // Reports the median of the per-pair ratios as "frame_over_floor".
 void BM_FrameOverFloor(benchmark::State& state) {
     SoftwareScreen target;
-    const std::vector<std::uint8_t> image = bench::FullLevelImage();
-    Level full("no-such-level.dat");
-    full.Parse(image.data(), image.size());
-    level = &full;
+    FullLevel full;
     std::vector<double> ratios;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -81,7 +85,6 @@ void BM_FrameOverFloor(benchmark::State& state) {
     }
     std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
     state.counters["frame_over_floor"] = ratios[ratios.size() / 2];
-    level = nullptr;
 }
 BENCHMARK(BM_FrameOverFloor)->Unit(benchmark::kMillisecond);
 
