@@ -1,4 +1,6 @@
 // brevane-tool check [--data DIR]
+#include <algorithm>
+#include <functional>
 #include <iostream>
 #include <sstream>
 

@@ -9,7 +9,7 @@
 #include "display/video.h"
 #include "load_problem.h"
 #include "path/path_finder.h"
-#include "render_screen.h"
+#include "frame_png.h"
 #include "world/level.h"
 #include "world/scale.h"
 

@@ -6,7 +6,7 @@
 #include "display/video.h"
 #include "png_file.h"
 #include "render/frame.h"
-#include "render_screen.h"
+#include "frame_png.h"
 
 namespace brevane::tool {
 
