@@ -3,7 +3,7 @@
 # Does nothing when every one of them is already there.
 set -eu
 
-packages="cmake make g++ pkg-config
+packages="cmake make g++ binutils pkg-config
 libsdl1.2-compat-dev libpng-dev libcli11-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 clang libclang-rt-14-dev

@@ -79,6 +79,9 @@ TEST_P(PathSearchTest, FindsAShortestPathOrNone) {
     ASSERT_EQ(finder.Search(), c.result);
     if (c.result != 1) {
         EXPECT_TRUE(finder.Path().empty());
+        if (!finder.Passable(c.from_x, c.from_y) || !finder.Passable(c.to_x, c.to_y)) {
+            EXPECT_EQ(finder.closedList.size(), 1u) << "an impossible search expands nothing but its start";
+        }
         return;
     }
     EXPECT_NEAR(finder.Cost(), c.cost, 1e-9);
