@@ -1,5 +1,6 @@
 // The sprite bank loader on any bytes, then every sprite drawn at several
 // places, some of them off the surface.
+#include <algorithm>
 #include <climits>
 
 #include "data/palette.h"
@@ -24,7 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::vector<std::uint32_t> damaged = FindDamagedSprites(bank);
-    auto next_damaged = damaged.begin();
     const int places[][2] = {{0, 0}, {700, 700}, {-40, 20}, {20, -40}, {767, 767}, {INT_MAX - 3, INT_MIN + 3}};
     for (std::uint32_t i = 0; i <= bank.count; ++i) {  // one past the last, too
         for (const auto& place : places) {
@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (i == bank.count) {
             break;
         }
-        const bool is_damaged = next_damaged != damaged.end() && *next_damaged == i;
-        next_damaged += is_damaged ? 1 : 0;
+        const bool is_damaged = std::binary_search(damaged.begin(), damaged.end(), i);
         if (is_damaged != (DecodeSprite(bank, i, [](std::int64_t, int, std::uint8_t) {}) == SpriteRead::damaged)) {
             __builtin_trap();  // the quick damage scan must agree with the decoder
         }

@@ -1,4 +1,5 @@
 // brevane-tool sprites BANK [--palette FILE] -o DIR
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -19,8 +20,6 @@ namespace {
 // picture would take memory out of all proportion to the bank.
 constexpr std::int64_t kLargestPicture = std::int64_t{1} << 26;  // pixels
 
-}  // namespace
-
 // Writes sprite index of an undamaged bank as folder/NNNN.png. False, with
 // problem set, when it cannot be drawn; false with problem empty when there is
 // nothing to draw (a width of 0 and no run).
@@ -35,7 +34,8 @@ bool ExportSprite(const SpriteBank& bank, std::uint32_t index, const std::filesy
         return false;
     }
     if (width * height > kLargestPicture) {
-        problem = "its picture would be " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+        problem = "is too large: its picture would be " + std::to_string(width) + " x " + std::to_string(height) +
+                  " pixels";
         return false;
     }
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 4), 0);
@@ -52,6 +52,8 @@ bool ExportSprite(const SpriteBank& bank, std::uint32_t index, const std::filesy
     WritePng(folder / name, static_cast<int>(width), height, 4, pixels);
     return true;
 }
+
+}  // namespace
 
 void AddSpritesCommand(CLI::App& app, int& status) {
     auto* command = app.add_subcommand("sprites", "Export every sprite of a bank as an RGBA PNG, DIR/NNNN.png");
@@ -82,20 +84,15 @@ void AddSpritesCommand(CLI::App& app, int& status) {
         int written = 0;
         status = 0;
         const std::vector<std::uint32_t> damaged = FindDamagedSprites(bank);
-        auto next_damaged = damaged.begin();
         for (std::uint32_t i = 0; i < bank.count; ++i) {
-            std::string problem = "its rows leave the file";
-            const bool is_damaged = next_damaged != damaged.end() && *next_damaged == i;
-            if (is_damaged) {
-                ++next_damaged;
-            }
             if (bank.heights[i] == 0) {
                 continue;  // nothing to draw: no file
             }
-            if (!is_damaged && ExportSprite(bank, i, *output, problem)) {
+            std::string problem = "is damaged: its rows leave the file";
+            if (!std::binary_search(damaged.begin(), damaged.end(), i) && ExportSprite(bank, i, *output, problem)) {
                 ++written;
             } else if (!problem.empty()) {
-                std::cerr << "brevane-tool: " << *bank_path << ": sprite " << i << " is damaged: " << problem << '\n';
+                std::cerr << "brevane-tool: " << *bank_path << ": sprite " << i << ' ' << problem << '\n';
                 status = 1;
             }
         }
