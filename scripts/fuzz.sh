@@ -35,3 +35,4 @@ for target in level palette sprite_bank language; do
             echo "fuzz_$target: findings in $work" >&2; exit 1; }
     fi
 done
+echo "fuzz: 4 passed, 0 failed"
