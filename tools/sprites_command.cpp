@@ -20,14 +20,36 @@ namespace {
 // picture would take memory out of all proportion to the bank.
 constexpr std::int64_t kLargestPicture = std::int64_t{1} << 26;  // pixels
 
-// Writes sprite index of an undamaged bank as folder/NNNN.png. False, with
-// problem set, when it cannot be drawn; false with problem empty when there is
-// nothing to draw (a width of 0 and no run).
+// Sprites may share their pixel data, but a crafted bank can point thousands
+// of tall sprites into the same bytes. Reading stops once it has read the bank
+// this many times over (plus a margin for small banks).
+constexpr std::uint64_t kReadsPerByte = 16;
+constexpr std::uint64_t kReadMargin = std::uint64_t{1} << 24;
+
+struct Pixel {
+    std::int64_t column;
+    int row;
+    std::uint8_t palette_index;
+};
+
+// Writes sprite index of an undamaged bank as folder/NNNN.png, adding the
+// bytes its rows took to bytes_read. False, with problem set, when it cannot
+// be drawn; false with problem empty when there is nothing to draw (a width of
+// 0 and no run).
 bool ExportSprite(const SpriteBank& bank, std::uint32_t index, const std::filesystem::path& folder,
-                  std::string& problem) {
+                  std::uint64_t& bytes_read, std::string& problem) {
     const int height = bank.heights[index];
+    std::vector<Pixel> drawn;
     std::int64_t furthest = -1;
-    DecodeSprite(bank, index, [&](std::int64_t column, int, std::uint8_t) { furthest = std::max(furthest, column); });
+    std::size_t read = 0;
+    DecodeSprite(
+        bank, index,
+        [&](std::int64_t column, int row, std::uint8_t palette_index) {
+            drawn.push_back({column, row, palette_index});
+            furthest = std::max(furthest, column);
+        },
+        &read);
+    bytes_read += read;
     const std::int64_t width = std::max<std::int64_t>(bank.widths[index], furthest + 1);
     if (width == 0) {
         problem.clear();
@@ -39,14 +61,14 @@ bool ExportSprite(const SpriteBank& bank, std::uint32_t index, const std::filesy
         return false;
     }
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 4), 0);
-    DecodeSprite(bank, index, [&](std::int64_t column, int row, std::uint8_t palette_index) {
-        const Colour colour = palette->entries[palette_index];
-        std::uint8_t* pixel = &pixels[static_cast<std::size_t>((row * width + column) * 4)];
+    for (const Pixel& p : drawn) {
+        const Colour colour = palette->entries[p.palette_index];
+        std::uint8_t* pixel = &pixels[static_cast<std::size_t>((p.row * width + p.column) * 4)];
         pixel[0] = colour.r;
         pixel[1] = colour.g;
         pixel[2] = colour.b;
         pixel[3] = 255;
-    });
+    }
     char name[32];
     std::snprintf(name, sizeof name, "%04u.png", index);
     WritePng(folder / name, static_cast<int>(width), height, 4, pixels);
@@ -84,12 +106,21 @@ void AddSpritesCommand(CLI::App& app, int& status) {
         int written = 0;
         status = 0;
         const std::vector<std::uint32_t> damaged = FindDamagedSprites(bank);
+        const std::uint64_t most_reads = kReadsPerByte * static_cast<std::uint64_t>(bank.fileSize) + kReadMargin;
+        std::uint64_t bytes_read = 0;
         for (std::uint32_t i = 0; i < bank.count; ++i) {
+            if (bytes_read > most_reads) {
+                std::cerr << "brevane-tool: " << *bank_path << ": sprites " << i << " to " << bank.count - 1
+                          << " not exported: their rows overlap so much that reading them all would take too long\n";
+                status = 1;
+                break;
+            }
             if (bank.heights[i] == 0) {
                 continue;  // nothing to draw: no file
             }
             std::string problem = "is damaged: its rows leave the file";
-            if (!std::binary_search(damaged.begin(), damaged.end(), i) && ExportSprite(bank, i, *output, problem)) {
+            if (!std::binary_search(damaged.begin(), damaged.end(), i) &&
+                ExportSprite(bank, i, *output, bytes_read, problem)) {
                 ++written;
             } else if (!problem.empty()) {
                 std::cerr << "brevane-tool: " << *bank_path << ": sprite " << i << ' ' << problem << '\n';

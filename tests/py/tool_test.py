@@ -179,6 +179,19 @@ class SpritesTest(ToolCase):
         self.assert_one_line_error((code, "", err), 1, "bank.dat", "sprite 1")
         self.assertEqual(sorted(os.listdir(self.path("out"))), ["0000.png", "0002.png"])
 
+    def test_reading_stops_when_sprites_overlap_without_end(self):
+        # 3000 sprites of 65535 empty rows, all over the same 65535 bytes:
+        # reading each in turn would take the bank about 3000 times over.
+        self.write_palette()
+        count, rows = 3000, 65535
+        head = struct.pack("<4sI", b"PSFB", count)
+        data_at = 8 + 8 * count
+        directory = struct.pack("<HHI", 0, rows, data_at) * count
+        dataset.write(self.dir, "bank.dat", head + directory + bytes(rows))
+        code, out, err = run("sprites", "bank.dat", "-o", "out", cwd=self.dir)
+        self.assert_one_line_error((code, out, err), 1, "bank.dat", "not exported", "to 2999")
+        self.assertEqual(os.listdir(self.path("out")), [], "width 0 and no run: no files")
+
     def test_a_missing_or_refused_palette_or_bank_is_an_error(self):
         dataset.write(self.dir, "bank.dat", dataset.sprite_bank([(1, 1, b"\x01\x03\x00")]))
         self.assert_one_line_error(run("sprites", "bank.dat", "-o", "out", cwd=self.dir), 2,
