@@ -36,11 +36,11 @@ test: build
 bench: build
 	@$(BUILD)/brevane-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
-# The unit tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The unit and tool tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBREVANE_SANITIZE=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
-	@cd build-asan && ctest --output-on-failure -j $(JOBS) -L unit
+	@cd build-asan && ctest --output-on-failure -j $(JOBS) -L "unit|tool"
 
 fuzz: deps
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANE_FUZZ=ON \
