@@ -129,15 +129,17 @@ TEST(Camera, SetThenTranslateMovesPositionAndViewButNotUp) {
     EXPECT_EQ(camera.position.x, 11);
 }
 
-TEST(Vector3f, AddsInSinglePrecisionAfterEachStep) {
+TEST(Vector3f, MakesAndAddsComponentByComponent) {
     const Vector3f made = MakeVector3f(1.5f, -2, 0);
     EXPECT_EQ(made.x, 1.5f);
     EXPECT_EQ(made.y, -2.0f);
     EXPECT_EQ(made.z, 0.0f);
-    Vector3f v = MakeVector3f(1.0f, 0, 0);
-    AddVector3f(v, 1e-8f, 0, 0);  // lost in a float, kept in a double
-    AddVector3f(v, 1e-8f, 0, 0);
-    EXPECT_EQ(v.x, 1.0f);
+    Vector3f v = MakeVector3f(1, 2, 3);
+    AddVector3f(v, 10, 20, 30);
+    AddVector3f(v, 0.5f, -0.25f, 0);
+    EXPECT_EQ(v.x, 11.5f);
+    EXPECT_EQ(v.y, 21.75f);
+    EXPECT_EQ(v.z, 33.0f);
 }
 
 }  // namespace

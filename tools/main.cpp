@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     AddStringsCommand(app, status);
     AddPaletteCommand(app, status);
     // CLI11 would call a stray word a missing subcommand; name it instead.
-    if (argc > 1 && argv[1][0] != '-' && app.get_subcommands([&](CLI::App* sub) { return sub->check_name(argv[1]); }).empty()) {
+    const auto named = [&](CLI::App* sub) { return sub->check_name(argv[1]); };
+    if (argc > 1 && argv[1][0] != '-' && app.get_subcommands(named).empty()) {
         std::cerr << "brevane-tool: unknown subcommand \"" << argv[1] << "\" (see brevane-tool --help)\n";
         return 2;
     }

@@ -1,5 +1,6 @@
 // brevane-tool sprites BANK [--palette FILE] -o DIR
 #include <algorithm>
+#include <vector>
 #include <cstdio>
 #include <iostream>
 
@@ -10,7 +11,6 @@
 #include "load_problem.h"
 #include "png_file.h"
 #include "render/sprite_blitter.h"
-#include "render/sprite_damage.h"
 
 namespace brevane::tool {
 
@@ -32,17 +32,16 @@ struct Pixel {
     std::uint8_t palette_index;
 };
 
-// Writes sprite index of an undamaged bank as folder/NNNN.png, adding the
-// bytes its rows took to bytes_read. False, with problem set, when it cannot
-// be drawn; false with problem empty when there is nothing to draw (a width of
-// 0 and no run).
+// Writes sprite index as folder/NNNN.png, adding the bytes its rows took to
+// bytes_read. False, with problem set, when it cannot be drawn; false with
+// problem empty when there is nothing to draw (a width of 0 and no run).
 bool ExportSprite(const SpriteBank& bank, std::uint32_t index, const std::filesystem::path& folder,
                   std::uint64_t& bytes_read, std::string& problem) {
     const int height = bank.heights[index];
     std::vector<Pixel> drawn;
     std::int64_t furthest = -1;
     std::size_t read = 0;
-    DecodeSprite(
+    const SpriteRead result = DecodeSprite(
         bank, index,
         [&](std::int64_t column, int row, std::uint8_t palette_index) {
             drawn.push_back({column, row, palette_index});
@@ -50,6 +49,10 @@ bool ExportSprite(const SpriteBank& bank, std::uint32_t index, const std::filesy
         },
         &read);
     bytes_read += read;
+    if (result == SpriteRead::damaged) {
+        problem = "is damaged: its rows leave the file";
+        return false;
+    }
     const std::int64_t width = std::max<std::int64_t>(bank.widths[index], furthest + 1);
     if (width == 0) {
         problem.clear();
@@ -105,7 +108,6 @@ void AddSpritesCommand(CLI::App& app, int& status) {
         }
         int written = 0;
         status = 0;
-        const std::vector<std::uint32_t> damaged = FindDamagedSprites(bank);
         const std::uint64_t most_reads = kReadsPerByte * static_cast<std::uint64_t>(bank.fileSize) + kReadMargin;
         std::uint64_t bytes_read = 0;
         for (std::uint32_t i = 0; i < bank.count; ++i) {
@@ -118,9 +120,8 @@ void AddSpritesCommand(CLI::App& app, int& status) {
             if (bank.heights[i] == 0) {
                 continue;  // nothing to draw: no file
             }
-            std::string problem = "is damaged: its rows leave the file";
-            if (!std::binary_search(damaged.begin(), damaged.end(), i) &&
-                ExportSprite(bank, i, *output, bytes_read, problem)) {
+            std::string problem;
+            if (ExportSprite(bank, i, *output, bytes_read, problem)) {
                 ++written;
             } else if (!problem.empty()) {
                 std::cerr << "brevane-tool: " << *bank_path << ": sprite " << i << ' ' << problem << '\n';
