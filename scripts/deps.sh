@@ -30,6 +30,10 @@ else
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-$as_root apt-get update -q
+# Another install may be running (the Windows and browser setups have their
+# own): wait for its lock instead of failing.
+wait_lock="-o DPkg::Lock::Timeout=900"
 # shellcheck disable=SC2086
-$as_root apt-get install -y -q --no-install-recommends $missing
+$as_root apt-get $wait_lock update -q
+# shellcheck disable=SC2086
+$as_root apt-get $wait_lock install -y -q --no-install-recommends $missing

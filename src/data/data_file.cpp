@@ -1,12 +1,9 @@
 #include "data/data_file.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdio>
-#include <limits>
-#include <memory>
-#include <new>
-#include <optional>
+#include <functional>
+
+#include "data/file_read.h"
 
 namespace brevane {
 
@@ -21,91 +18,117 @@ std::string FoldCase(std::string text) {
     return text;
 }
 
-bool Exists(const fs::path& path) {
+enum class Want { folder, regular_file, anything };
+
+bool Fits(const fs::directory_entry& entry, Want want) {
     std::error_code error;
-    return fs::exists(path, error);
+    switch (want) {
+        case Want::folder:
+            return entry.is_directory(error);
+        case Want::regular_file:
+            return entry.is_regular_file(error);
+        case Want::anything:
+            return entry.symlink_status(error).type() != fs::file_type::not_found;
+    }
+    return false;
 }
 
-// The entry of folder whose name equals name without regard to case.
-std::optional<std::string> FindFolded(const fs::path& folder, const std::string& name) {
+// The names in folder that spell name and are what is wanted: the exact
+// spelling first, then the others in byte order.
+std::vector<std::string> Spellings(const fs::path& folder, const std::string& name, Want want) {
     const std::string wanted = FoldCase(name);
-    std::optional<std::string> best;
+    std::vector<std::string> found;
     std::error_code error;
     fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
         std::string entry = it->path().filename().string();
-        if (FoldCase(entry) == wanted && (!best || entry < *best)) {
-            best = std::move(entry);
+        if (FoldCase(entry) == wanted && Fits(*it, want)) {
+            found.push_back(std::move(entry));
         }
     }
-    return best;
+    std::sort(found.begin(), found.end(), [&name](const std::string& a, const std::string& b) {
+        return (a == name) != (b == name) ? a == name : a < b;
+    });
+    return found;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
+std::vector<fs::path> Split(std::string_view game_path) {
+    std::string text(game_path);
+    std::replace(text.begin(), text.end(), '\\', '/');
+    const fs::path path(text);
+    return {path.begin(), path.end()};
+}
+
+// Every path below current that spells parts[at..], in order of preference.
+void Search(const std::vector<fs::path>& parts, std::size_t at, const fs::path& current, Want last,
+            std::vector<fs::path>& found) {
+    if (at == parts.size()) {
+        found.push_back(current);
+        return;
+    }
+    const fs::path& part = parts[at];
+    const std::string name = part.string();
+    // A root, "." and ".." are taken as written.
+    if (name.empty() || part == part.root_path() || name == "." || name == "..") {
+        Search(parts, at + 1, current / part, last, found);
+        return;
+    }
+    const Want want = at + 1 == parts.size() ? last : Want::folder;
+    for (const std::string& spelling : Spellings(current, name, want)) {
+        Search(parts, at + 1, current / spelling, last, found);
+    }
+}
 
 }  // namespace
 
+std::vector<fs::path> FindDataPaths(std::string_view game_path) {
+    std::vector<fs::path> found;
+    const std::vector<fs::path> parts = Split(game_path);
+    if (!parts.empty()) {
+        Search(parts, 0, fs::path(), Want::regular_file, found);
+    }
+    return found;
+}
+
 fs::path ResolveDataPath(std::string_view game_path) {
+    std::vector<fs::path> found = FindDataPaths(game_path);
+    if (found.empty()) {
+        const std::vector<fs::path> parts = Split(game_path);
+        if (!parts.empty()) {
+            Search(parts, 0, fs::path(), Want::anything, found);
+        }
+    }
+    if (!found.empty()) {
+        return found.front();
+    }
     std::string text(game_path);
     std::replace(text.begin(), text.end(), '\\', '/');
-    const fs::path exact(text);
-    if (Exists(exact)) {
-        return exact;
-    }
-    fs::path current;
-    for (const fs::path& part : exact) {
-        const std::string name = part.string();
-        if (name.empty() || name == "/" || name == "." || name == ".." || Exists(current / part)) {
-            current /= part;
-            continue;
-        }
-        const std::optional<std::string> folded = FindFolded(current, name);
-        if (!folded) {
-            return exact;
-        }
-        current /= *folded;
-    }
-    return current;
+    return fs::path(text);
 }
 
 DataFile ReadDataFile(std::string_view game_path) {
     DataFile result;
-    result.found = ResolveDataPath(game_path);
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(result.found.c_str(), "rb"));
-    if (!file) {
-        result.status = Exists(result.found) ? DataFile::Status::unreadable : DataFile::Status::missing;
-        result.problem = "cannot be opened";
-        return result;
+    std::vector<fs::path> found = FindDataPaths(game_path);
+    if (found.empty()) {
+        result.found = ResolveDataPath(game_path);
+    } else {
+        result.found = found.front();
+        result.others.assign(found.begin() + 1, found.end());
     }
-    result.status = DataFile::Status::unreadable;
-    if (std::fseek(file.get(), 0, SEEK_END) != 0) {
-        result.problem = "its length cannot be taken";
-        return result;
+    FileRead read = ReadRegularFile(result.found);
+    switch (read.status) {
+        case FileRead::Status::ok:
+            result.status = DataFile::Status::ok;
+            result.bytes = std::move(read.bytes);
+            break;
+        case FileRead::Status::missing:
+            result.status = DataFile::Status::missing;
+            break;
+        case FileRead::Status::unreadable:
+            result.status = DataFile::Status::unreadable;
+            result.problem = std::move(read.problem);
+            break;
     }
-    const long length = std::ftell(file.get());
-    if (length < 0) {
-        result.problem = "its length cannot be taken";
-        return result;
-    }
-    if (length > std::numeric_limits<std::int32_t>::max()) {
-        result.problem = std::to_string(length) + " bytes, more than a data file can hold";
-        return result;
-    }
-    std::rewind(file.get());
-    try {
-        result.bytes.resize(static_cast<std::size_t>(length));
-    } catch (const std::bad_alloc&) {
-        result.problem = "no memory for its " + std::to_string(length) + " bytes";
-        return result;
-    }
-    if (length > 0 && std::fread(result.bytes.data(), static_cast<std::size_t>(length), 1, file.get()) != 1) {
-        result.bytes.clear();
-        result.problem = "the read ended before its " + std::to_string(length) + " bytes";
-        return result;
-    }
-    result.status = DataFile::Status::ok;
     return result;
 }
 

@@ -8,26 +8,33 @@
 
 namespace brevane {
 
-// The game names its files with backslashes ("data\pal0-c.dat"). On this
-// system '\' becomes '/', and where the exact path is not there each component
-// is matched without regard to case: data sets copied from other systems often
-// come as DATA/PAL0-C.DAT. An exact match wins over a case-folded one; among
-// several case-folded ones the smallest name (byte order) wins. Returns the
-// path as found on disk, or the translated path when nothing matches.
+// The game names its files with backslashes ("data\pal0-c.dat"); here '\'
+// becomes '/'. Data sets copied from other systems often come as
+// DATA/PAL0-C.DAT, so each part of the path is matched without regard to case
+// (ASCII letters), and every spelling on disk is tried: a folder part matches
+// only folders, the last part only regular files (after following links).
+// Where several spellings fit, the choice is fixed: part by part from the
+// left, the exact spelling first, then the byte-wise smallest name.
+// Returns every path that fits, in that order of preference; empty when none does.
+std::vector<std::filesystem::path> FindDataPaths(std::string_view game_path);
+
+// The path the loaders open: the first of FindDataPaths. Where no regular file
+// fits, the first entry of any kind that does (a folder, a pipe, a dead link),
+// so that reading it names what it is; failing that the translated path.
 std::filesystem::path ResolveDataPath(std::string_view game_path);
 
 struct DataFile {
     enum class Status { ok, missing, unreadable };
     Status status = Status::missing;
-    std::filesystem::path found;      // the path that was opened, as found on disk
-    std::vector<std::uint8_t> bytes;  // the whole file, when status is ok
-    std::string problem;              // what went wrong, when status is unreadable
+    std::filesystem::path found;                // the path that was opened, as found on disk
+    std::vector<std::filesystem::path> others;  // other spellings that fit, not read
+    std::vector<std::uint8_t> bytes;            // the whole file, when status is ok
+    std::string problem;                        // what went wrong, when status is unreadable
 };
 
-// Every loader reads its file the same way: whole, mode "rb", the length taken
-// by seeking to the end, then one read. A read that delivers fewer bytes than
-// the length is a failure. Files longer than a signed 32-bit length are refused:
-// the formats keep their sizes in one.
+// Every loader reads its file the same way: found as above, then read whole
+// by ReadRegularFile (data/file_read.h), which refuses anything but a regular
+// file of at most kDataFileMostBytes without blocking.
 DataFile ReadDataFile(std::string_view game_path);
 
 }  // namespace brevane

@@ -1,0 +1,121 @@
+// Reading a data file on POSIX systems: open(2) with O_NONBLOCK, then fstat(2)
+// on the descriptor, so that what is decided is what was opened.
+#include "data/file_read.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+namespace brevane {
+
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd(fd) {}
+    ~Descriptor() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd; }
+
+private:
+    int fd;
+};
+
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "is a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "is a named pipe";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "is a device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "is a socket";
+    }
+    return "is not a regular file";
+}
+
+// strerror's words with a lower-case first letter: "permission denied".
+std::string Reason(int error) {
+    std::string text = std::strerror(error);
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && !(text.size() > 1 && text[1] >= 'A' && text[1] <= 'Z')) {
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    }
+    return text;
+}
+
+FileRead Unreadable(std::string problem) {
+    FileRead result;
+    result.status = FileRead::Status::unreadable;
+    result.problem = std::move(problem);
+    return result;
+}
+
+}  // namespace
+
+FileRead ReadRegularFile(const std::filesystem::path& path) {
+    // O_NONBLOCK: opening a named pipe with no writer would otherwise wait for
+    // one for ever. On a regular file it changes nothing.
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            FileRead missing;
+            struct stat link {};
+            // A link whose target is gone is there, but points at nothing.
+            if (error == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+                return Unreadable("is a link to nothing");
+            }
+            return missing;
+        }
+        return Unreadable(Reason(error));
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) {
+        return Unreadable(Reason(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Unreadable(KindOf(info.st_mode));
+    }
+    const auto length = static_cast<std::uint64_t>(info.st_size);
+    if (info.st_size < 0 || length > kDataFileMostBytes) {
+        return Unreadable(std::to_string(info.st_size) + " bytes, more than the " +
+                          std::to_string(kDataFileMostBytes) + " a data file may hold");
+    }
+    FileRead result;
+    try {
+        result.bytes.resize(static_cast<std::size_t>(length));
+    } catch (const std::bad_alloc&) {
+        return Unreadable("no memory for its " + std::to_string(length) + " bytes");
+    }
+    std::size_t done = 0;
+    while (done < result.bytes.size()) {
+        const ssize_t got = ::read(file.get(), result.bytes.data() + done, result.bytes.size() - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return Unreadable(Reason(errno));
+        }
+        if (got == 0) {
+            return Unreadable("the read ended after " + std::to_string(done) + " of its " +
+                              std::to_string(length) + " bytes");
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    result.status = FileRead::Status::ok;
+    return result;
+}
+
+}  // namespace brevane
