@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace brevane::tool {
 
@@ -12,5 +13,10 @@ int LanguageStringTotal();
 // pairs joined, a lone surrogate as U+FFFD, and backslash, tab and newline
 // written as \\, \t and \n.
 std::string LanguageStringLine(int n);
+
+// The inverse of those lines: "N<TAB>text" for N = 0, 1, 2 ... in order, the
+// text in UTF-8 with the same escapes, back into the strings' code units.
+// Throws ToolError naming file, line and column at the first fault.
+std::vector<std::u16string> ReadStringsText(const std::string& file, const std::string& text);
 
 }  // namespace brevane::tool

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace brevane {
 
@@ -42,6 +43,13 @@ void FreeSpriteBank(SpriteBank* bank);
 
 // FreeSpriteBank on effectSprites, then on sprites.
 void FreeGraphics();
+
+struct SpritePicture;  // data/sprite_rows.h
+
+// A bank file of these pictures in this order: the header, the directory
+// (each picture's width, height and the offset of its rows), then every
+// picture's rows one after the other. Widths and heights must fit in 16 bits.
+std::vector<std::uint8_t> EncodeSpriteBank(const std::vector<SpritePicture>& pictures);
 
 // Why this image is no sprite bank, in plain words; empty when it is one.
 std::string SpriteBankProblem(const std::uint8_t* image, std::size_t length);

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "display/colour.h"
+#include "base/colour.h"
 
 namespace brevane {
 

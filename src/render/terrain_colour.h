@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "display/colour.h"
+#include "base/colour.h"
 
 namespace brevane {
 
