@@ -10,7 +10,7 @@ corpus="$build/corpus"
 rm -rf "$corpus"
 "$build/fuzz_seeds" "$corpus"
 
-for target in level palette sprite_bank language; do
+for target in level palette sprite_bank language roundtrip; do
     case $target in
         level) max_len=200000 ;;
         *) max_len=8192 ;;

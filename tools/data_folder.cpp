@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "commands.h"
+#include "tool_error.h"
 
 namespace brevane::tool {
 
@@ -26,15 +26,17 @@ void EnterDataFolder(const std::string& folder) {
     }
 }
 
+void MakeFolder(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        throw ToolError(folder.string() + ": cannot be made: " + error.message());
+    }
+}
+
 void WriteFile(const fs::path& path, const void* bytes, std::size_t length) {
     const auto fail = [&path](const std::string& why) { return ToolError(path.string() + ": cannot be written: " + why); };
     std::error_code error;
-    if (path.has_parent_path()) {
-        fs::create_directories(path.parent_path(), error);
-        if (error) {
-            throw fail(error.message());
-        }
-    }
     if (fs::is_directory(path, error)) {
         throw fail("is a folder");
     }

@@ -32,6 +32,7 @@ void AddExport(CLI::App& parent, int& status) {
         const std::filesystem::path folder(*output);
         const std::vector<std::uint8_t> heights = HeightsPng(*level);
         const std::string objects = ObjectsCsv(*level);
+        MakeFolder(folder);
         WriteFile(folder / kHeightsPng, heights.data(), heights.size());
         WriteFile(folder / kObjectsCsv, objects.data(), objects.size());
         std::cout << "wrote " << (folder / kHeightsPng).string() << " and " << (folder / kObjectsCsv).string()
