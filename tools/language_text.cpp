@@ -106,10 +106,14 @@ std::vector<std::u16string> ReadStringsText(const std::string& file, const std::
             }
             if (code == '\\') {
                 const char escaped = i < end ? text[i] : '\0';
-                code = escaped == '\\' ? '\\' : escaped == 't' ? '\t' : escaped == 'n' ? '\n' : 0;
+                code = escaped == '\\'  ? '\\'
+                       : escaped == 't' ? '\t'
+                       : escaped == 'n' ? '\n'
+                       : escaped == 'r' ? '\r'
+                                        : 0;
                 if (code == 0) {
                     throw ToolError(TextFault(file, line, column,
-                                              "a backslash begins \\\\, \\t or \\n (write \\\\ for a backslash)"));
+                                              "a backslash begins \\\\, \\t, \\n or \\r (write \\\\ for a backslash)"));
                 }
                 ++i;
                 ++column;
@@ -163,6 +167,9 @@ std::string LanguageStringLine(int n) {
                 break;
             case '\n':
                 line += "\\n";
+                break;
+            case '\r':
+                line += "\\r";
                 break;
             default:
                 AppendUtf8(line, code);
