@@ -97,6 +97,12 @@ void RoundTripBank(Source& source) {
         if (!tool::SpritePictureOf(bank, i, decoded, read, problem)) {
             __builtin_trap();  // a written bank is never damaged
         }
+        if (decoded.width == 0 || decoded.height == 0) {
+            // No pixels: sprites writes no file, and pack-sprites makes the
+            // missing number an empty sprite.
+            packed.push_back({});
+            continue;
+        }
         // What sprites writes and pack-sprites reads: the PNG file.
         const tool::PngPicture png = tool::DecodePng(tool::EncodePng(tool::RgbaOf(decoded, colours)), tool::PngRead::rgba8);
         std::uint64_t nearest = 0;

@@ -44,7 +44,14 @@ void FreeSpriteBank(SpriteBank* bank);
 // FreeSpriteBank on effectSprites, then on sprites.
 void FreeGraphics();
 
-struct SpritePicture;  // data/sprite_rows.h
+// A sprite as a picture: width x height cells, row by row, each a palette
+// index 0..255 or kGapCell for a pixel that is left as it is.
+constexpr int kGapCell = -1;
+struct SpritePicture {
+    int width = 0;
+    int height = 0;
+    std::vector<int> cells;
+};
 
 // A bank file of these pictures in this order: the header, the directory
 // (each picture's width, height and the offset of its rows), then every

@@ -72,15 +72,6 @@ SpriteRead DecodeSprite(const SpriteBank& bank, std::int64_t index, Plot&& plot,
     return finish(SpriteRead::complete);
 }
 
-// A sprite as a picture: width x height cells, row by row, each a palette
-// index 0..255 or kGapCell for a pixel that is left as it is.
-constexpr int kGapCell = -1;
-struct SpritePicture {
-    int width = 0;
-    int height = 0;
-    std::vector<int> cells;
-};
-
 // Appends the rows of picture in the run-length encoding above: the longest
 // runs and gaps that fit, no bytes for a gap at the end of a row, one 0 per
 // row. DecodeSprite of the result plots exactly the cells that are not gaps.
