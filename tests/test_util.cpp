@@ -1,7 +1,6 @@
 #include "test_util.h"
 
 #include <fstream>
-#include <memory>
 #include <random>
 
 #include "data/level_file.h"
@@ -65,31 +64,15 @@ Bytes PaletteFile(std::initializer_list<Entry> entries) {
 
 Bytes EmptyLevelFile() { return EncodeLevel(LevelImage{}); }
 
-namespace {
-
-// Changes what the loader reads of level through the level file's own writer.
-template <class Change>
-void ChangeLevel(Bytes& level, Change&& change) {
-    auto image = std::make_unique<LevelImage>();
-    ASSERT_TRUE(ReadLevelImage(level.data(), level.size(), *image));
-    change(*image);
-    WriteLevelImage(*image, level);
-}
-
-}  // namespace
-
 void SetLevelHeight(Bytes& level, int x, int y, unsigned height) {
-    ChangeLevel(level, [&](LevelImage& image) {
-        image.heights.at(static_cast<std::size_t>(x + y * kLevelSide)) = static_cast<std::uint16_t>(height);
-    });
+    WriteLevelHeight(static_cast<std::size_t>(x + y * kLevelSide), static_cast<std::uint16_t>(height), level);
 }
 
 void SetLevelRecord(Bytes& level, int k, int model, int kind, int owner, int x, int z) {
-    ChangeLevel(level, [&](LevelImage& image) {
-        image.records.at(static_cast<std::size_t>(k)) = {static_cast<std::int8_t>(model), static_cast<std::uint8_t>(kind),
-                                                         static_cast<std::uint8_t>(owner), static_cast<std::uint8_t>(x),
-                                                         static_cast<std::uint8_t>(z)};
-    });
+    WriteLevelRecord(static_cast<std::size_t>(k),
+                     {static_cast<std::int8_t>(model), static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(owner),
+                      static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(z)},
+                     level);
 }
 
 ScreenFixture::ScreenFixture(Colour sentinel)

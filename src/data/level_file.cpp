@@ -37,22 +37,30 @@ bool ReadLevelImage(const std::uint8_t* image, std::size_t length, LevelImage& o
     return true;
 }
 
+void WriteLevelHeight(std::size_t cell, std::uint16_t height, std::vector<std::uint8_t>& file) {
+    file.at(2 * cell) = static_cast<std::uint8_t>(height);
+    file.at(2 * cell + 1) = static_cast<std::uint8_t>(height >> 8);
+}
+
+void WriteLevelRecord(std::size_t k, const LevelRecord& record, std::vector<std::uint8_t>& file) {
+    const std::size_t at = kLevelRecordsOffset + kLevelRecordBytes * k;
+    file.at(at + kZ);  // throws before anything is written when the record is not inside the file
+    file[at + kModel] = static_cast<std::uint8_t>(record.model);
+    file[at + kKind] = record.kind;
+    file[at + kOwner] = record.owner;
+    file[at + kX] = record.x;
+    file[at + kZ] = record.z;
+}
+
 void WriteLevelImage(const LevelImage& level, std::vector<std::uint8_t>& file) {
     if (file.size() < kLevelMinimumBytes) {
         file.resize(kLevelMinimumBytes, 0);
     }
     for (std::size_t cell = 0; cell < kLevelCells; ++cell) {
-        file[2 * cell] = static_cast<std::uint8_t>(level.heights[cell]);
-        file[2 * cell + 1] = static_cast<std::uint8_t>(level.heights[cell] >> 8);
+        WriteLevelHeight(cell, level.heights[cell], file);
     }
     for (std::size_t k = 0; k < kLevelRecordCount; ++k) {
-        std::uint8_t* record = file.data() + kLevelRecordsOffset + kLevelRecordBytes * k;
-        const LevelRecord& r = level.records[k];
-        record[kModel] = static_cast<std::uint8_t>(r.model);
-        record[kKind] = r.kind;
-        record[kOwner] = r.owner;
-        record[kX] = r.x;
-        record[kZ] = r.z;
+        WriteLevelRecord(k, level.records[k], file);
     }
 }
 

@@ -56,6 +56,11 @@ bool ReadLevelImage(const std::uint8_t* image, std::size_t length, LevelImage& o
 // that is not read keeps its value.
 void WriteLevelImage(const LevelImage& level, std::vector<std::uint8_t>& file);
 
+// The same for one cell (x + y * kLevelSide) or one record alone, in a file
+// of at least kLevelMinimumBytes.
+void WriteLevelHeight(std::size_t cell, std::uint16_t height, std::vector<std::uint8_t>& file);
+void WriteLevelRecord(std::size_t k, const LevelRecord& record, std::vector<std::uint8_t>& file);
+
 // A level file of kLevelMinimumBytes holding level, zeros everywhere else.
 std::vector<std::uint8_t> EncodeLevel(const LevelImage& level);
 

@@ -94,6 +94,28 @@ class FormatsCase(unittest.TestCase):
         self.assertEqual([n for n in os.listdir(folder) if ".part" in n], [], "no half-written file")
 
 
+class UsageTest(FormatsCase):
+    def test_help_and_usage_errors_of_the_new_subcommands(self):
+        for command in [["level", "export"], ["level", "import"], ["pack-sprites"], ["pack-strings"],
+                        ["pack-palette"], ["palette"]]:
+            code, out, err = run(*command, "--help")
+            self.assertEqual(code, 0, err)
+            self.assertIn(command[-1], out)
+        for args, word in [(["level"], "subcommand"), (["level", "export", "x.dat"], "--output"),
+                           (["level", "import", "dir", "-o", "new.dat"], "--base"),
+                           (["palette", "sample/data/pal0-c.dat"], "--text"),
+                           (["palette", "--text", "-o", "x.png"], "--text"),
+                           (["pack-strings", "missing.txt", "-o", "x.dat"], "missing.txt"),
+                           (["pack-sprites", "no-folder", "--palette", "sample/data/pal0-c.dat", "-o", "x.dat"],
+                            "no-folder")]:
+            with self.subTest(args=args):
+                code, out, err = run(*args, cwd=self.dir)
+                self.assertEqual(code, 2, out + err)
+                self.assertEqual(len(err.strip().split("\n")), 1, err)
+                self.assertIn(word, err)
+        self.assertFalse(os.path.exists(self.path("x.dat")))
+
+
 class RoundTripTest(FormatsCase):
     def test_levels_come_back_byte_for_byte(self):
         dataset.write(self.dir, "written.dat", written_level())
