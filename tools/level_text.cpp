@@ -36,7 +36,7 @@ std::string ObjectsCsv(const LevelImage& level) {
 }
 
 void ReadObjectsCsv(const std::string& file, const std::string& text, LevelImage& level) {
-    const std::vector<TextRow> rows = SplitTable(text, ',');
+    const std::vector<TextRow> rows = SplitTable(text, ',', kLevelRecordCount + 2, 7);
     if (rows.empty()) {
         throw ToolError(TextFault(file, 1, 1, std::string("is empty, must begin with the line ") + kObjectsHeader));
     }

@@ -114,7 +114,7 @@ PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind) {
         throw ToolError("is damaged: " + message);
     }
     png_set_read_fn(png, &source, Take);
-    png_set_user_limits(png, 0x7FFF, 0x7FFF);
+    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);  // the pixel count below is the limit
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);

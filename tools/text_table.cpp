@@ -12,10 +12,11 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-std::vector<TextRow> SplitTable(const std::string& text, char separator) {
+std::vector<TextRow> SplitTable(const std::string& text, char separator, std::size_t most_rows,
+                                std::size_t most_fields) {
     std::vector<TextRow> rows;
     std::size_t start = 0;
-    for (int line = 1; start < text.size(); ++line) {
+    for (int line = 1; start < text.size() && rows.size() < most_rows; ++line) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) {
             end = text.size();
@@ -32,7 +33,9 @@ std::vector<TextRow> SplitTable(const std::string& text, char separator) {
                 ++i;
             }
             std::size_t field_end = i;
-            if (separator == ' ') {
+            if (row.fields.size() + 1 >= most_fields) {
+                field_end = stop;  // the rest of the line
+            } else if (separator == ' ') {
                 while (field_end < stop && !IsBlank(text[field_end])) {
                     ++field_end;
                 }
@@ -91,9 +94,12 @@ int FieldNumber(const std::string& file, const TextField& field, const std::stri
 }
 
 void ExpectFields(const std::string& file, const TextRow& row, std::size_t count, const std::string& layout) {
-    if (row.fields.size() != count) {
-        const int column = row.fields.size() > count ? row.fields[count].column : 1;
-        throw ToolError(TextFault(file, row.line, column,
+    if (row.fields.size() > count) {
+        throw ToolError(TextFault(file, row.line, row.fields[count].column,
+                                  "more than the " + std::to_string(count) + " fields of a line (" + layout + ")"));
+    }
+    if (row.fields.size() < count) {
+        throw ToolError(TextFault(file, row.line, 1,
                                   std::to_string(row.fields.size()) + " fields where " + std::to_string(count) +
                                       " belong (" + layout + ")"));
     }

@@ -21,8 +21,12 @@ struct TextRow {
 // Splits text into lines at '\n' (a '\r' before it is dropped) and each line
 // into fields: at every separator, or at runs of spaces and tabs when the
 // separator is ' '. Spaces and tabs around a field are not part of it. Lines
-// that hold nothing but spaces are left out.
-std::vector<TextRow> SplitTable(const std::string& text, char separator);
+// that hold nothing but spaces are left out. Splitting stops after most_rows
+// rows, and a line's fields after most_fields, the rest of the line being its
+// last field: enough to tell that there are too many, and memory in
+// proportion to the table expected, whatever the text.
+std::vector<TextRow> SplitTable(const std::string& text, char separator, std::size_t most_rows,
+                                std::size_t most_fields);
 
 // The message of a ToolError for a fault in a text file: "FILE:LINE:COLUMN: what".
 std::string TextFault(const std::string& file, int line, int column, const std::string& what);
