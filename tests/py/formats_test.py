@@ -115,6 +115,16 @@ class UsageTest(FormatsCase):
                 self.assertIn(word, err)
         self.assertFalse(os.path.exists(self.path("x.dat")))
 
+    def test_a_level_the_viewer_refuses_is_neither_exported_nor_a_base(self):
+        dataset.write(self.dir, "short.dat", bytes(LEVEL_BYTES - 1))
+        code, _, err = run("level", "export", "short.dat", "-o", "out", cwd=self.dir)
+        self.assertEqual(code, 2, err)
+        self.assertIn("short.dat: refused: 191986 bytes", err)
+        self.assertFalse(os.path.exists(self.path("out")))
+        self.ok("level", "export", "sample/levels/levl2131.dat", "-o", "out")
+        self.assert_refused(["level", "import", "out", "--base", "short.dat", "-o", "new.dat"],
+                            self.path("new.dat"), "short.dat: refused")
+
 
 class RoundTripTest(FormatsCase):
     def test_levels_come_back_byte_for_byte(self):
