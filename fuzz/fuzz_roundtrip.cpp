@@ -132,10 +132,11 @@ void RoundTripLanguage(Source& source) {
     for (std::u16string& text : strings) {
         text.resize(source.Below(12));
         for (char16_t& unit : text) {
-            // Now and then a pair, a lone surrogate half is not text and is left out.
+            // Letters, the characters strings escapes, and letters past the
+            // surrogates; a lone surrogate half is no text and is left out.
             const unsigned pick = source.Below(8);
             unit = pick < 4 ? static_cast<char16_t>(1 + source.Below(0xD7FF))
-                   : pick < 6 ? static_cast<char16_t>(source.Below(3) == 0 ? u'\\' : source.Below(2) ? u'\t' : u'\n')
+                   : pick < 6 ? u"\\\t\n\r"[source.Below(4)]
                               : static_cast<char16_t>(0xE000 + source.Below(0x2000));
         }
         if (source.Below(4) == 0) {
