@@ -126,6 +126,17 @@ class UsageTest(FormatsCase):
                             self.path("new.dat"), "short.dat: refused")
 
 
+class NamesTest(FormatsCase):
+    def test_the_tools_name_a_file_as_it_was_found_on_disk(self):
+        dataset.write(self.dir, "set/LEVELS/Levl2131.DAT", bytes(100))
+        code, _, err = run("path", "--data", "set", "--from", "1,1", "--to", "2,2", cwd=self.dir)
+        self.assertEqual(code, 2, err)
+        self.assertIn("LEVELS/Levl2131.DAT: refused: 100 bytes", err)
+        code, _, err = run("level", "export", "set/levels/levl2131.dat", "-o", "out", cwd=self.dir)
+        self.assertEqual(code, 2, err)
+        self.assertIn("set/LEVELS/Levl2131.DAT: refused", err)
+
+
 class RoundTripTest(FormatsCase):
     def test_levels_come_back_byte_for_byte(self):
         dataset.write(self.dir, "written.dat", written_level())
