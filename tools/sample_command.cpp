@@ -16,7 +16,9 @@ void AddSampleCommand(CLI::App& app, int& status) {
         ->capture_default_str();
     command->callback([folder, seed, &status] {
         for (const SampleFile& file : MakeSampleDataSet(*seed)) {
-            WriteFile(std::filesystem::path(*folder) / file.path, file.bytes.data(), file.bytes.size());
+            const std::filesystem::path path = std::filesystem::path(*folder) / file.path;
+            MakeFolder(path.parent_path());
+            WriteFile(path, file.bytes.data(), file.bytes.size());
         }
         std::cout << "wrote a sample data set below " << *folder << '\n';
         status = 0;
