@@ -92,7 +92,7 @@ std::string GalleryPage(const std::string& title, const std::vector<GalleryEntry
         HtmlText(title) +
         "</title>\n<style>\n"
         "body { font-family: sans-serif; margin: 1.5em; background: #f4f4f0; color: #222; }\n"
-        "ul.levels { list-style: none; padding: 0; display: flex; flex-wrap: wrap; gap: 1em; }\n"
+        "ul.levels { list-style: none; padding: 0; display: flex; flex-wrap: wrap; gap: 1em; align-items: flex-start; }\n"
         "li.level { background: #fff; border: 1px solid #ccc; padding: 0.6em; width: " + side + "px; }\n"
         "li.level h2 { font-size: 0.95em; margin: 0.4em 0; overflow-wrap: anywhere; }\n"
         "li.level img { display: block; }\n"
