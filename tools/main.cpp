@@ -26,6 +26,11 @@ int main(int argc, char** argv) {
         std::cerr << "brevane-tool: unknown subcommand \"" << argv[1] << "\" (see brevane-tool --help)\n";
         return 2;
     }
+    // The tool's own options stand before the subcommand; any other there is unknown.
+    if (argc > 1 && !has_word && app.get_option_no_throw(argv[1]) == nullptr) {
+        std::cerr << "brevane-tool: unknown option \"" << argv[1] << "\" (see brevane-tool --help)\n";
+        return 2;
+    }
     const std::string help = has_word ? std::string("brevane-tool ") + argv[1] + " --help" : "brevane-tool --help";
     try {
         app.parse(argc, argv);
@@ -33,11 +38,7 @@ int main(int argc, char** argv) {
         if (error.get_exit_code() == 0) {
             return app.exit(error);  // --help, --version
         }
-        if (!has_word && argc > 1 && dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
-            std::cerr << "brevane-tool: unknown option \"" << argv[1] << "\" (see " << help << ")\n";
-        } else {
-            std::cerr << "brevane-tool: " << error.what() << " (see " << help << ")\n";
-        }
+        std::cerr << "brevane-tool: " << error.what() << " (see " << help << ")\n";
         return 2;
     } catch (const UsageError& error) {
         std::cerr << "brevane-tool: " << error.what() << " (see " << help << ")\n";
