@@ -21,16 +21,18 @@ else()
   message(STATUS "help2man, gzip or a native build missing: no manual page for brevane-tool")
 endif()
 
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME brevane)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Top-down map viewer and data-set tool for Brevane data sets")
-set(CPACK_PACKAGE_DESCRIPTION
-  "brevane opens a 768 x 768 window and draws a level of a data set as a map.\nbrevane-tool makes sample data sets, renders levels to PNG, draws a gallery\nof every level, finds paths and tells what is wrong with a data set.")
-set(CPACK_PACKAGE_CONTACT "Brevane developers <brevane@invalid>")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the library packages, as dpkg-shlibdeps finds them
-include(CPack)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")  # a Debian package: make package
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGE_NAME brevane)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Top-down map viewer and data-set tool for Brevane data sets")
+  set(CPACK_PACKAGE_DESCRIPTION
+    "brevane opens a 768 x 768 window and draws a level of a data set as a map.\nbrevane-tool makes sample data sets, renders levels to PNG, draws a gallery\nof every level, finds paths and tells what is wrong with a data set.")
+  set(CPACK_PACKAGE_CONTACT "Brevane developers <brevane@invalid>")
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the library packages, as dpkg-shlibdeps finds them
+  include(CPack)
+endif()

@@ -1,6 +1,7 @@
 """brevane-tool gallery on data sets the tests write, and the Debian package
 installed into a scratch root."""
 
+import glob
 import gzip
 import html.parser
 import os
@@ -177,7 +178,9 @@ class PackageTest(unittest.TestCase):
                                    "-B", temp], capture_output=True, text=True, timeout=300)
             self.assertEqual(made.returncode, 0, made.stdout + made.stderr)
             version = project_version()
-            package = os.path.join(temp, "brevane_%s_amd64.deb" % version)
+            packages = glob.glob(os.path.join(temp, "brevane_%s_*.deb" % version))
+            self.assertEqual(len(packages), 1, os.listdir(temp))
+            package = packages[0]
             fields = subprocess.run(["dpkg-deb", "-f", package, "Package", "Version", "Depends"],
                                     capture_output=True, text=True, check=True).stdout
             self.assertIn("Package: brevane\n", fields)
