@@ -158,6 +158,21 @@ class GalleryTest(ToolCase):
         _, _, _, rows = read_png(os.path.join(out, urllib.parse.unquote(items["levels/levl2131.dat"]["links"][0])))
         self.assertIsNone(dataset.first_difference(b"".join(rows), dataset.expected_picture(colours, first)))
 
+    def test_a_name_that_is_not_utf8(self):
+        _, level = dataset.map_data_set(self.dir)
+        os.rename(self.path("levels", "levl2131.dat"), os.path.join(os.fsencode(self.dir), b"levels", b"caf\xe9.dat"))
+        result = subprocess.run([TOOL, "gallery", "--data", self.dir, "-o", self.path("out")], capture_output=True,
+                                timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        page = GalleryPage()
+        with open(self.path("out", "index.html"), "rb") as source:
+            page.feed(source.read().decode("utf-8"))  # strict: the page is UTF-8 whatever the names are
+        [item] = page.items
+        self.assertEqual(item["name"], "levels/caf\ufffd.dat")
+        picture = os.path.join(os.fsencode(self.path("out")), urllib.parse.unquote_to_bytes(item["links"][0]))
+        self.assertEqual(picture, os.path.join(os.fsencode(self.path("out")), b"caf\xe9.png"))
+        self.assertTrue(os.path.isfile(picture))
+
     def test_without_a_levels_folder_or_level(self):
         dataset.map_data_set(self.dir)
         shutil.rmtree(self.path("levels"))
