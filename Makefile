@@ -6,7 +6,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FUZZ_SECONDS ?= 30
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run test bench sanitize fuzz fuzz-smoke docs clean
+.PHONY: all deps build run test bench sanitize fuzz fuzz-smoke docs package clean
 
 all: build
 
@@ -52,9 +52,15 @@ fuzz: deps
 fuzz-smoke: fuzz
 	@sh scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
-# The picture of the sample map in the README.
+# The pictures in the README: the sample map, and the gallery page of a
+# sample set with six levels (headless Chromium, installed when missing).
 docs: build $(SAMPLE)/levels/levl2131.dat
 	@$(BUILD)/brevane-tool render --data $(SAMPLE) -o docs/sample-map.png
+	@sh scripts/docs-gallery.sh $(BUILD)
+
+# The Debian package: the viewer, the tool, the README, the tool's manual page.
+package: build
+	@cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

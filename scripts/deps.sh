@@ -7,7 +7,8 @@ packages="cmake make g++ binutils pkg-config
 libsdl1.2-compat-dev libpng-dev libcli11-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 clang libclang-rt-14-dev
-xvfb xdotool x11-apps x11-utils python3 python3-xlib python3-png"
+xvfb xdotool x11-apps x11-utils python3 python3-xlib python3-png
+help2man dpkg-dev"
 
 missing=""
 for p in $packages; do

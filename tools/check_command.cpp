@@ -1,4 +1,5 @@
-// brevane-tool check [--data DIR]
+// brevane-tool check [--data DIR] [--level FILE]
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -10,6 +11,8 @@
 #include "data/sprite_bank.h"
 #include "data_folder.h"
 #include "language_text.h"
+#include "level_facts.h"
+#include "level_option.h"
 #include "load_problem.h"
 #include "data/sprite_damage.h"
 #include "world/level.h"
@@ -95,27 +98,18 @@ std::string CheckBank(const char* path, bool& usable) {
     return facts;
 }
 
-std::string CheckLevel() {
-    const Level checked(kLevelPath);
+std::string CheckLevel(const char* path) {
+    const Level checked(path);
     const Landscape* ground = checked.landscape.get();
     if (ground == nullptr) {
-        throw Problem{LoadProblem(kLevelPath, FileKind::level)};
+        throw Problem{LoadProblem(path, FileKind::level)};
     }
-    int units[5] = {};
-    int buildings = 0;
-    for (int i = 0; i < ground->ObjectCount(); ++i) {
-        const Object* object = ground->GetObject(i);
-        if (dynamic_cast<const Unit*>(object) != nullptr) {
-            ++units[object->owner >= 0 && object->owner <= 3 ? object->owner : 4];
-        } else {
-            ++buildings;
-        }
-    }
-    const auto [lowest, highest] = std::minmax_element(ground->heights.begin(), ground->heights.end());
+    const LevelFacts counted = CountLevel(*ground);
     std::ostringstream facts;
-    facts << ground->size << " x " << ground->size << "; units of owner 0: " << units[0] << ", 1: " << units[1]
-          << ", 2: " << units[2] << ", 3: " << units[3] << ", other owners: " << units[4] << "; " << buildings
-          << " buildings; heights " << *lowest << " to " << *highest;
+    facts << ground->size << " x " << ground->size << "; units of owner 0: " << counted.units[0]
+          << ", 1: " << counted.units[1] << ", 2: " << counted.units[2] << ", 3: " << counted.units[3]
+          << ", other owners: " << counted.units[4] << "; " << counted.buildings << " buildings; heights "
+          << counted.lowest << " to " << counted.highest;
     return facts.str();
 }
 
@@ -124,11 +118,15 @@ std::string CheckLevel() {
 void AddCheckCommand(CLI::App& app, int& status) {
     auto* command = app.add_subcommand("check", "Tell, file by file, what the viewer will make of a data set");
     auto folder = std::make_shared<std::string>(".");
+    auto level_file = std::make_shared<std::string>();
     command->add_option("--data", *folder, "Folder of the data set")->capture_default_str();
-    command->callback([folder, &status] {
+    AddLevelOption(command, *level_file);
+    command->callback([folder, level_file, &status] {
+        const LevelChoice choice = ChooseLevel(*level_file);
         EnterDataFolder(*folder);
         bool usable = true;
-        const auto report = [&usable](const char* path, const std::function<std::string()>& check) {
+        const auto report = [&usable](const char* path, const std::function<std::string()>& check,
+                                      const std::string& named = "") {
             std::string verdict;
             try {
                 verdict = "ok, " + check();
@@ -140,13 +138,13 @@ void AddCheckCommand(CLI::App& app, int& status) {
             if (!shown.others.empty()) {
                 verdict += "; other spellings, not read: " + shown.others;
             }
-            std::cout << shown.name << ": " << verdict << '\n';
+            std::cout << (named.empty() ? shown.name : named) << ": " << verdict << '\n';
         };
         report(kLanguagePath, CheckLanguage);
         report(kPalettePath, CheckPalette);
         report(kEffectSpritesPath, [&usable] { return CheckBank(kEffectSpritesPath, usable); });
         report(kSpritesPath, [&usable] { return CheckBank(kSpritesPath, usable); });
-        report(kLevelPath, CheckLevel);
+        report(choice.path.c_str(), [&choice] { return CheckLevel(choice.path.c_str()); }, choice.shown);
         status = usable ? 0 : 1;
     });
 }

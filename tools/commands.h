@@ -19,5 +19,6 @@ void AddLevelCommand(CLI::App& app, int& status);
 void AddPackSpritesCommand(CLI::App& app, int& status);
 void AddPackStringsCommand(CLI::App& app, int& status);
 void AddPackPaletteCommand(CLI::App& app, int& status);
+void AddGalleryCommand(CLI::App& app, int& status);
 
 }  // namespace brevane::tool

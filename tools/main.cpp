@@ -6,7 +6,8 @@
 int main(int argc, char** argv) {
     using namespace brevane::tool;
     CLI::App app{"Makes, renders and inspects data sets for the Brevane viewer.", "brevane-tool"};
-    app.require_subcommand(1, 1);
+    app.set_version_flag("--version", "brevane-tool " BREVANE_VERSION, "Print the version and end");
+    app.require_subcommand(0, 1);  // none is an error of its own, after the options are known
     app.fallthrough(false);
     int status = 0;
     AddSampleCommand(app, status);
@@ -20,22 +21,38 @@ int main(int argc, char** argv) {
     AddPackSpritesCommand(app, status);
     AddPackStringsCommand(app, status);
     AddPackPaletteCommand(app, status);
-    // CLI11 would call a stray word a missing subcommand; name it instead.
+    AddGalleryCommand(app, status);
+    // The tool has no option that takes a value, so a subcommand can only be
+    // the first word; errors point at its --help.
     const auto named = [&](CLI::App* sub) { return sub->check_name(argv[1]); };
-    if (argc > 1 && argv[1][0] != '-' && app.get_subcommands(named).empty()) {
+    const bool has_word = argc > 1 && argv[1][0] != '-';
+    if (has_word && app.get_subcommands(named).empty()) {
         std::cerr << "brevane-tool: unknown subcommand \"" << argv[1] << "\" (see brevane-tool --help)\n";
         return 2;
     }
+    // The tool's own options stand before the subcommand; any other there is unknown.
+    if (argc > 1 && !has_word && app.get_option_no_throw(argv[1]) == nullptr) {
+        std::cerr << "brevane-tool: unknown option \"" << argv[1] << "\" (see brevane-tool --help)\n";
+        return 2;
+    }
+    const std::string help = has_word ? std::string("brevane-tool ") + argv[1] + " --help" : "brevane-tool --help";
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == 0) {
-            return app.exit(error);  // --help
+            return app.exit(error);  // --help, --version
         }
-        std::cerr << "brevane-tool: " << error.what() << " (see brevane-tool --help)\n";
+        std::cerr << "brevane-tool: " << error.what() << " (see " << help << ")\n";
+        return 2;
+    } catch (const UsageError& error) {
+        std::cerr << "brevane-tool: " << error.what() << " (see " << help << ")\n";
         return 2;
     } catch (const ToolError& error) {
         std::cerr << "brevane-tool: " << error.what() << '\n';
+        return 2;
+    }
+    if (app.get_subcommands().empty()) {
+        std::cerr << "brevane-tool: a subcommand is required (see brevane-tool --help)\n";
         return 2;
     }
     return status;

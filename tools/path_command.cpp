@@ -1,4 +1,4 @@
-// brevane-tool path [--data DIR] --from X,Z --to X,Z [-o FILE.png]
+// brevane-tool path [--data DIR] [--level FILE] --from X,Z --to X,Z [-o FILE.png]
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -10,6 +10,7 @@
 #include "load_problem.h"
 #include "path/path_finder.h"
 #include "frame_png.h"
+#include "level_option.h"
 #include "world/level.h"
 #include "world/scale.h"
 
@@ -22,10 +23,17 @@ PathPoint ParsePoint(const std::string& option, const std::string& text) {
     PathPoint point;
     char comma = 0;
     if (!(in >> point.x >> comma >> point.y) || comma != ',' || !(in >> std::ws).eof()) {
-        throw ToolError(option + ": \"" + text + "\" is not X,Z (two whole numbers)");
+        throw UsageError(option + ": \"" + text + "\" is not X,Z (two whole numbers)");
+    }
+    // The path search covers the coordinate plane of a 128-cell level.
+    constexpr int most = 2 * kLevelSide - 1;
+    if (point.x < 0 || point.x > most || point.y < 0 || point.y > most) {
+        throw UsageError(option + ": " + text + " is outside the level: X and Z go from 0 to " + std::to_string(most));
     }
     return point;
 }
+
+std::string PointText(const PathPoint& point) { return std::to_string(point.x) + "," + std::to_string(point.y); }
 
 void DrawPath(const std::vector<PathPoint>& path) {
     const Colour white{255, 255, 255, 0};
@@ -46,40 +54,59 @@ void AddPathCommand(CLI::App& app, int& status) {
     auto from = std::make_shared<std::string>();
     auto to = std::make_shared<std::string>();
     auto output = std::make_shared<std::string>();
+    auto level_file = std::make_shared<std::string>();
     command->add_option("--data", *folder, "Folder of the data set")->capture_default_str();
+    AddLevelOption(command, *level_file);
     command->add_option("--from", *from, "Start, in level coordinates 0..255")->required();
     command->add_option("--to", *to, "Goal, in level coordinates 0..255")->required();
-    command->add_option("-o,--output", *output, "Also write the map with the path drawn over it as a PNG");
-    command->callback([folder, from, to, output, &status] {
+    command->add_option("-o,--output", *output,
+                        "Also write the map with the path drawn over it as a PNG (not when there is no path)");
+    command->callback([folder, from, to, output, level_file, &status] {
         const PathPoint start = ParsePoint("--from", *from);
         const PathPoint goal = ParsePoint("--to", *to);
         const std::filesystem::path target = output->empty() ? std::filesystem::path() : Absolute(*output);
+        const LevelChoice choice = ChooseLevel(*level_file);
         EnterDataFolder(*folder);
 
         LoadData();
-        if (level->landscape == nullptr) {
-            const DataFile file = ReadDataFile(kLevelPath);
-            throw ToolError(ShownName(file) + ": " + LoadProblem(file, FileKind::level));
+        const std::unique_ptr<Level> chosen = ReadLevel(choice);
+        if (chosen->landscape == nullptr) {
+            throw ToolError(LevelFailure(choice));
         }
         Unit walker(0);
         walker.location.x = static_cast<float>(start.x);
         walker.location.z = static_cast<float>(start.y);
-        PathFinder finder(&walker, goal.x, goal.y, level->landscape.get());
+        PathFinder finder(&walker, goal.x, goal.y, chosen->landscape.get());
         const bool found = finder.Search() == 1;
+        if (!found) {
+            std::cout << "no path\n";
+            std::string why;
+            if (!finder.Passable(start.x, start.y)) {
+                why = "the start " + PointText(start) + " is in water";
+            } else if (!finder.Passable(goal.x, goal.y)) {
+                why = "the goal " + PointText(goal) + " is in water";
+            } else if (!target.empty()) {
+                why = "the water parts the start from the goal";
+            }
+            if (!target.empty()) {
+                why += ", so " + *output + " was not written";
+            }
+            if (!why.empty()) {
+                std::cerr << "brevane-tool: " << why << '\n';
+            }
+            status = 1;
+            return;
+        }
         for (const PathPoint& point : finder.Path()) {
             std::cout << point.x << ' ' << point.y << '\n';
         }
-        if (found) {
-            char cost[64];
-            std::snprintf(cost, sizeof cost, "cost %.3f", finder.Cost());
-            std::cout << cost << '\n';
-        } else {
-            std::cout << "no path\n";
-        }
+        char cost[64];
+        std::snprintf(cost, sizeof cost, "cost %.3f", finder.Cost());
+        std::cout << cost << '\n';
         if (!target.empty()) {
-            WriteFramePng(level->landscape.get(), [&finder] { DrawPath(finder.Path()); }, target);
+            WriteFramePng(chosen->landscape.get(), [&finder] { DrawPath(finder.Path()); }, target);
         }
-        status = found ? 0 : 1;
+        status = 0;
     });
 }
 

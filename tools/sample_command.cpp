@@ -1,4 +1,6 @@
-// brevane-tool sample DIR [--seed N]
+// brevane-tool sample DIR [--seed N] [--levels N]
+#include <charconv>
+#include <cstdint>
 #include <iostream>
 
 #include "commands.h"
@@ -7,15 +9,43 @@
 
 namespace brevane::tool {
 
+namespace {
+
+// The whole of text as a number from 0 to most, or a usage error naming option.
+std::uint64_t ParseCount(const std::string& option, const std::string& text, std::uint64_t least, std::uint64_t most) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value < least || value > most) {
+        throw UsageError(option + ": \"" + text + "\" is not a whole number from " + std::to_string(least) + " to " +
+                         std::to_string(most));
+    }
+    return value;
+}
+
+constexpr std::uint64_t kMostLevels = 1000;
+
+}  // namespace
+
 void AddSampleCommand(CLI::App& app, int& status) {
     auto* command = app.add_subcommand("sample", "Write a complete, valid sample data set below DIR");
     auto folder = std::make_shared<std::string>();
-    auto seed = std::make_shared<std::uint64_t>(1);
+    auto seed = std::make_shared<std::string>("1");
+    auto levels = std::make_shared<std::string>("1");
     command->add_option("DIR", *folder, "Folder to write the data set into (made when missing)")->required();
     command->add_option("--seed", *seed, "Seed of the level's islands and units; the same seed gives the same files")
         ->capture_default_str();
-    command->callback([folder, seed, &status] {
-        for (const SampleFile& file : MakeSampleDataSet(*seed)) {
+    command->add_option("--levels", *levels,
+                        "How many levels to write: levels/levl2131.dat and the next numbers, each from its own seed")
+        ->capture_default_str();
+    command->callback([folder, seed, levels, &status] {
+        const std::uint64_t seed_value = ParseCount("--seed", *seed, 0, UINT64_MAX);
+        const std::uint64_t level_count = ParseCount("--levels", *levels, 1, kMostLevels);
+        std::vector<SampleFile> files = MakeSampleDataSet(seed_value);
+        for (std::uint64_t k = 1; k < level_count; ++k) {
+            files.push_back(MakeExtraSampleLevel(seed_value, static_cast<int>(k)));
+        }
+        for (const SampleFile& file : files) {
             const std::filesystem::path path = std::filesystem::path(*folder) / file.path;
             MakeFolder(path.parent_path());
             WriteFile(path, file.bytes.data(), file.bytes.size());

@@ -205,4 +205,10 @@ std::vector<SampleFile> MakeSampleDataSet(std::uint64_t seed) {
     return files;
 }
 
+SampleFile MakeExtraSampleLevel(std::uint64_t seed, int k) {
+    // Mixed once, so that nearby seeds and numbers give unrelated levels.
+    Random random(Random(seed ^ (0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(k))).Next());
+    return {"levels/levl" + std::to_string(2131 + k) + ".dat", MakeLevel(random)};
+}
+
 }  // namespace brevane::tool

@@ -15,4 +15,8 @@ struct SampleFile {
 // language file and level. The same seed gives the same bytes.
 std::vector<SampleFile> MakeSampleDataSet(std::uint64_t seed);
 
+// Another level for the set of seed, levels/levl(2131 + k).dat for k >= 1,
+// made like the first from a seed of its own.
+SampleFile MakeExtraSampleLevel(std::uint64_t seed, int k);
+
 }  // namespace brevane::tool

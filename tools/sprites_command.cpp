@@ -53,19 +53,25 @@ void AddSpritesCommand(CLI::App& app, int& status) {
     auto palette_path = std::make_shared<std::string>(GamePathShown(kPalettePath));
     auto output = std::make_shared<std::string>();
     command->add_option("BANK", *bank_path, "Sprite bank file")->required();
-    command->add_option("--palette", *palette_path, "Palette file")->capture_default_str();
+    auto* palette_option = command->add_option("--palette", *palette_path, "Palette file")->capture_default_str();
     command->add_option("-o,--output", *output, "Folder to write the PNG files into (made when missing)")
         ->required();
-    command->callback([bank_path, palette_path, output, &status] {
+    command->callback([bank_path, palette_path, palette_option, output, &status] {
+        // The bank first: it is what the user named.
+        SpriteBank bank;
+        if (!LoadSpriteBank(bank_path->c_str(), &bank)) {
+            RefuseFile(*bank_path, FileKind::sprite_bank);
+        }
         if (palette == nullptr) {
             palette = new Palette{};
         }
         if (!LoadPalette(palette_path->c_str(), palette)) {
-            RefuseFile(*palette_path, FileKind::palette);
-        }
-        SpriteBank bank;
-        if (!LoadSpriteBank(bank_path->c_str(), &bank)) {
-            RefuseFile(*bank_path, FileKind::sprite_bank);
+            FreeSpriteBank(&bank);
+            const bool by_default = palette_option->count() == 0;
+            const DataFile file = ReadDataFile(*palette_path);
+            std::string problem = LoadProblem(file, FileKind::palette);
+            throw ToolError(ShownName(file) + ": " + (problem.empty() ? "cannot be loaded" : problem) +
+                            (by_default ? " (the default palette; name one with --palette FILE)" : ""));
         }
         std::error_code error;
         std::filesystem::create_directories(*output, error);

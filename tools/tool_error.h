@@ -10,4 +10,10 @@ struct ToolError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A wrong argument found by a subcommand itself (a number out of range, say):
+// the same, and the line points at that subcommand's --help.
+struct UsageError : ToolError {
+    using ToolError::ToolError;
+};
+
 }  // namespace brevane::tool

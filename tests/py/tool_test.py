@@ -1,6 +1,7 @@
 """brevane-tool, run as a user runs it, on data sets the tests write."""
 
 import os
+import re
 import struct
 import subprocess
 import tempfile
@@ -140,14 +141,15 @@ class RenderTest(ToolCase):
         # A new picture is black before anything is drawn, so the empty folder
         # proves only the output; the level one byte short, beside good files,
         # would show as water if it were read.
-        for name, lay_out in [
-                ("an empty folder", lambda: None),
+        for name, lay_out, reason in [
+                ("an empty folder", lambda: None, "missing"),
                 ("a level one byte short", lambda: (dataset.map_data_set(self.dir), dataset.write(
-                    self.dir, "levels/levl2131.dat", bytes(dataset.LEVEL_BYTES - 1))))]:
+                    self.dir, "levels/levl2131.dat", bytes(dataset.LEVEL_BYTES - 1))), "refused: 191986 bytes")]:
             with self.subTest(name):
                 lay_out()
                 target = self.path("map.png")
-                self.assertEqual(run("render", "-o", target, cwd=self.dir)[0], 0)
+                self.assert_one_line_error(run("render", "-o", target, cwd=self.dir), 1, "levels/levl2131.dat",
+                                           reason)
                 width, height, _, rows = read_png(target)
                 self.assertEqual((width, height), (768, 768))
                 self.assertEqual(b"".join(rows), dataset.black_picture())
@@ -223,6 +225,9 @@ class PathTest(ToolCase):
             for x in range(128):
                 level.heights[y][x] = 0 if x == 10 and y < 20 else 1024
         level.heights[127][127] = 0
+        for i in range(98, 103):  # a ring of water round the land of cell (100, 100)
+            for y, x in [(98, i), (102, i), (i, 98), (i, 102)]:
+                level.heights[y][x] = 0
         dataset.write(self.dir, "levels/levl2131.dat", level.file())
 
     def test_prints_the_waypoints_and_the_cost(self):
@@ -243,12 +248,58 @@ class PathTest(ToolCase):
         self.assertTrue(all(not (20 <= x <= 21 and z < 40) for x, z in points))
         self.assertGreaterEqual(max(z for _, z in points), 40)
 
-    def test_no_path_is_status_1(self):
+    def test_no_path_is_status_1_and_writes_no_picture(self):
         self.write_level()
-        for goal in ["20,0", "254,254", "300,5"]:
-            with self.subTest(goal=goal):
-                code, out, _ = run("path", "--data", self.dir, "--from", "0,0", "--to", goal)
+        target = self.path("path.png")
+        cases = [
+            ("0,0", "20,0", "the goal 20,0 is in water"),
+            ("0,0", "254,254", "the goal 254,254 is in water"),
+            ("21,1", "0,0", "the start 21,1 is in water"),
+            ("0,0", "200,201", "the water parts the start from the goal"),
+        ]
+        for start, goal, why in cases:
+            with self.subTest(start=start, goal=goal):
+                code, out, err = run("path", "--data", self.dir, "--from", start, "--to", goal)
                 self.assertEqual((code, out), (1, "no path\n"))
+                self.assertEqual(err, "" if why.startswith("the water") else "brevane-tool: %s\n" % why)
+                self.assert_one_line_error(run("path", "--data", self.dir, "--from", start, "--to", goal,
+                                               "-o", target), 1, why, target, "not written")
+                self.assertFalse(os.path.exists(target))
+        with open(target, "wb") as old:
+            old.write(b"keep")
+        self.assertEqual(run("path", "--data", self.dir, "--from", "0,0", "--to", "200,201", "-o", target)[0], 1)
+        self.assertEqual(open(target, "rb").read(), b"keep", "an existing file is left alone")
+
+    def test_coordinates_outside_the_level_are_usage_errors(self):
+        self.write_level()
+        for option, point in [("--from", "300,300"), ("--from", "-1,5"), ("--to", "2147483647,5"),
+                              ("--to", "0,256"), ("--to", "99999999999,1")]:
+            with self.subTest(point=point):
+                args = {"--from": "0,0", "--to": "1,1", option: point}
+                self.assert_one_line_error(run("path", "--data", self.dir, *[w for o in args.items() for w in o]),
+                                           2, option, point, "brevane-tool path --help")
+        code, out, _ = run("path", "--data", self.dir, "--from", "255,0", "--to", "254,0")
+        self.assertEqual((code, out.splitlines()[-1]), (0, "cost 1.000"), "255 is inside")
+
+    def test_the_readme_example_finds_a_path_on_the_sample(self):
+        readme = open(os.path.join(os.path.dirname(__file__), "..", "..", "README.md")).read()
+        commands = [line.split()[1:] for line in readme.splitlines()
+                    if line.strip().startswith("build/brevane-tool ") and "my-set" in line]
+        sample = [c for c in commands if c[0] == "sample"]
+        paths = [c for c in commands if c[0] == "path"]
+        self.assertTrue(sample and paths, commands)
+        for command in sample:
+            self.assertEqual(run(*command, cwd=self.dir)[0], 0, command)
+        for command in paths:
+            with self.subTest(command=command):
+                output = os.path.join(self.dir, command[command.index("-o") + 1])
+                if os.path.exists(output):
+                    os.remove(output)
+                code, out, err = run(*command, cwd=self.dir)
+                self.assertEqual(code, 0, out + err)
+                self.assertTrue(out.splitlines()[-1].startswith("cost "), out)
+                self.assertGreater(len(out.splitlines()), 50, "a long way")
+                self.assertEqual(read_png(output)[:3], (768, 768, 3))
 
     def test_a_missing_level_is_named(self):
         self.assert_one_line_error(run("path", "--data", self.dir, "--from", "0,0", "--to", "1,1"), 2,
@@ -460,6 +511,132 @@ class PaletteTest(ToolCase):
         dataset.write(self.dir, "pal.dat", bytes(1000))
         self.assert_one_line_error(run("palette", "pal.dat", "-o", "x.png", cwd=self.dir), 2,
                                    "pal.dat", "1000 bytes")
+
+
+def project_version():
+    with open(os.path.join(os.path.dirname(__file__), "..", "..", "CMakeLists.txt")) as source:
+        return re.search(r"project\(Brevane VERSION ([0-9.]+)", source.read()).group(1)
+
+
+class OptionTest(ToolCase):
+    def test_version_and_an_unknown_option(self):
+        self.assertEqual(run("--version"), (0, "brevane-tool %s\n" % project_version(), ""))
+        for args in [["--frob"], ["--frob", "render"]]:
+            with self.subTest(args=args):
+                code, _, err = run(*args)
+                self.assert_one_line_error((code, "", err), 2, 'unknown option "--frob"', "brevane-tool --help")
+
+    def test_errors_inside_a_subcommand_point_at_its_help(self):
+        cases = [
+            ["render"],
+            ["render", "-o", "x.png", "--bogus"],
+            ["path", "--from", "one,2", "--to", "3,4"],
+            ["path", "--from", "0,0", "--to", "0,300"],
+            ["sample", "s", "--seed", "x"],
+            ["gallery"],
+            ["check", "extra"],
+        ]
+        for args in cases:
+            with self.subTest(args=args):
+                code, _, err = run(*args, cwd=self.dir)
+                self.assert_one_line_error((code, "", err), 2, "(see brevane-tool %s --help)" % args[0])
+
+    def test_seed_and_levels_must_be_numbers_in_range(self):
+        for option, text in [("--seed", "-1"), ("--seed", "99999999999999999999"), ("--seed", "18446744073709551616"),
+                             ("--seed", "7x"), ("--seed", ""), ("--seed", "+7"), ("--seed", "0x10"),
+                             ("--levels", "0"), ("--levels", "1001"), ("--levels", "-2")]:
+            with self.subTest(option=option, text=text):
+                self.assert_one_line_error(run("sample", self.path("s"), option, text), 2, option, '"%s"' % text)
+                self.assertFalse(os.path.exists(self.path("s")), "nothing written")
+        self.assertEqual(run("sample", self.path("max"), "--seed", "18446744073709551615")[0], 0)
+
+    def test_sample_levels_adds_levels_of_their_own(self):
+        code, _, err = run("sample", self.path("three"), "--levels", "3")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(run("sample", self.path("one"))[0], 0)
+        names = sorted(os.listdir(self.path("three", "levels")))
+        self.assertEqual(names, ["levl2131.dat", "levl2132.dat", "levl2133.dat"])
+        levels = [open(self.path("three", "levels", name), "rb").read() for name in names]
+        self.assertEqual(levels[0], open(self.path("one", "levels", "levl2131.dat"), "rb").read())
+        self.assertEqual(len(set(level[:2 * 128 * 128] for level in levels)), 3, "three different landscapes")
+        for name in names[1:]:
+            code, out, err = run("check", "--data", self.path("three"), "--level", self.path("three", "levels", name))
+            self.assertEqual(code, 0, out + err)
+
+
+class LevelOptionTest(ToolCase):
+    def other_level(self):
+        level = dataset.Level()
+        for y in range(128):
+            for x in range(128):
+                level.heights[y][x] = 0 if x < 64 else dataset.LISTED_HEIGHTS[(x + y) % len(dataset.LISTED_HEIGHTS)]
+        level.records = {3: (0, 1, 1, 130, 7), 4: (0, 1, 200, 140, 9), 9: (0, 2, 0, 150, 9)}
+        dataset.write(self.dir, "other/my level.dat", level.file())
+        return level
+
+    def test_render_path_and_check_read_the_level_given(self):
+        colours, _ = dataset.map_data_set(self.dir)
+        level = self.other_level()
+        code, _, err = run("render", "--data", self.dir, "--level", "other/my level.dat", "-o", "map.png",
+                           cwd=self.dir)
+        self.assertEqual(code, 0, err)
+        rows = read_png(self.path("map.png"))[3]
+        self.assertIsNone(dataset.first_difference(b"".join(rows), dataset.expected_picture(colours, level)))
+
+        level_file = self.path("other", "my level.dat")
+        self.assertEqual(run("path", "--data", self.dir, "--level", level_file, "--from", "130,0", "--to", "133,0")[:2],
+                         (0, "130 0\n131 0\n132 0\n133 0\ncost 3.000\n"))
+        code, out, err = run("path", "--data", self.dir, "--level", level_file, "--from", "10,0", "--to", "133,0")
+        self.assertEqual((code, err), (1, "brevane-tool: the start 10,0 is in water\n"))
+
+        code, out, err = run("check", "--data", self.dir, "--level", level_file)
+        self.assertEqual(code, 0, out + err)
+        lines = dict(line.split(": ", 1) for line in out.splitlines())
+        self.assertNotIn("levels/levl2131.dat", lines)
+        self.assertIn("owner 0: 0, 1: 1, 2: 0, 3: 0, other owners: 1; 1 buildings; heights 0 to 65535",
+                      lines[level_file])
+
+    def test_render_without_a_usable_level_names_it(self):
+        colours, _ = dataset.map_data_set(self.dir)
+        os.makedirs(self.path("a folder"))
+        cases = [
+            ([], lambda: os.remove(self.path("levels", "levl2131.dat")), "levels/levl2131.dat: missing"),
+            ([], lambda: dataset.write(self.dir, "levels/levl2131.dat", bytes(100)),
+             "levels/levl2131.dat: refused: 100 bytes, a level needs at least 191987"),
+            (["--level", "nowhere.dat"], None, "nowhere.dat: missing"),
+            (["--level", "a folder"], None, "a folder: unreadable"),
+        ]
+        for extra, damage, words in cases:
+            with self.subTest(words=words):
+                dataset.map_data_set(self.dir)
+                if damage:
+                    damage()
+                target = self.path("map.png")
+                with open(target, "wb") as old:
+                    old.write(b"not a picture")
+                self.assert_one_line_error(run("render", "--data", self.dir, *extra, "-o", target, cwd=self.dir),
+                                           1, words, "black")
+                self.assertEqual(b"".join(read_png(target)[3]), dataset.black_picture(), "the viewer's black map")
+
+    def test_path_and_check_name_a_missing_level_file(self):
+        dataset.map_data_set(self.dir)
+        self.assert_one_line_error(run("path", "--data", self.dir, "--level", "gone.dat", "--from", "0,0",
+                                       "--to", "1,1", cwd=self.dir), 2, "gone.dat", "missing")
+        code, out, err = run("check", "--data", self.dir, "--level", self.path("gone.dat"))
+        self.assertEqual(code, 1, err)
+        self.assertIn("%s: missing" % self.path("gone.dat"), out.splitlines())
+
+
+class SpritesOrderTest(ToolCase):
+    def test_the_bank_is_reported_before_the_palette(self):
+        self.assert_one_line_error(run("sprites", "nobank.dat", "-o", "out", cwd=self.dir), 2,
+                                   "nobank.dat: missing")
+        dataset.write(self.dir, "bank.dat", dataset.sprite_bank([(1, 1, b"\x01\x03\x00")]))
+        code, _, err = run("sprites", "bank.dat", "-o", "out", cwd=self.dir)
+        self.assert_one_line_error((code, "", err), 2, "data/pal0-c.dat: missing", "the default palette", "--palette")
+        code, _, err = run("sprites", "bank.dat", "--palette", "nope.pal", "-o", "out", cwd=self.dir)
+        self.assert_one_line_error((code, "", err), 2, "nope.pal: missing")
+        self.assertNotIn("default", err)
 
 
 if __name__ == "__main__":

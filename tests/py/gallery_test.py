@@ -1,0 +1,242 @@
+"""brevane-tool gallery on data sets the tests write, and the Debian package
+installed into a scratch root."""
+
+import glob
+import gzip
+import html.parser
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+import urllib.parse
+
+import dataset
+from tool_test import ToolCase, project_version, read_png, run
+from xsession import BUILD, TOOL
+
+
+class GalleryPage(html.parser.HTMLParser):
+    """Each li of the page as a dict: class, name (its h2), links, images,
+    facts (its dl) and reason."""
+
+    def __init__(self):
+        super().__init__()
+        self.items = []
+        self.item = None
+        self.field = None
+        self.term = None
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag == "li":
+            self.item = {"class": attrs.get("class", "").split(), "name": "", "links": [], "images": [],
+                         "facts": {}, "reason": ""}
+            self.items.append(self.item)
+        elif self.item is None:
+            return
+        elif tag == "a":
+            self.item["links"].append(attrs["href"])
+        elif tag == "img":
+            self.item["images"].append(attrs)
+        elif tag in ("h2", "dt", "dd") or (tag == "p" and attrs.get("class") == "reason"):
+            self.field = tag
+            if tag == "dt":
+                self.term = ""
+
+    def handle_endtag(self, tag):
+        if tag == "li":
+            self.item = None
+        if tag in ("h2", "dt", "dd", "p"):
+            self.field = None
+
+    def handle_data(self, data):
+        if self.item is None or self.field is None:
+            return
+        if self.field == "h2":
+            self.item["name"] += data
+        elif self.field == "p":
+            self.item["reason"] += data
+        elif self.field == "dt":
+            self.term += data
+        elif self.field == "dd":
+            self.item["facts"][self.term] = self.item["facts"].get(self.term, "") + data
+
+
+def expected_facts(level):
+    """The facts the page gives for a level, counted from its records."""
+    units = [0] * 5
+    buildings = 0
+    for model, kind, owner, x, z in level.records.values():
+        if kind == 1:
+            units[owner if owner <= 3 else 4] += 1
+        buildings += kind == 2
+    heights = [h for row in level.heights for h in row]
+    facts = {"Units of owner %d" % n: str(units[n]) for n in range(4)}
+    facts.update({"Units of other owners": str(units[4]), "Buildings": str(buildings),
+                  "Lowest height": str(min(heights)), "Highest height": str(max(heights))})
+    return facts
+
+
+def ramp_level(step, owner):
+    level = dataset.Level()
+    for y in range(128):
+        for x in range(128):
+            level.heights[y][x] = (x * step + y) % 1100
+    level.records = {0: (1, 1, owner, 10, 10), 5: (2, 1, 9, 200, 100), 7: (0, 2, 1, 30, 30),
+                     8: (0, 2, 2, 31, 30), 1999: (4, 1, owner, 255, 255)}
+    return level
+
+
+class GalleryTest(ToolCase):
+    def write_data_set(self):
+        """The map data set, and beside its level: two more under levels/, one
+        under LEVELS/, one cut short, a folder and a name HTML must escape."""
+        _, first = dataset.map_data_set(self.dir)
+        levels = {"levels/levl2131.dat": first, "levels/a&b <c>.dat": ramp_level(3, 2),
+                  "levels/Z9.DAT": ramp_level(7, 0), "LEVELS/levl2131.dat": ramp_level(1, 3)}
+        for name, level in levels.items():
+            if name != "levels/levl2131.dat":
+                dataset.write(self.dir, name, level.file())
+        dataset.write(self.dir, "levels/short.dat", first.file()[:dataset.LEVEL_BYTES - 1])
+        os.makedirs(self.path("levels", "not-a-level.dat"))
+        return levels
+
+    def test_every_level_is_drawn_and_listed(self):
+        levels = self.write_data_set()
+        out = self.path("out")
+        # Bytes: text mode would turn the progress line's carriage returns into newlines.
+        result = subprocess.run([TOOL, "gallery", "--data", self.dir, "-o", out], capture_output=True, timeout=120)
+        code, stdout, err = result.returncode, result.stdout.decode(), result.stderr.decode()
+        self.assertEqual(code, 1, err)  # one level refused
+        self.assertIn("level 5 of 5", err.split("\r")[-1], "the progress line reaches the last level")
+        problems = [line for line in err.split("\n") if "\r" not in line and line]
+        self.assertEqual(problems, ["brevane-tool: levels/short.dat: refused: 191986 bytes, a level needs at "
+                                    "least 191987"])
+        self.assertIn("wrote 4 of 5 levels", stdout)
+
+        page = GalleryPage()
+        with open(os.path.join(out, "index.html"), encoding="utf-8") as source:
+            page.feed(source.read())
+        items = {item["name"]: item for item in page.items}
+        self.assertEqual(sorted(items), sorted(list(levels) + ["levels/short.dat"]))
+
+        refused = items.pop("levels/short.dat")
+        self.assertIn("refused", refused["class"])
+        self.assertEqual(refused["reason"], "refused: 191986 bytes, a level needs at least 191987")
+        self.assertEqual((refused["links"], refused["images"]), ([], []))
+
+        pictures = set()
+        for name, item in items.items():
+            with self.subTest(level=name):
+                self.assertEqual(item["facts"], expected_facts(levels[name]))
+                link = item["links"][0]
+                self.assertTrue(all(other == link for other in item["links"]), item["links"])
+                picture = os.path.join(out, urllib.parse.unquote(link))
+                pictures.add(picture)
+                render = self.path("render.png")
+                code, _, err = run("render", "--data", self.dir, "--level", self.path(name), "-o", render)
+                self.assertEqual(code, 0, err)
+                width, height, channels, rows = read_png(picture)
+                self.assertEqual((width, height, channels), (768, 768, 3))
+                self.assertIsNone(dataset.first_difference(b"".join(rows), b"".join(read_png(render)[3])),
+                                  "the gallery's picture is render --level's")
+
+                thumbnail = item["images"][0]
+                self.assertEqual(urllib.parse.unquote(thumbnail["src"]), "thumbnails/" + urllib.parse.unquote(link))
+                small = read_png(os.path.join(out, urllib.parse.unquote(thumbnail["src"])))
+                self.assertEqual(small[:3], (192, 192, 3))
+                for x, y in [(0, 0), (191, 191), (37, 120)]:
+                    for c in range(3):
+                        block = [rows[4 * y + i][(4 * x + j) * 3 + c] for i in range(4) for j in range(4)]
+                        self.assertLessEqual(abs(small[3][y][3 * x + c] - sum(block) / 16), 0.5, (x, y, c))
+        self.assertEqual(len(pictures), 4, "one picture per level, none shared")
+
+        # The first level's picture is the one its formats give.
+        colours, first = dataset.map_data_set(self.dir)
+        _, _, _, rows = read_png(os.path.join(out, urllib.parse.unquote(items["levels/levl2131.dat"]["links"][0])))
+        self.assertIsNone(dataset.first_difference(b"".join(rows), dataset.expected_picture(colours, first)))
+
+    def test_a_name_that_is_not_utf8(self):
+        _, level = dataset.map_data_set(self.dir)
+        os.rename(self.path("levels", "levl2131.dat"), os.path.join(os.fsencode(self.dir), b"levels", b"caf\xe9.dat"))
+        result = subprocess.run([TOOL, "gallery", "--data", self.dir, "-o", self.path("out")], capture_output=True,
+                                timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        page = GalleryPage()
+        with open(self.path("out", "index.html"), "rb") as source:
+            page.feed(source.read().decode("utf-8"))  # strict: the page is UTF-8 whatever the names are
+        [item] = page.items
+        self.assertEqual(item["name"], "levels/caf\ufffd.dat")
+        picture = os.path.join(os.fsencode(self.path("out")), urllib.parse.unquote_to_bytes(item["links"][0]))
+        self.assertEqual(picture, os.path.join(os.fsencode(self.path("out")), b"caf\xe9.png"))
+        self.assertTrue(os.path.isfile(picture))
+
+    def test_without_a_levels_folder_or_level(self):
+        dataset.map_data_set(self.dir)
+        shutil.rmtree(self.path("levels"))
+        self.assert_one_line_error(run("gallery", "--data", self.dir, "-o", self.path("out")), 2, "levels folder")
+        os.makedirs(self.path("Levels"))
+        code, _, err = run("gallery", "--data", self.dir, "-o", self.path("out"))
+        self.assertEqual(code, 1, err)
+        page = GalleryPage()
+        with open(self.path("out", "index.html"), encoding="utf-8") as source:
+            page.feed(source.read())
+        self.assertEqual(page.items, [])
+
+
+class PackageTest(unittest.TestCase):
+    def test_the_package_installs_and_its_tool_runs(self):
+        with tempfile.TemporaryDirectory(prefix="brevane-package-") as temp:
+            made = subprocess.run(["cpack", "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
+                                   "-B", temp], capture_output=True, text=True, timeout=300)
+            self.assertEqual(made.returncode, 0, made.stdout + made.stderr)
+            version = project_version()
+            packages = glob.glob(os.path.join(temp, "brevane_%s_*.deb" % version))
+            self.assertEqual(len(packages), 1, os.listdir(temp))
+            package = packages[0]
+            fields = subprocess.run(["dpkg-deb", "-f", package, "Package", "Version", "Depends"],
+                                    capture_output=True, text=True, check=True).stdout
+            self.assertIn("Package: brevane\n", fields)
+            self.assertIn("Version: %s\n" % version, fields)
+            for library in ["libsdl", "libpng"]:
+                self.assertIn(library, fields)
+
+            root = os.path.join(temp, "root")
+            subprocess.run(["dpkg-deb", "-x", package, root], check=True)
+            listed = subprocess.run(["dpkg-deb", "-c", package], capture_output=True, text=True,
+                                    check=True).stdout
+            paths = {line.split()[-1] for line in listed.splitlines()}
+            self.assertTrue(all(path.startswith("./usr/") or path == "./" for path in paths), paths)
+            for path in ["./usr/bin/brevane", "./usr/bin/brevane-tool", "./usr/share/doc/brevane/README.md",
+                         "./usr/share/man/man1/brevane-tool.1.gz"]:
+                self.assertIn(path, paths)
+
+            tool = os.path.join(root, "usr", "bin", "brevane-tool")
+            self.assertEqual(subprocess.run([tool, "--version"], capture_output=True, text=True).stdout,
+                             "brevane-tool %s\n" % version)
+            sample, picture = os.path.join(temp, "set"), os.path.join(temp, "map.png")
+            subprocess.run([tool, "sample", sample], check=True, capture_output=True)
+            rendered = subprocess.run([tool, "render", "--data", sample, "-o", picture], capture_output=True,
+                                      text=True)
+            self.assertEqual(rendered.returncode, 0, rendered.stderr)
+            self.assertEqual(read_png(picture)[:3], (768, 768, 3))
+            self.assertIsNone(dataset.first_difference(b"".join(read_png(picture)[3]),
+                                                       b"".join(read_png_of_build_render(sample, temp))))
+
+            with gzip.open(os.path.join(root, "usr/share/man/man1/brevane-tool.1.gz"), "rt") as manual:
+                page = manual.read()
+            for words in ["brevane-tool \\- makes, renders and inspects data sets", ".SH SUBCOMMANDS",
+                          "Usage: brevane-tool gallery [OPTIONS]", "--level"]:
+                self.assertIn(words, page)
+
+
+def read_png_of_build_render(sample, temp):
+    picture = os.path.join(temp, "build-map.png")
+    subprocess.run([TOOL, "render", "--data", sample, "-o", picture], check=True, capture_output=True)
+    return read_png(picture)[3]
+
+
+if __name__ == "__main__":
+    unittest.main()

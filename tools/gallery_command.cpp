@@ -1,0 +1,182 @@
+// brevane-tool gallery [--data DIR] -o OUT
+#include <algorithm>
+#include <iostream>
+#include <set>
+
+#include "app/app.h"
+#include "commands.h"
+#include "data_folder.h"
+#include "display/software_screen.h"
+#include "display/video.h"
+#include "gallery_page.h"
+#include "level_option.h"
+#include "png_file.h"
+#include "render/frame.h"
+#include "world/level.h"
+
+namespace brevane::tool {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FoldCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    return text;
+}
+
+// Exact spelling first, then byte order: the order the data-file lookup uses.
+void SortSpellings(std::vector<std::string>& names, const std::string& exact) {
+    std::sort(names.begin(), names.end(), [&exact](const std::string& a, const std::string& b) {
+        return (a == exact) != (b == exact) ? a == exact : a < b;
+    });
+}
+
+// The names in folder of entries that test says yes to, sorted.
+std::vector<std::string> Names(const fs::path& folder, bool (*test)(const fs::directory_entry&)) {
+    std::vector<std::string> names;
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        if (test(*it)) {
+            names.push_back(it->path().filename().string());
+        }
+    }
+    return names;
+}
+
+bool IsFolder(const fs::directory_entry& entry) {
+    std::error_code error;
+    return entry.is_directory(error);
+}
+
+bool IsRegularFile(const fs::directory_entry& entry) {
+    std::error_code error;
+    return entry.is_regular_file(error);
+}
+
+// Every regular file in every folder of the data set that spells "levels".
+std::vector<fs::path> LevelFiles() {
+    std::vector<std::string> folders;
+    for (std::string& name : Names(".", IsFolder)) {
+        if (FoldCase(name) == "levels") {
+            folders.push_back(std::move(name));
+        }
+    }
+    if (folders.empty()) {
+        throw ToolError("the data set has no levels folder (any case of the name)");
+    }
+    SortSpellings(folders, "levels");
+    std::vector<fs::path> files;
+    for (const std::string& folder : folders) {
+        std::vector<std::string> names = Names(folder, IsRegularFile);
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) {
+            files.push_back(fs::path(folder) / name);
+        }
+    }
+    return files;
+}
+
+// NAME.png for levels/NAME.dat; a name the output has already (in any case,
+// for folders that ignore case) gets -2, -3, ... after it.
+std::string PictureName(const fs::path& file, std::set<std::string>& taken) {
+    const std::string stem = file.stem().string();
+    std::string name = stem + ".png";
+    for (int n = 2; !taken.insert(FoldCase(name)).second; ++n) {
+        name = stem + "-" + std::to_string(n) + ".png";
+    }
+    return name;
+}
+
+std::vector<std::uint8_t> Thumbnail(const std::vector<std::uint8_t>& rgb, int side) {
+    const int step = side / kThumbnailSide;
+    std::vector<std::uint8_t> small(static_cast<std::size_t>(kThumbnailSide) * kThumbnailSide * 3);
+    for (int y = 0; y < kThumbnailSide; ++y) {
+        for (int x = 0; x < kThumbnailSide; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int i = 0; i < step; ++i) {
+                    for (int j = 0; j < step; ++j) {
+                        sum += rgb[(static_cast<std::size_t>(y * step + i) * side + x * step + j) * 3 + c];
+                    }
+                }
+                small[(static_cast<std::size_t>(y) * kThumbnailSide + x) * 3 + c] =
+                    static_cast<std::uint8_t>((sum + step * step / 2) / (step * step));
+            }
+        }
+    }
+    return small;
+}
+
+void ShowProgress(std::size_t done, std::size_t total, const std::string& name) {
+    // One line, written over in place; the spaces clear a longer name before it.
+    std::cerr << "\rbrevane-tool: gallery: level " << done << " of " << total << ": " << name
+              << std::string(name.size() < 40 ? 40 - name.size() : 0, ' ') << std::flush;
+}
+
+}  // namespace
+
+void AddGalleryCommand(CLI::App& app, int& status) {
+    auto* command = app.add_subcommand(
+        "gallery", "Draw every level file of a data set and write OUT/index.html, a page with all of them");
+    auto folder = std::make_shared<std::string>(".");
+    auto output = std::make_shared<std::string>();
+    command->add_option("--data", *folder, "Folder of the data set; its levels folder holds the level files")
+        ->capture_default_str();
+    command->add_option("-o,--output", *output, "Folder to write NAME.png, thumbnails/ and index.html into")
+        ->required();
+    command->callback([folder, output, &status] {
+        const fs::path target = Absolute(*output);
+        EnterDataFolder(*folder);
+        const std::vector<fs::path> files = LevelFiles();
+        std::error_code error;
+        fs::create_directories(target / kThumbnailFolder, error);
+        if (error) {
+            throw ToolError(*output + ": cannot be made: " + error.message());
+        }
+
+        LoadData();  // the palette and the owner colours, as the viewer has them
+        screen = CreateSoftwareScreen();
+        if (screen == nullptr) {
+            throw ToolError(std::string("no memory for the picture: ") + SDL_GetError());
+        }
+        std::vector<GalleryEntry> entries;
+        std::set<std::string> taken;
+        std::vector<std::string> refusals;
+        for (const fs::path& file : files) {
+            GalleryEntry entry;
+            entry.shown = file.generic_string();
+            ShowProgress(entries.size() + 1, files.size(), entry.shown);
+            const LevelChoice choice{Absolute(file.string()).string(), entry.shown};
+            const std::unique_ptr<Level> shown = ReadLevel(choice);
+            if (shown->landscape == nullptr) {
+                const std::string failure = LevelFailure(choice);
+                entry.reason = failure.substr(entry.shown.size() + 2);
+                refusals.push_back(failure);
+            } else {
+                entry.picture = PictureName(file, taken);
+                entry.facts = CountLevel(*shown->landscape);
+                DrawMap(shown->landscape.get());
+                const std::vector<std::uint8_t> rgb = SurfaceToRgb(screen);
+                WritePng(target / entry.picture, screen->w, screen->h, 3, rgb);
+                WritePng(target / kThumbnailFolder / entry.picture, kThumbnailSide, kThumbnailSide, 3,
+                         Thumbnail(rgb, screen->w));
+            }
+            entries.push_back(std::move(entry));
+        }
+        std::cerr << (files.empty() ? "" : "\n");
+        for (const std::string& refusal : refusals) {
+            std::cerr << "brevane-tool: " << refusal << '\n';
+        }
+        const std::string page = GalleryPage(fs::current_path(error).filename().string(), entries);
+        WriteFile(target / "index.html", page.data(), page.size());
+        std::cout << "wrote " << entries.size() - refusals.size() << " of " << entries.size() << " levels to "
+                  << (fs::path(*output) / "index.html").string() << '\n';
+        status = entries.empty() || !refusals.empty() ? 1 : 0;
+    });
+}
+
+}  // namespace brevane::tool

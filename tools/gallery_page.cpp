@@ -1,0 +1,126 @@
+#include "gallery_page.h"
+
+#include <cstdio>
+
+namespace brevane::tool {
+
+namespace {
+
+// The length of the valid UTF-8 sequence at text[at], 0 when there is none.
+std::size_t Utf8Length(const std::string& text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    unsigned least = 0;
+    unsigned value = 0;
+    if (lead < 0x80) {
+        return 1;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2, least = 0x80, value = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, least = 0x800, value = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, least = 0x10000, value = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) {
+            return 0;
+        }
+        value = value << 6 | (byte(at + i) & 0x3F);
+    }
+    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
+    return value < least || value > 0x10FFFF || surrogate ? 0 : length;
+}
+
+std::string Fact(const char* name, long long value) {
+    return "<dt>" + std::string(name) + "</dt><dd>" + std::to_string(value) + "</dd>";
+}
+
+}  // namespace
+
+std::string HtmlText(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = Utf8Length(text, i);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        switch (text[i]) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out.append(text, i, length);
+        }
+        i += length;
+    }
+    return out;
+}
+
+std::string UrlPart(const std::string& name) {
+    std::string out;
+    for (const char c : name) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~';
+        if (plain) {
+            out += c;
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+std::string GalleryPage(const std::string& title, const std::vector<GalleryEntry>& entries) {
+    std::size_t refused = 0;
+    for (const GalleryEntry& entry : entries) {
+        refused += entry.picture.empty();
+    }
+    const std::string side = std::to_string(kThumbnailSide);
+    std::string page =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Levels of " +
+        HtmlText(title) +
+        "</title>\n<style>\n"
+        "body { font-family: sans-serif; margin: 1.5em; background: #f4f4f0; color: #222; }\n"
+        "ul.levels { list-style: none; padding: 0; display: flex; flex-wrap: wrap; gap: 1em; align-items: flex-start; }\n"
+        "li.level { background: #fff; border: 1px solid #ccc; padding: 0.6em; width: " + side + "px; }\n"
+        "li.level h2 { font-size: 0.95em; margin: 0.4em 0; overflow-wrap: anywhere; }\n"
+        "li.level img { display: block; }\n"
+        "dl { display: grid; grid-template-columns: auto auto; margin: 0; font-size: 0.85em; }\n"
+        "dd { margin: 0; text-align: right; }\n"
+        "li.refused { background: #fbeaea; }\n"
+        "</style>\n</head>\n<body>\n<h1>Levels of " + HtmlText(title) + "</h1>\n<p>" +
+        std::to_string(entries.size()) + " level files, " + std::to_string(entries.size() - refused) +
+        " drawn, " + std::to_string(refused) + " refused.</p>\n<ul class=\"levels\">\n";
+    for (const GalleryEntry& entry : entries) {
+        const std::string name = HtmlText(entry.shown);
+        if (entry.picture.empty()) {
+            page += "<li class=\"level refused\">\n<h2>" + name + "</h2>\n<p class=\"reason\">" +
+                    HtmlText(entry.reason) + "</p>\n</li>\n";
+            continue;
+        }
+        const std::string link = UrlPart(entry.picture);
+        const LevelFacts& f = entry.facts;
+        page += "<li class=\"level\">\n<a href=\"" + link + "\"><img src=\"" + kThumbnailFolder + "/" + link +
+                "\" width=\"" + side + "\" height=\"" + side + "\" alt=\"" + name + "\"></a>\n<h2><a href=\"" +
+                link + "\">" + name + "</a></h2>\n<dl>" + Fact("Units of owner 0", f.units[0]) +
+                Fact("Units of owner 1", f.units[1]) + Fact("Units of owner 2", f.units[2]) +
+                Fact("Units of owner 3", f.units[3]) + Fact("Units of other owners", f.units[4]) +
+                Fact("Buildings", f.buildings) + Fact("Lowest height", f.lowest) +
+                Fact("Highest height", f.highest) + "</dl>\n</li>\n";
+    }
+    page += "</ul>\n</body>\n</html>\n";
+    return page;
+}
+
+}  // namespace brevane::tool

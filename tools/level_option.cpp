@@ -1,0 +1,31 @@
+#include "level_option.h"
+
+#include "data_folder.h"
+#include "load_problem.h"
+#include "world/level.h"
+
+namespace brevane::tool {
+
+void AddLevelOption(CLI::App* command, std::string& file) {
+    command->add_option("--level", file, "Level file to use instead of the data set's levels/levl2131.dat");
+}
+
+LevelChoice ChooseLevel(const std::string& file) {
+    if (file.empty()) {
+        return {kLevelPath, ""};
+    }
+    return {Absolute(file).string(), file};
+}
+
+std::unique_ptr<Level> ReadLevel(const LevelChoice& choice) { return std::make_unique<Level>(choice.path.c_str()); }
+
+std::string LevelFailure(const LevelChoice& choice) {
+    const DataFile file = ReadDataFile(choice.path);
+    std::string problem = LoadProblem(file, FileKind::level);
+    if (problem.empty()) {
+        problem = "changed while it was read";  // it loads now, but did not a moment ago
+    }
+    return (choice.shown.empty() ? file.found.generic_string() : choice.shown) + ": " + problem;
+}
+
+}  // namespace brevane::tool

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <string>
+
+namespace brevane {
+class Level;
+}
+
+namespace brevane::tool {
+
+// The level a subcommand reads: levels/levl2131.dat of the data folder, or the
+// file given with --level.
+struct LevelChoice {
+    std::string path;   // as the loaders take it; absolute when given with --level
+    std::string shown;  // as the user named it, for messages
+};
+
+// Adds --level FILE to command; the text lands in file.
+void AddLevelOption(CLI::App* command, std::string& file);
+
+// The level to read: the data set's own when file is empty. Call it before
+// EnterDataFolder, so that a relative FILE names what the user meant.
+LevelChoice ChooseLevel(const std::string& file);
+
+// After LoadData (the owner colours come from its palette): the chosen level,
+// read afresh; its landscape is null when the file did not load. The global
+// level of the viewer is left as LoadData made it.
+std::unique_ptr<Level> ReadLevel(const LevelChoice& choice);
+
+// "NAME: why" for a level that did not load: missing, unreadable or refused.
+std::string LevelFailure(const LevelChoice& choice);
+
+}  // namespace brevane::tool
