@@ -3,7 +3,7 @@
 
 #include "commands.h"
 #include "data/palette.h"
-#include "load_problem.h"
+#include "app/load_problem.h"
 #include "png_file.h"
 
 namespace brevane::tool {

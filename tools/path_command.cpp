@@ -7,7 +7,7 @@
 #include "commands.h"
 #include "data_folder.h"
 #include "display/video.h"
-#include "load_problem.h"
+#include "app/load_problem.h"
 #include "path/path_finder.h"
 #include "frame_png.h"
 #include "world/level.h"

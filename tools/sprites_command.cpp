@@ -8,7 +8,7 @@
 #include "data/palette.h"
 #include "data/sprite_bank.h"
 #include "data_folder.h"
-#include "load_problem.h"
+#include "app/load_problem.h"
 #include "png_file.h"
 #include "render/sprite_blitter.h"
 

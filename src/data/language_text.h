@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace brevane::tool {
+namespace brevane {
 
 // How many strings of the loaded language file a reader can fetch: the
 // complete ones, and a last one that lacks its zero code unit.
@@ -13,4 +13,4 @@ int LanguageStringTotal();
 // written as \\, \t and \n.
 std::string LanguageStringLine(int n);
 
-}  // namespace brevane::tool
+}  // namespace brevane

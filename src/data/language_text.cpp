@@ -1,10 +1,10 @@
-#include "language_text.h"
+#include "data/language_text.h"
 
 #include <cstdint>
 
 #include "data/language.h"
 
-namespace brevane::tool {
+namespace brevane {
 
 namespace {
 
@@ -71,4 +71,4 @@ std::string LanguageStringLine(int n) {
     return line;
 }
 
-}  // namespace brevane::tool
+}  // namespace brevane

@@ -1,10 +1,10 @@
-#include "load_problem.h"
+#include "app/load_problem.h"
 
 #include "data/palette.h"
 #include "data/sprite_bank.h"
 #include "world/level.h"
 
-namespace brevane::tool {
+namespace brevane {
 
 std::string LoadProblem(const DataFile& file, FileKind kind) {
     if (file.status == DataFile::Status::missing) {
@@ -32,4 +32,4 @@ std::string LoadProblem(const DataFile& file, FileKind kind) {
 
 std::string LoadProblem(const std::string& path, FileKind kind) { return LoadProblem(ReadDataFile(path), kind); }
 
-}  // namespace brevane::tool
+}  // namespace brevane

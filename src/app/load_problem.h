@@ -4,7 +4,7 @@
 
 #include "data/data_file.h"
 
-namespace brevane::tool {
+namespace brevane {
 
 enum class FileKind { palette, sprite_bank, language, level };
 
@@ -13,4 +13,4 @@ enum class FileKind { palette, sprite_bank, language, level };
 std::string LoadProblem(const DataFile& file, FileKind kind);
 std::string LoadProblem(const std::string& path, FileKind kind);
 
-}  // namespace brevane::tool
+}  // namespace brevane
