@@ -6,7 +6,9 @@
 "use strict";
 
 // Read by the browser tests: frames drawn, whether the viewer ended, its status.
-window.brevane = { frames: 0, ended: false, status: null, firstFrameMs: null };
+// Also, for the measurements: when the first frame was drawn after the page
+// began to load, and how long the drawing of the last frame took (ms).
+window.brevane = { frames: 0, ended: false, status: null, firstFrameMs: null, frameMs: null };
 
 const DATA_FOLDER = "/data";
 const STASH_DB = "brevane";
@@ -117,8 +119,9 @@ async function start(files) {
     screenIsReadOnly: true,
     print: console.log,
     printErr: console.error,
-    onBrevaneFrame: (frames) => {
+    onBrevaneFrame: (frames, milliseconds) => {
       if (window.brevane.firstFrameMs === null) window.brevane.firstFrameMs = performance.now();
+      window.brevane.frameMs = milliseconds;
       window.brevane.frames = frames;
     },
     onBrevaneEnd: (status) => {

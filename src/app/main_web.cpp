@@ -13,11 +13,17 @@
 #include "app/file_check.h"
 #include "display/video.h"
 
+// Emscripten's SDL numbers its events so; another SDL's headers on the include
+// path (the host's number SDL_KEYDOWN 2) would leave Escape unmatched.
+static_assert(SDL_KEYDOWN == 0x300, "these are not emscripten's SDL headers");
+
 namespace {
 
 // What the page is told; each is a no-op while the page does not listen.
-EM_JS(void, ReportFrame, (int frames), {
-    if (Module.onBrevaneFrame) Module.onBrevaneFrame(frames);
+// frames: how many were drawn; milliseconds: the pass that drew the last one,
+// its copy to the canvas included.
+EM_JS(void, ReportFrame, (int frames, double milliseconds), {
+    if (Module.onBrevaneFrame) Module.onBrevaneFrame(frames, milliseconds);
 });
 EM_JS(void, ReportEnd, (int status), {
     if (Module.onBrevaneEnd) Module.onBrevaneEnd(status);
@@ -31,10 +37,11 @@ int frames = 0;
 // between frames; after each drawn frame an unlock shows it and a new lock
 // gives the next frame its pixels.
 void Pass() {
+    const double start = emscripten_get_now();
     if (brevane::MainLoopPass(tick_time)) {
         SDL_UnlockSurface(brevane::screen);
         SDL_LockSurface(brevane::screen);
-        ReportFrame(++frames);
+        ReportFrame(++frames, emscripten_get_now() - start);
     }
     if (brevane::quit) {
         emscripten_cancel_main_loop();
