@@ -30,8 +30,17 @@ std::string ShownName(const char* game_path) {
     return name;
 }
 
+// Appended piece by piece here and below: GCC 12 at -O3 takes
+// "text" + std::string, once inlined, for an overlapping copy (-Wrestrict).
 std::string ColourText(const Colour& c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+    std::string text = "(";
+    text += std::to_string(c.r);
+    text += ", ";
+    text += std::to_string(c.g);
+    text += ", ";
+    text += std::to_string(c.b);
+    text += ")";
+    return text;
 }
 
 // Each returns the facts after "ok", or throws the refusal as a Problem.
@@ -55,8 +64,15 @@ std::string CheckPalette() {
     }
     std::string facts = "256 colours; owner colours";
     for (int owner = 0; owner < 5; ++owner) {
-        facts += (owner < 4 ? " " + std::to_string(owner) + " " : std::string(" others ")) +
-                 ColourText(colours.entries[kOwnerPaletteEntries[owner]]) + (owner < 4 ? "," : "");
+        if (owner < 4) {
+            facts += ' ';
+            facts += std::to_string(owner);
+            facts += ' ';
+        } else {
+            facts += " others ";
+        }
+        facts += ColourText(colours.entries[kOwnerPaletteEntries[owner]]);
+        facts += owner < 4 ? "," : "";
     }
     return facts;
 }
