@@ -6,7 +6,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FUZZ_SECONDS ?= 30
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run test bench sanitize fuzz fuzz-smoke docs package clean
+.PHONY: all deps build run test bench sanitize fuzz fuzz-smoke docs package clean web web-test
 
 all: build
 
@@ -62,5 +62,17 @@ docs: build $(SAMPLE)/levels/levl2131.dat
 package: build
 	@cmake --build $(BUILD) --target package
 
+# The page: the viewer compiled to WebAssembly in build-web/site, with the
+# sample data set for ?demo. The browser tests compare it with this build's tool.
+WEB_BUILD ?= build-web
+web: build $(SAMPLE)/levels/levl2131.dat
+	@sh scripts/web-deps.sh
+	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBREVANE_NATIVE_BUILD=$(abspath $(BUILD)) \
+	    -DBREVANE_DEMO_DATA=$(abspath $(SAMPLE)) >/dev/null
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-test: web
+	@cd $(WEB_BUILD) && ctest --output-on-failure -L web
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD)

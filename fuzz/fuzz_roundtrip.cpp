@@ -13,7 +13,8 @@
 #include "data/sprite_bank.h"
 #include "data/sprite_rows.h"
 #include "fuzz_file.h"
-#include "language_text.h"
+#include "data/language_text.h"
+#include "strings_text.h"
 #include "level_text.h"
 #include "png_file.h"
 #include "sprite_picture.h"
@@ -150,8 +151,8 @@ void RoundTripLanguage(Source& source) {
         __builtin_trap();
     }
     std::string text;  // as strings prints it
-    for (int n = 0; n < tool::LanguageStringTotal(); ++n) {
-        text += std::to_string(n) + "\t" + tool::LanguageStringLine(n) + "\n";
+    for (int n = 0; n < LanguageStringTotal(); ++n) {
+        text += std::to_string(n) + "\t" + LanguageStringLine(n) + "\n";
     }
     FreeLanguage();
     if (EncodeLanguage(tool::ReadStringsText("strings.txt", text)) != file) {

@@ -4,7 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -93,14 +95,14 @@ void PrintTo(const LoopCase& c, std::ostream* out) { *out << c.name; }
 
 class MainLoopTest : public testing::TestWithParam<LoopCase> {};
 
-TEST_P(MainLoopTest, RunsTheTicksTheClockCallsFor) {
-    const LoopCase& c = GetParam();
+// Runs loop over the case's script with a level whose one object counts its
+// updates and draws, and checks what the case says.
+void RunCase(const LoopCase& c, const std::function<void()>& loop) {
     script = Script{};
     script.clock.assign(c.clock.begin(), c.clock.end());
     script.pending = c.queues.front();
     script.queues.assign(c.queues.begin() + 1, c.queues.end());
 
-    // A level whose one object counts its updates and draws.
     Level tested("no-such-level.dat");
     tested.landscape = std::make_unique<Landscape>();
     tested.landscape->Create(0);
@@ -110,7 +112,7 @@ TEST_P(MainLoopTest, RunsTheTicksTheClockCallsFor) {
     SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 32, 0xFF0000, 0xFF00, 0xFF, 0);
     screen = surface;
 
-    MainLoop();
+    loop();
 
     screen = nullptr;
     level = nullptr;
@@ -120,6 +122,25 @@ TEST_P(MainLoopTest, RunsTheTicksTheClockCallsFor) {
     EXPECT_EQ(script.flips, c.ticks) << "frames presented";
     EXPECT_TRUE(script.clock.empty()) << script.clock.size() << " clock readings were never taken";
     EXPECT_TRUE(script.pending.empty() && script.queues.empty()) << "events were left on the queue";
+}
+
+TEST_P(MainLoopTest, RunsTheTicksTheClockCallsFor) { RunCase(GetParam(), MainLoop); }
+
+// A host that owns the loop (the browser) calls one pass at a time: the same
+// script gives the same ticks, and each pass says whether it drew a frame.
+TEST_P(MainLoopTest, OnePassAtATimeRunsTheSameTicksAndSaysWhichDrew) {
+    int said_drawn = 0;
+    RunCase(GetParam(), [&said_drawn] {
+        std::uint32_t tick_time = SDL_GetTicks();
+        quit = false;
+        while (!quit) {
+            const int flips = script.flips;
+            const bool drawn = MainLoopPass(tick_time);
+            EXPECT_EQ(drawn, script.flips == flips + 1);
+            said_drawn += drawn ? 1 : 0;
+        }
+    });
+    EXPECT_EQ(said_drawn, GetParam().ticks);
 }
 
 INSTANTIATE_TEST_SUITE_P(

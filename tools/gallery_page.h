@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "level_facts.h"
+#include "world/level_facts.h"
 
 namespace brevane::tool {
 

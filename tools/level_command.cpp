@@ -7,7 +7,7 @@
 #include "data/level_file.h"
 #include "data_folder.h"
 #include "level_text.h"
-#include "load_problem.h"
+#include "known_file.h"
 
 namespace brevane::tool {
 

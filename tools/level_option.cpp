@@ -1,7 +1,7 @@
 #include "level_option.h"
 
 #include "data_folder.h"
-#include "load_problem.h"
+#include "known_file.h"
 #include "world/level.h"
 
 namespace brevane::tool {

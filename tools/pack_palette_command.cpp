@@ -4,7 +4,7 @@
 #include "commands.h"
 #include "data/palette.h"
 #include "data_folder.h"
-#include "load_problem.h"
+#include "known_file.h"
 #include "palette_text.h"
 
 namespace brevane::tool {

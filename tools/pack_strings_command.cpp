@@ -4,8 +4,8 @@
 #include "commands.h"
 #include "data/language.h"
 #include "data_folder.h"
-#include "language_text.h"
-#include "load_problem.h"
+#include "strings_text.h"
+#include "known_file.h"
 
 namespace brevane::tool {
 

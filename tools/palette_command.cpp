@@ -3,7 +3,7 @@
 
 #include "commands.h"
 #include "data/palette.h"
-#include "load_problem.h"
+#include "known_file.h"
 #include "palette_text.h"
 #include "png_file.h"
 

@@ -7,7 +7,7 @@
 #include "commands.h"
 #include "data_folder.h"
 #include "display/video.h"
-#include "load_problem.h"
+#include "known_file.h"
 #include "path/path_finder.h"
 #include "frame_png.h"
 #include "level_option.h"

@@ -7,7 +7,7 @@
 #include "data/palette.h"
 #include "data/sprite_bank.h"
 #include "data_folder.h"
-#include "load_problem.h"
+#include "known_file.h"
 #include "png_file.h"
 #include "sprite_picture.h"
 

@@ -3,8 +3,8 @@
 
 #include "commands.h"
 #include "data/language.h"
-#include "language_text.h"
-#include "load_problem.h"
+#include "data/language_text.h"
+#include "known_file.h"
 
 namespace brevane::tool {
 

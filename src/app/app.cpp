@@ -49,22 +49,28 @@ bool Init() {
 }
 
 void MainLoop() {
-    Uint32 tick_time = SDL_GetTicks();
+    std::uint32_t tick_time = SDL_GetTicks();
     quit = false;
     while (!quit) {
-        PollEvents();
-        // Unsigned 32-bit on purpose: near the clock's wrap the sum wraps to a
-        // small value and every pass runs a tick until the clock wraps too.
-        // The original behaves so, and the pacing is kept exactly.
-        if (SDL_GetTicks() > tick_time + kTickMilliseconds) {
-            // A fresh reading, so a slow tick is not caught up afterwards.
-            tick_time = SDL_GetTicks();
-            if (level != nullptr) {
-                level->Update();
-            }
-            RenderFrame();
-        }
+        MainLoopPass(tick_time);
     }
+}
+
+bool MainLoopPass(std::uint32_t& tick_time) {
+    PollEvents();
+    // Unsigned 32-bit on purpose: near the clock's wrap the sum wraps to a
+    // small value and every pass runs a tick until the clock wraps too.
+    // The original behaves so, and the pacing is kept exactly.
+    if (SDL_GetTicks() > tick_time + kTickMilliseconds) {
+        // A fresh reading, so a slow tick is not caught up afterwards.
+        tick_time = SDL_GetTicks();
+        if (level != nullptr) {
+            level->Update();
+        }
+        RenderFrame();
+        return true;
+    }
+    return false;
 }
 
 void Shutdown() {}

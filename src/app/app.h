@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace brevane {
 
 class Level;
@@ -22,6 +24,11 @@ void LoadData();
 // Polls input and runs a tick whenever more than 70 ms have passed since the
 // start of the last one, until quit is set.
 void MainLoop();
+// One pass of MainLoop's loop: PollEvents, then the tick when it is due.
+// tick_time is the start of the last tick (SDL_GetTicks); true when a tick
+// ran and a frame was drawn. A host that owns the loop (the browser) calls it
+// once per turn.
+bool MainLoopPass(std::uint32_t& tick_time);
 void Shutdown();
 void RequestQuit();
 // Takes every pending event off the queue; acts on Escape and the close request.

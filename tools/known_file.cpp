@@ -1,41 +1,11 @@
-#include "load_problem.h"
+#include "known_file.h"
 
-
-#include "data/palette.h"
-#include "data/sprite_bank.h"
 #include <algorithm>
 
 #include "data/file_read.h"
-#include "data/level_file.h"
 #include "tool_error.h"
 
 namespace brevane::tool {
-
-std::string LoadProblem(const DataFile& file, FileKind kind) {
-    if (file.status == DataFile::Status::missing) {
-        return "missing";
-    }
-    if (file.status == DataFile::Status::unreadable) {
-        return "unreadable: " + file.problem;
-    }
-    std::string refusal;
-    switch (kind) {
-        case FileKind::palette:
-            refusal = PaletteProblem(file.bytes.size());
-            break;
-        case FileKind::sprite_bank:
-            refusal = SpriteBankProblem(file.bytes.data(), file.bytes.size());
-            break;
-        case FileKind::language:
-            break;  // any content is a language file
-        case FileKind::level:
-            refusal = LevelProblem(file.bytes.size());
-            break;
-    }
-    return refusal.empty() ? refusal : "refused: " + refusal;
-}
-
-std::string LoadProblem(const std::string& path, FileKind kind) { return LoadProblem(ReadDataFile(path), kind); }
 
 std::string GamePathShown(const char* game_path) {
     std::string name = game_path;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace brevane::tool {
+namespace brevane {
 
 // How many strings of the loaded language file a reader can fetch: the
 // complete ones, and a last one that lacks its zero code unit.
@@ -15,9 +15,4 @@ int LanguageStringTotal();
 // editor changes can change a string).
 std::string LanguageStringLine(int n);
 
-// The inverse of those lines: "N<TAB>text" for N = 0, 1, 2 ... in order, the
-// text in UTF-8 with the same escapes, back into the strings' code units.
-// Throws ToolError naming file, line and column at the first fault.
-std::vector<std::u16string> ReadStringsText(const std::string& file, const std::string& text);
-
-}  // namespace brevane::tool
+}  // namespace brevane

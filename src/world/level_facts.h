@@ -3,10 +3,8 @@
 #include <cstdint>
 
 namespace brevane {
-class Landscape;
-}
 
-namespace brevane::tool {
+class Landscape;
 
 // What a level holds, as check and the gallery tell it.
 struct LevelFacts {
@@ -18,4 +16,4 @@ struct LevelFacts {
 
 LevelFacts CountLevel(const Landscape& ground);
 
-}  // namespace brevane::tool
+}  // namespace brevane

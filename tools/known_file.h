@@ -5,16 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "data/data_file.h"
+#include "data/load_problem.h"
 
 namespace brevane::tool {
-
-enum class FileKind { palette, sprite_bank, language, level };
-
-// What the engine's loader of this kind makes of file: empty when it loads,
-// else "missing", why it could not be read, or "refused: " and the reason.
-std::string LoadProblem(const DataFile& file, FileKind kind);
-std::string LoadProblem(const std::string& path, FileKind kind);
 
 // A loader's path constant as the tool shows it and takes it: "data/pal0-c.dat".
 std::string GamePathShown(const char* game_path);

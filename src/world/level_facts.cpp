@@ -1,11 +1,11 @@
-#include "level_facts.h"
+#include "world/level_facts.h"
 
 #include <algorithm>
 
 #include "world/landscape.h"
 #include "world/object.h"
 
-namespace brevane::tool {
+namespace brevane {
 
 LevelFacts CountLevel(const Landscape& ground) {
     LevelFacts facts;
@@ -25,4 +25,4 @@ LevelFacts CountLevel(const Landscape& ground) {
     return facts;
 }
 
-}  // namespace brevane::tool
+}  // namespace brevane

@@ -1,0 +1,82 @@
+// The viewer's entry in a browser. The page writes the data set into the
+// in-memory file system, then calls main. The browser owns the loop: each of
+// its animation frames runs one pass of the main loop, and the loop is
+// cancelled once quit is set.
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "app/app.h"
+#include "app/file_check.h"
+#include "display/video.h"
+
+// Emscripten's SDL numbers its events so; another SDL's headers on the include
+// path (the host's number SDL_KEYDOWN 2) would leave Escape unmatched.
+static_assert(SDL_KEYDOWN == 0x300, "these are not emscripten's SDL headers");
+
+namespace {
+
+// What the page is told; each is a no-op while the page does not listen.
+// frames: how many were drawn; milliseconds: the pass that drew the last one,
+// its copy to the canvas included.
+EM_JS(void, ReportFrame, (int frames, double milliseconds), {
+    if (Module.onBrevaneFrame) Module.onBrevaneFrame(frames, milliseconds);
+});
+EM_JS(void, ReportEnd, (int status), {
+    if (Module.onBrevaneEnd) Module.onBrevaneEnd(status);
+});
+
+std::uint32_t tick_time = 0;
+int frames = 0;
+
+// The browser's SDL gives the screen its pixels only while it is locked, and
+// its unlock is what copies them to the canvas. The screen stays locked
+// between frames; after each drawn frame an unlock shows it and a new lock
+// gives the next frame its pixels.
+void Pass() {
+    const double start = emscripten_get_now();
+    if (brevane::MainLoopPass(tick_time)) {
+        SDL_UnlockSurface(brevane::screen);
+        SDL_LockSurface(brevane::screen);
+        ReportFrame(++frames, emscripten_get_now() - start);
+    }
+    if (brevane::quit) {
+        emscripten_cancel_main_loop();
+        SDL_UnlockSurface(brevane::screen);
+        brevane::Shutdown();
+        ReportEnd(1);
+    }
+}
+
+}  // namespace
+
+// The page's file list: what `brevane-tool check` says of each of the five
+// files below the current folder, one "name: verdict" line each.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* brevane_check() {
+    static std::string lines;
+    lines.clear();
+    for (const brevane::FileCheck& file : brevane::CheckDataSet()) {
+        lines += file.name + ": " + file.verdict + "\n";
+    }
+    return lines.c_str();
+}
+
+int main() {
+    // Only once SDL is initialised does the browser's SDL listen to the keyboard.
+    SDL_Init(SDL_INIT_VIDEO);
+    if (!brevane::Init()) {
+        std::fprintf(stderr, "brevane: could not open the %d x %d window: %s\n", brevane::kScreenSize,
+                     brevane::kScreenSize, SDL_GetError());
+        ReportEnd(2);
+        return 2;
+    }
+    SDL_LockSurface(brevane::screen);
+    brevane::quit = false;
+    tick_time = SDL_GetTicks();
+    // 0: at the browser's frame rate; 1: main does not return, the loop owns the run.
+    emscripten_set_main_loop(Pass, 0, 1);
+    return 1;
+}
