@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "commands.h"
+#include "data/utf8_path.h"
+#include "open_for_writing.h"
 
 namespace brevane::tool {
 
@@ -13,13 +15,13 @@ namespace fs = std::filesystem;
 
 fs::path Absolute(const std::string& path) {
     std::error_code error;
-    fs::path absolute = fs::absolute(path, error);
-    return error ? fs::path(path) : absolute;
+    fs::path absolute = fs::absolute(Utf8Path(path), error);
+    return error ? Utf8Path(path) : absolute;
 }
 
 void EnterDataFolder(const std::string& folder) {
     std::error_code error;
-    fs::current_path(folder, error);
+    fs::current_path(Utf8Path(folder), error);
     if (error) {
         throw ToolError(folder + ": cannot use this data folder: " + error.message());
     }
@@ -30,7 +32,7 @@ void WriteFile(const fs::path& path, const void* bytes, std::size_t length) {
     if (path.has_parent_path()) {
         fs::create_directories(path.parent_path(), error);
     }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenForWriting(path), std::fclose);
     if (!file) {
         throw ToolError(path.string() + ": cannot be written: " + std::strerror(errno));
     }

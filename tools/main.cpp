@@ -2,9 +2,11 @@
 #include <iostream>
 
 #include "commands.h"
+#include "utf8_console.h"
 
 int main(int argc, char** argv) {
     using namespace brevane::tool;
+    const Utf8Console console(argc, argv);
     CLI::App app{"Makes, renders and inspects data sets for the Brevane viewer.", "brevane-tool"};
     app.require_subcommand(1, 1);
     app.fallthrough(false);

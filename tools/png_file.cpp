@@ -7,12 +7,13 @@
 #include <cstring>
 
 #include "commands.h"
+#include "open_for_writing.h"
 
 namespace brevane::tool {
 
 void WritePng(const std::filesystem::path& path, int width, int height, int channels,
               const std::vector<std::uint8_t>& pixels) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = OpenForWriting(path);
     if (file == nullptr) {
         throw ToolError(path.string() + ": cannot be written: " + std::strerror(errno));
     }

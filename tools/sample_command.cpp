@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "commands.h"
+#include "data/utf8_path.h"
 #include "data_folder.h"
 #include "sample_data.h"
 
@@ -16,7 +17,7 @@ void AddSampleCommand(CLI::App& app, int& status) {
         ->capture_default_str();
     command->callback([folder, seed, &status] {
         for (const SampleFile& file : MakeSampleDataSet(*seed)) {
-            WriteFile(std::filesystem::path(*folder) / file.path, file.bytes.data(), file.bytes.size());
+            WriteFile(Utf8Path(*folder) / file.path, file.bytes.data(), file.bytes.size());
         }
         std::cout << "wrote a sample data set below " << *folder << '\n';
         status = 0;
