@@ -119,7 +119,8 @@ sdl=$(unpack libsdl1.2)
     echo "windows-deps: the SDL build failed; its logs are in $work" >&2
     exit 1
 }
-cp "$sdl/COPYING" "$prefix/SDL-COPYING.txt"
+mkdir -p "$prefix/share/doc/SDL"
+cp "$sdl/COPYING" "$prefix/share/doc/SDL/COPYING"
 
 echo "windows-deps: building libpng for $host"
 png=$(unpack libpng1.6)

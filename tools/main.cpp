@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Makes, renders and inspects data sets for the Brevane viewer.", "brevane-tool"};
     app.require_subcommand(1, 1);
     app.fallthrough(false);
+    app.allow_windows_style_options(false);  // on Windows too: "/data" is a folder, not an option
     int status = 0;
     AddSampleCommand(app, status);
     AddRenderCommand(app, status);

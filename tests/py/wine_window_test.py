@@ -1,0 +1,48 @@
+"""The real-window suite against the Windows viewer, brevane.exe, under Wine
+under Xvfb: the same cases as on Linux (window_test), and the refused video
+mode the Windows way."""
+
+import os
+import unittest
+
+import wine
+
+# xsession reads which viewer to start as it is imported.
+os.environ.setdefault("BREVANE_VIEWER", wine.VIEWER_EXE)
+os.environ.setdefault("BREVANE_LAUNCHER", "wine")
+os.environ.update(wine.env())
+
+import window_test  # noqa: E402
+from xsession import Viewer  # noqa: E402
+
+
+def setUpModule():
+    wine.ready_prefix()
+
+
+class WineWindowTest(window_test.WindowTest):
+    def test_refused_video_mode_exits_2_with_one_line(self):
+        # Wine has no DirectX video for SDL here (it needs libGL), so asking
+        # for that driver is a mode the system refuses.
+        env = self.server.env()
+        env["SDL_VIDEODRIVER"] = "directx"
+        self.viewer = Viewer(self.server, self.folder.name, env=env)
+        status, out, err = self.viewer.wait(timeout=30)
+        self.assertEqual(status, 2, err)
+        self.assertEqual(out, "")
+        lines = err.splitlines()
+        self.assertEqual(len(lines), 1, err)
+        self.assertIn("could not open the 768 x 768 window", lines[0])
+
+    def test_the_viewer_is_the_windows_one(self):
+        with open(wine.VIEWER_EXE, "rb") as exe:
+            self.assertEqual(exe.read(2), b"MZ")
+        self.assertEqual(window_test.Viewer.__init__.__globals__["VIEWER"], wine.VIEWER_EXE)
+
+
+class WineDamagedDataTest(window_test.DamagedDataTest):
+    pass
+
+
+if __name__ == "__main__":
+    unittest.main()
