@@ -106,7 +106,10 @@ class Viewer:
         except subprocess.TimeoutExpired:
             self.kill()
             raise AssertionError("the viewer did not end within %s s" % timeout)
-        return self.process.returncode, self.output(self.out), self.output(self.err)
+        out, err = self.output(self.out), self.output(self.err)
+        self.out.close()
+        self.err.close()
+        return self.process.returncode, out, err
 
     @staticmethod
     def output(file):
