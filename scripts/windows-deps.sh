@@ -81,12 +81,12 @@ EOF
 apt_private="-o Dir::Etc::sourcelist=/dev/null -o Dir::Etc::sourceparts=$work/apt/sources -o Dir::State::Lists=$work/apt/lists -o Dir::Cache=$work/apt/cache"
 echo "windows-deps: fetching the SDL 1.2 and libpng sources"
 # shellcheck disable=SC2086
-apt-get $apt_private update -q >"$work/apt-update.log" 2>&1 || {
+apt-get $wait_lock $apt_private update -q >"$work/apt-update.log" 2>&1 || {
     cat "$work/apt-update.log" >&2
     exit 1
 }
 # shellcheck disable=SC2086
-(cd "$work/src" && apt-get $apt_private source --download-only -q libsdl1.2 libpng1.6 >"$work/apt-source.log" 2>&1) || {
+(cd "$work/src" && apt-get $wait_lock $apt_private source --download-only -q libsdl1.2 libpng1.6 >"$work/apt-source.log" 2>&1) || {
     cat "$work/apt-source.log" >&2
     exit 1
 }
