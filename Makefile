@@ -22,13 +22,14 @@ $(SAMPLE)/levels/levl2131.dat: | build
 	@$(BUILD)/brevane-tool sample $(SAMPLE)
 
 run: build $(SAMPLE)/levels/levl2131.dat
-	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	    echo "make run: no display here (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window could not be seen or closed."; \
-	    echo "To see the sample map without a display: $(BUILD)/brevane-tool render --data $(SAMPLE) -o map.png"; \
-	else \
-	    cd $(SAMPLE) && ../brevane; status=$$?; \
-	    [ $$status -eq 1 ] || { echo "make run: brevane ended with status $$status"; exit $$status; }; \
-	fi
+	@cd $(SAMPLE) && ../brevane; status=$$?; \
+	case $$status in \
+	    1) ;; \
+	    2) echo "make run: the viewer's window could not be shown here (the line above says why)."; \
+	       echo "To see the sample map without a display: $(BUILD)/brevane-tool render --data $(SAMPLE) -o map.png"; \
+	       exit 2 ;; \
+	    *) echo "make run: brevane ended with status $$status"; exit $$status ;; \
+	esac
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -2,37 +2,59 @@
 # Runs every fuzz target for a while from seed corpora made by fuzz_seeds.
 # Usage: fuzz.sh BUILD_FOLDER SECONDS [RUNS]
 # With RUNS, each target instead runs that many inputs in all (over several jobs).
-set -eu
+# A target that is missing, crashes, or leaves a finding fails the run.
+set -u
 build=$1
 seconds=$2
 runs=${3:-}
+targets="level palette sprite_bank language"
 corpus="$build/corpus"
 rm -rf "$corpus"
-"$build/fuzz_seeds" "$corpus"
+if ! "$build/fuzz_seeds" "$corpus"; then
+    echo "fuzz: the seed corpora could not be written" >&2
+    exit 1
+fi
 
-for target in level palette sprite_bank language; do
+passed=0
+failed=0
+for target in $targets; do
     case $target in
         level) max_len=200000 ;;
         *) max_len=8192 ;;
     esac
+    fuzzer="$build/fuzz_$target"
     work="$build/work-$target"
     rm -rf "$work"
     mkdir -p "$work"
+    if [ ! -x "$fuzzer" ]; then
+        echo "fuzz_$target: FAILED: $fuzzer is not there" >&2
+        failed=$((failed + 1))
+        continue
+    fi
     echo "fuzz_$target: from $(ls "$corpus/$target" | wc -l) seeds"
     if [ -n "$runs" ]; then
         jobs=$(nproc)
         per_job=$(( (runs + jobs - 1) / jobs ))
         (cd "$work" && "../fuzz_$target" -max_len=$max_len -runs=$per_job -jobs=$jobs -workers=$jobs \
-            -print_final_stats=1 "../corpus/$target") 
-        cat "$work"/fuzz-*.log | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY' | \
-            awk -v t="$target" '/number_of_executed_units/ {n += $2} /ERROR|SUMMARY/ {print; bad=1}
-                END {print "fuzz_" t ": " n " inputs"; exit bad}'
+            -artifact_prefix="./" -print_final_stats=1 "../corpus/$target" >/dev/null 2>&1)
+        status=$?
+        inputs=$(cat "$work"/fuzz-*.log 2>/dev/null | awk '/stat::number_of_executed_units/ {n += $2} END {print n + 0}')
+        grep -hE 'ERROR|SUMMARY' "$work"/fuzz-*.log 2>/dev/null
     else
-        "$build/fuzz_$target" -max_len=$max_len -max_total_time="$seconds" -print_final_stats=1 \
-            -artifact_prefix="$work/" "$corpus/$target" 2>&1 | \
-            grep -E 'stat::number_of_executed_units|ERROR|SUMMARY|Done' || true
-        [ -z "$(ls "$work" | grep -E '^(crash|leak|timeout|oom)-' || true)" ] || {
-            echo "fuzz_$target: findings in $work" >&2; exit 1; }
+        "$fuzzer" -max_len=$max_len -max_total_time="$seconds" -print_final_stats=1 \
+            -artifact_prefix="$work/" "$corpus/$target" >"$work/log" 2>&1
+        status=$?
+        inputs=$(awk '/stat::number_of_executed_units/ {print $2}' "$work/log")
+        grep -E 'ERROR|SUMMARY' "$work/log"
+    fi
+    findings=$(ls "$work" | grep -cE '^(crash|leak|timeout|oom|slow-unit)-')
+    if [ "$status" -ne 0 ] || [ "$findings" -ne 0 ] || [ -z "$inputs" ] || [ "$inputs" -eq 0 ]; then
+        echo "fuzz_$target: FAILED: status $status, ${inputs:-no} inputs, $findings findings (see $work)" >&2
+        failed=$((failed + 1))
+    else
+        echo "fuzz_$target: $inputs inputs, no findings"
+        passed=$((passed + 1))
     fi
 done
-echo "fuzz: 4 passed, 0 failed"
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

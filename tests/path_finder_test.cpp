@@ -145,5 +145,25 @@ TEST(PathFinder, TheStartNodeTakesXAndZTruncated) {
     EXPECT_EQ(start->parent, nullptr);
 }
 
+TEST(PathFinder, EverySearchStartsAfreshFromWhereTheWalkerStands) {
+    Map map({"....", "....", "....", "...."});
+    Unit walker(0);
+    PathFinder finder(&walker, 7, 0, &map.land);
+    ASSERT_EQ(finder.Search(), 1);
+    EXPECT_EQ(finder.Cost(), 7.0);
+
+    walker.location.x = 4;  // the walker has moved
+    ASSERT_EQ(finder.Search(), 1);
+    ASSERT_FALSE(finder.Path().empty());
+    EXPECT_EQ(finder.Path().front(), (PathPoint{4, 0}));
+    EXPECT_EQ(finder.Cost(), 3.0);
+    EXPECT_EQ(finder.closedList.front()->x, 4) << "the closed list holds the new search alone";
+
+    walker.location.z = 100;  // now off the grid: nothing of the last search is left
+    EXPECT_EQ(finder.Search(), 2);
+    EXPECT_TRUE(finder.Path().empty());
+    EXPECT_EQ(finder.closedList.size(), 1u);
+}
+
 }  // namespace
 }  // namespace brevane

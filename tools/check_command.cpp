@@ -1,5 +1,4 @@
 // brevane-tool check [--data DIR]
-#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -19,17 +18,22 @@ namespace brevane::tool {
 
 namespace {
 
-// The file's name as the viewer names it, with '/', or as found on disk when
-// the lookup matched it without regard to case.
-std::string ShownName(const char* game_path) {
-    const std::filesystem::path found = ResolveDataPath(game_path);
-    std::error_code error;
-    if (std::filesystem::exists(found, error)) {
-        return found.generic_string();
+// The file's name as found on disk (DATA/PAL0-C.DAT), or as the viewer names
+// it, with '/', when there is nothing of that name; then the other spellings
+// that fit, which the viewer does not read.
+struct ShownFile {
+    std::string name;
+    std::string others;
+};
+
+ShownFile Shown(const char* game_path) {
+    const DataFile file = ReadDataFile(game_path);
+    ShownFile shown;
+    shown.name = file.found.generic_string();
+    for (const std::filesystem::path& other : file.others) {
+        shown.others += (shown.others.empty() ? "" : ", ") + other.generic_string();
     }
-    std::string name = game_path;
-    std::replace(name.begin(), name.end(), '\\', '/');
-    return name;
+    return shown;
 }
 
 std::string ColourText(const Colour& c) {
@@ -132,7 +136,11 @@ void AddCheckCommand(CLI::App& app, int& status) {
                 verdict = problem.text;
                 usable = false;
             }
-            std::cout << ShownName(path) << ": " << verdict << '\n';
+            const ShownFile shown = Shown(path);
+            if (!shown.others.empty()) {
+                verdict += "; other spellings, not read: " + shown.others;
+            }
+            std::cout << shown.name << ": " << verdict << '\n';
         };
         report(kLanguagePath, CheckLanguage);
         report(kPalettePath, CheckPalette);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
 
 #include "data/language.h"
 #include "data/sprite_bank.h"
@@ -23,6 +24,11 @@ int Run() {
     if (!Init()) {
         std::fprintf(stderr, "brevane: could not open the %d x %d window: %s\n", kScreenSize,
                      kScreenSize, SDL_GetError());
+        return 2;
+    }
+    const std::string unseen = UnseenWindowReason();
+    if (!unseen.empty()) {
+        std::fprintf(stderr, "brevane: no display could be reached: %s\n", unseen.c_str());
         return 2;
     }
     MainLoop();

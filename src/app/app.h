@@ -10,7 +10,8 @@ extern bool quit;
 extern Level* level;
 
 // Init, MainLoop, Shutdown. Returns the exit status: 1 after a normal end,
-// 2 when the window could not be opened (the loop is then never entered).
+// 2 when the window could not be opened or would be seen by nobody (the loop
+// is then never entered).
 int Run();
 // The start-up sequence: every data file is read before the window opens.
 // Returns what InitVideo returns.

@@ -75,7 +75,9 @@ FileRead ReadRegularFile(const std::filesystem::path& path) {
             struct stat link {};
             // A link whose target is gone is there, but points at nothing.
             if (error == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-                return Unreadable("is a link to nothing");
+                std::error_code ignored;
+                return Unreadable("is a link to " + std::filesystem::read_symlink(path, ignored).string() +
+                                  ", which is not there");
             }
             return missing;
         }

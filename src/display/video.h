@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <string>
 
 #include "display/colour.h"
 
@@ -16,6 +17,13 @@ extern SDL_Surface* screen;
 
 // Sets the 768 x 768 x 32 video mode and the caption; true when a surface was obtained.
 bool InitVideo();
+
+// Why the surface InitVideo obtained shows no window to a person, or empty
+// when it does. With no display to reach, the video library falls back to a
+// driver that draws into memory (offscreen, dummy) or into the terminal as
+// letters (caca, aalib): the viewer would run unseen at full speed until
+// killed. A driver the user asked for through SDL_VIDEODRIVER is taken as meant.
+std::string UnseenWindowReason();
 
 // Writes one pixel. Pixels outside the surface are dropped, and so is every
 // pixel while there is no surface: a unit at coordinate 255 reaches one pixel

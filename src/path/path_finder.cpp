@@ -55,6 +55,11 @@ bool PathFinder::Passable(int x, int y) const {
 }
 
 int PathFinder::Search() {
+    // Every call searches afresh from where the object stands now: nothing of
+    // an earlier search (its lists, its nodes, its path) is carried over.
+    openList.clear();
+    closedList.clear();
+    nodes.clear();
     path.clear();
     pathCost = 0;
 

@@ -43,6 +43,7 @@ public:
 
     // 1 when the goal was reached (Path and Cost tell the way), 2 when the
     // open list ran empty. A start or goal off the grid or on water gives 2 at once.
+    // Each call starts afresh from the object's location at that moment.
     int Search();
 
     bool Passable(int x, int y) const;

@@ -15,8 +15,8 @@ DATA_FILES = ["data/pal0-c.dat", "data/hfx0-0.dat", "data/hspr0-0.dat", "languag
               "levels/levl2131.dat"]
 
 
-def run(*args, cwd=None):
-    result = subprocess.run([TOOL, *args], cwd=cwd, capture_output=True, text=True, timeout=60)
+def run(*args, cwd=None, prefix=()):
+    result = subprocess.run([*prefix, TOOL, *args], cwd=cwd, capture_output=True, text=True, timeout=60)
     return result.returncode, result.stdout, result.stderr
 
 
@@ -136,11 +136,21 @@ class RenderTest(ToolCase):
         self.assertEqual((width, height, channels), (768, 768, 3))
         self.assertIsNone(dataset.first_difference(b"".join(rows), dataset.expected_picture(colours, level)))
 
-    def test_render_without_a_level_is_black(self):
-        target = self.path("map.png")
-        self.assertEqual(run("render", "-o", target, cwd=self.dir)[0], 0)
-        _, _, _, rows = read_png(target)
-        self.assertEqual(b"".join(rows), dataset.black_picture())
+    def test_render_without_a_usable_level_writes_the_viewers_black_picture(self):
+        # A new picture is black before anything is drawn, so the empty folder
+        # proves only the output; the level one byte short, beside good files,
+        # would show as water if it were read.
+        for name, lay_out in [
+                ("an empty folder", lambda: None),
+                ("a level one byte short", lambda: (dataset.map_data_set(self.dir), dataset.write(
+                    self.dir, "levels/levl2131.dat", bytes(dataset.LEVEL_BYTES - 1))))]:
+            with self.subTest(name):
+                lay_out()
+                target = self.path("map.png")
+                self.assertEqual(run("render", "-o", target, cwd=self.dir)[0], 0)
+                width, height, _, rows = read_png(target)
+                self.assertEqual((width, height), (768, 768))
+                self.assertEqual(b"".join(rows), dataset.black_picture())
 
 
 class SpritesTest(ToolCase):
@@ -257,8 +267,8 @@ class PathTest(ToolCase):
 
 
 class CheckTest(ToolCase):
-    def check(self):
-        code, out, err = run("check", "--data", self.dir)
+    def check(self, prefix=()):
+        code, out, err = run("check", "--data", self.dir, prefix=prefix)
         self.assertEqual(err, "")
         return code, dict(line.split(": ", 1) for line in out.splitlines())
 
@@ -317,6 +327,96 @@ class CheckTest(ToolCase):
         self.assertEqual(code, 0)
         self.assertIn("DATA/PAL0-C.DAT", lines)
         self.assertIn("DATA/hfx0-0.dat", lines)
+
+
+    def test_what_stands_where_a_file_should_be_is_named(self):
+        def replace(name, make):
+            def lay_out():
+                os.remove(self.path(name))
+                make(self.path(name))
+            return lay_out
+
+        def loop(target):
+            os.symlink("other.dat", target)
+            os.symlink(os.path.basename(target), os.path.join(os.path.dirname(target), "other.dat"))
+
+        def too_large(target):
+            with open(target, "wb") as out:
+                out.truncate(64 * 1024 * 1024 + 1)  # sparse: no disk is used
+
+        cases = [
+            ("levels/levl2131.dat", replace("levels/levl2131.dat", os.mkdir), "unreadable: is a folder"),
+            ("language/lang00.dat", replace("language/lang00.dat", os.mkfifo), "unreadable: is a named pipe"),
+            ("data/pal0-c.dat", replace("data/pal0-c.dat", lambda t: os.symlink("/dev/zero", t)),
+             "unreadable: is a device"),
+            ("data/hfx0-0.dat", replace("data/hfx0-0.dat", lambda t: os.symlink("gone", t)),
+             "unreadable: is a link to gone, which is not there"),
+            ("data/hspr0-0.dat", replace("data/hspr0-0.dat", loop), "unreadable: too many levels of symbolic links"),
+            ("levels/levl2131.dat", replace("levels/levl2131.dat", too_large),
+             "unreadable: 67108865 bytes, more than the 67108864 a data file may hold"),
+        ]
+        for name, lay_out, verdict in cases:
+            with self.subTest(verdict):
+                dataset.map_data_set(self.dir)
+                for leftover in ("other.dat",):
+                    for folder in ("data", "levels", "language"):
+                        if os.path.lexists(self.path(folder, leftover)):
+                            os.remove(self.path(folder, leftover))
+                lay_out()
+                code, lines = self.check()
+                self.assertEqual(code, 1)
+                self.assertEqual(lines[name], verdict)
+                self.assertEqual(sum(not v.startswith("ok") for v in lines.values()), 1, lines)
+                target = self.path(name)
+                if os.path.isdir(target) and not os.path.islink(target):
+                    os.rmdir(target)
+                else:
+                    os.remove(target)
+
+    def test_a_file_the_user_may_not_read_gives_the_systems_reason(self):
+        dataset.map_data_set(self.dir)
+        os.chmod(self.path("data", "pal0-c.dat"), 0)
+        os.chmod(self.dir, 0o755)
+        # As root every file is readable: run as a user for whom the permissions hold.
+        code, lines = self.check(prefix=("setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"))
+        self.assertEqual(code, 1)
+        self.assertEqual(lines["data/pal0-c.dat"], "unreadable: permission denied")
+
+    def test_every_spelling_is_tried_and_the_others_are_named(self):
+        def stray_file_beside_the_folder():
+            os.rename(self.path("data"), self.path("Data"))
+            dataset.write(self.dir, "DATA", b"not a folder")
+
+        def empty_exact_folder():
+            os.rename(self.path("levels"), self.path("LEVELS"))
+            os.mkdir(self.path("levels"))
+
+        def two_spellings():
+            dataset.write(self.dir, "data/PAL0-C.DAT", bytes(1024))
+            dataset.write(self.dir, "DATA/pal0-c.dat", bytes(1024))
+
+        cases = [
+            ("a stray file beside the folder", stray_file_beside_the_folder, "Data/pal0-c.dat", ""),
+            ("an empty exact folder", empty_exact_folder, "LEVELS/levl2131.dat", ""),
+            ("a dead link beside the file", lambda: os.symlink("nowhere", self.path("data", "PAL0-C.DAT")),
+             "data/pal0-c.dat", ""),
+            ("a folder beside the file", lambda: os.mkdir(self.path("levels", "LEVL2131.DAT")),
+             "levels/levl2131.dat", ""),
+            ("two more spellings", two_spellings, "data/pal0-c.dat",
+             "; other spellings, not read: data/PAL0-C.DAT, DATA/pal0-c.dat"),
+        ]
+        for name, lay_out, shown, others in cases:
+            with self.subTest(name):
+                with tempfile.TemporaryDirectory(prefix="brevane-tool-") as folder:
+                    self.dir = folder
+                    dataset.map_data_set(folder)
+                    lay_out()
+                    code, lines = self.check()
+                    self.assertEqual(code, 0, lines)
+                    self.assertIn(shown, lines)
+                    self.assertTrue(lines[shown].startswith("ok, "), lines)
+                    self.assertTrue(lines[shown].endswith(others) if others else "not read" not in lines[shown],
+                                    lines[shown])
 
 
 class StringsTest(ToolCase):

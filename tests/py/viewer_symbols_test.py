@@ -1,5 +1,6 @@
 """The viewer reaches the video library through six functions and no others,
-plus SDL_GetError for the one line it writes when the window cannot open."""
+plus SDL_GetError for the one line it writes when the window cannot open and
+SDL_VideoDriverName to tell a window nobody sees."""
 
 import subprocess
 import unittest
@@ -7,7 +8,7 @@ import unittest
 from xsession import VIEWER
 
 ALLOWED = {"SDL_SetVideoMode", "SDL_WM_SetCaption", "SDL_PollEvent", "SDL_GetTicks", "SDL_MapRGB", "SDL_Flip",
-           "SDL_GetError"}
+           "SDL_GetError", "SDL_VideoDriverName"}
 
 
 class ViewerSymbolsTest(unittest.TestCase):

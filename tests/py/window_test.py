@@ -40,21 +40,26 @@ class ViewerCase(unittest.TestCase):
             self.viewer.kill()
         self.folder.cleanup()
 
-    def start(self):
-        self.viewer = Viewer(self.server, self.folder.name)
-        return self.server.find_window("Brevane")
+    def start(self, prefix=(), timeout=5.0, folder=None):
+        self.viewer = Viewer(self.server, folder or self.folder.name, prefix=prefix)
+        return self.server.find_window("Brevane", timeout=timeout)
 
     def assert_shows(self, window, expected, timeout=10.0):
-        """Waits for the first frame, then compares every pixel."""
-        deadline = time.monotonic() + timeout
-        while True:
-            actual = self.server.screenshot(window)
-            difference = dataset.first_difference(actual, expected)
-            if difference is None:
-                return
-            if time.monotonic() > deadline:
-                self.fail("the window does not show the expected picture: " + difference)
-            time.sleep(0.1)
+        """Waits until every pixel is the expected one; then paints the window
+        over from outside and waits for the viewer's next frames to bring the
+        picture back, so that a window that was merely never drawn (a new
+        window is black) cannot pass."""
+        for attempt in ("the first frame", "a frame after the window was painted over"):
+            deadline = time.monotonic() + timeout
+            while True:
+                actual = self.server.screenshot(window)
+                difference = dataset.first_difference(actual, expected)
+                if difference is None:
+                    break
+                if time.monotonic() > deadline:
+                    self.fail("the window does not show the expected picture in %s: %s" % (attempt, difference))
+                time.sleep(0.1)
+            self.server.paint(window, (1, 2, 3))
 
     def escape_ends_with_status_1(self, window):
         self.server.xdotool("windowfocus", "--sync", str(window.id))
@@ -96,7 +101,32 @@ class WindowTest(ViewerCase):
         self.assertEqual(len(lines), 1, err)
         self.assertIn("could not open the 768 x 768 window", lines[0])
 
-    def test_no_level_file_shows_a_black_window(self):
+    def test_no_display_to_reach_ends_at_once_with_status_2(self):
+        for name, display, reason in [
+                ("DISPLAY unset", None, "DISPLAY is not set"),
+                ("DISPLAY names a display where no server runs", dead_display(),
+                 "the display \"%s\" named by DISPLAY is not answering" % dead_display())]:
+            with self.subTest(name):
+                env = self.server.env()
+                env.pop("DISPLAY")
+                if display is not None:
+                    env["DISPLAY"] = display
+                # A runtime folder as desktops have, so that the video library's
+                # own complaint about a missing one stays out of the way.
+                env["XDG_RUNTIME_DIR"] = self.folder.name
+                started = time.monotonic()
+                self.viewer = Viewer(self.server, self.folder.name, env=env)
+                status, out, err = self.viewer.wait(timeout=10)
+                self.assertLess(time.monotonic() - started, 10)
+                self.assertEqual(status, 2, err)
+                self.assertEqual(out, "")
+                self.assertEqual(err.splitlines(), ["brevane: no display could be reached: " + reason
+                                                    + ("" if display else " (nor WAYLAND_DISPLAY)")])
+
+    def test_no_level_file_presents_a_black_frame_every_tick(self):
+        # A new window is black too: what this proves is that frames keep being
+        # presented (the paint-over is undone) and stay black. That the frame
+        # is drawn black over whatever the surface held is the frame unit test's.
         window = self.start()
         time.sleep(0.3)
         self.assert_shows(window, dataset.black_picture())
@@ -125,6 +155,92 @@ class WindowTest(ViewerCase):
         window = self.start()
         self.assert_shows(window, dataset.expected_picture(colours, level))
         self.escape_ends_with_status_1(window)
+
+
+def dead_display():
+    """A display name on which no X server listens."""
+    number = 7000
+    while os.path.exists("/tmp/.X11-unix/X%d" % number):
+        number += 1
+    return ":%d" % number
+
+
+def not_files():
+    """(name, how to lay it out in folder, what the window shows: "map",
+    "black" or "black units", whether the viewer runs as another user).
+    What stands where a data file should be, and the case-insensitive lookup
+    where several spellings or kinds of entry are there."""
+    def replace(path, make):
+        def lay_out(folder):
+            target = os.path.join(folder, path)
+            os.remove(target)
+            make(target)
+        return lay_out
+
+    def loop(target):
+        os.symlink(os.path.basename(target), target + ".other")
+        os.symlink(os.path.basename(target) + ".other", target)
+
+    def unreadable(target):
+        dataset.write(os.path.dirname(target), os.path.basename(target), dataset.palette_file({}))
+        os.chmod(target, 0)
+
+    def stray_file_beside_the_folder(folder):
+        os.rename(os.path.join(folder, "data"), os.path.join(folder, "Data"))
+        dataset.write(folder, "DATA", b"not a folder")
+
+    def empty_exact_folder(folder):
+        os.rename(os.path.join(folder, "levels"), os.path.join(folder, "LEVELS"))
+        os.mkdir(os.path.join(folder, "levels"))
+
+    def dead_link_beside_the_file(folder):
+        os.symlink("nowhere", os.path.join(folder, "data", "PAL0-C.DAT"))
+
+    def folder_beside_the_file(folder):
+        os.mkdir(os.path.join(folder, "levels", "LEVL2131.DAT"))
+
+    return [
+        ("a folder in place of the level", replace("levels/levl2131.dat", os.mkdir), "black", False),
+        ("a named pipe in place of the level", replace("levels/levl2131.dat", os.mkfifo), "black", False),
+        ("a named pipe in place of the language file", replace("language/lang00.dat", os.mkfifo), "map", False),
+        ("a device in place of the palette", replace("data/pal0-c.dat", lambda t: os.symlink("/dev/zero", t)),
+         "black units", False),
+        ("a dead link in place of a bank", replace("data/hfx0-0.dat", lambda t: os.symlink("gone", t)),
+         "map", False),
+        ("a loop of links in place of a bank", replace("data/hspr0-0.dat", loop), "map", False),
+        ("a palette the user may not read", replace("data/pal0-c.dat", unreadable), "black units", True),
+        ("a stray file DATA beside the folder Data", stray_file_beside_the_folder, "map", False),
+        ("an empty levels beside LEVELS", empty_exact_folder, "map", False),
+        ("a dead link PAL0-C.DAT beside the palette", dead_link_beside_the_file, "map", False),
+        ("a folder LEVL2131.DAT beside the level", folder_beside_the_file, "map", False),
+    ]
+
+
+def as_another_user():
+    """The command prefix that runs a program as nobody, for whom file
+    permissions hold (they do not for root)."""
+    return ("setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups")
+
+
+class NotFilesTest(ViewerCase):
+    """Whatever stands where a data file should be, the window opens at once,
+    shows what the other files call for, and ends on Escape with status 1."""
+
+    def test_what_is_not_a_file_is_passed_over(self):
+        for number, (name, lay_out, shown, other_user) in enumerate(not_files()):
+            with self.subTest(name):
+                root = os.path.join(self.folder.name, str(number))
+                colours, level = dataset.map_data_set(root)
+                lay_out(root)
+                expected = {"map": lambda: dataset.expected_picture(colours, level),
+                            "black": dataset.black_picture,
+                            "black units": lambda: dataset.expected_picture({}, level)}[shown]()
+                if other_user:
+                    os.chmod(self.folder.name, 0o755)
+                window = self.start(prefix=as_another_user() if other_user else (), folder=root)
+                self.assert_shows(window, expected)
+                self.assertTrue(self.viewer.running())
+                self.escape_ends_with_status_1(window)
 
 
 def damaged_cases():

@@ -61,6 +61,15 @@ class XServer:
             time.sleep(0.05)
         raise AssertionError("no window titled %r appeared" % title)
 
+    def paint(self, window, rgb, width=768, height=768):
+        """Fills the window from outside, as another program could: only the
+        viewer's next frame brings its own picture back."""
+        r, g, b = rgb
+        gc = window.create_gc(foreground=(r << 16) | (g << 8) | b)
+        window.fill_rectangle(gc, 0, 0, width, height)
+        gc.free()
+        self.connection.sync()
+
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.env(), check=True, timeout=10)
 
@@ -89,12 +98,13 @@ class XServer:
 class Viewer:
     """The viewer running in folder on server."""
 
-    def __init__(self, server, folder, env=None):
+    def __init__(self, server, folder, env=None, prefix=()):
+        """prefix: a command the viewer is run under (another user, say)."""
         # Files rather than pipes: a launcher's helpers may hold a pipe open
         # after the viewer has ended.
         self.out = tempfile.TemporaryFile()
         self.err = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([*LAUNCHER, VIEWER], cwd=folder, env=env or server.env(),
+        self.process = subprocess.Popen([*prefix, *LAUNCHER, VIEWER], cwd=folder, env=env or server.env(),
                                         stdout=self.out, stderr=self.err)
 
     def running(self):
