@@ -3,6 +3,7 @@ under Xvfb: the same cases as on Linux (window_test), and the refused video
 mode the Windows way."""
 
 import os
+import time
 import unittest
 
 import wine
@@ -33,6 +34,26 @@ class WineWindowTest(window_test.WindowTest):
         lines = err.splitlines()
         self.assertEqual(len(lines), 1, err)
         self.assertIn("could not open the 768 x 768 window", lines[0])
+
+    def test_no_display_to_reach_ends_at_once_with_status_2(self):
+        # A Windows program knows no DISPLAY: under Wine with no X server to
+        # reach, the window cannot be made, and that is the line.
+        for name, display in [("DISPLAY unset", None),
+                              ("DISPLAY names a display where no server runs", window_test.dead_display())]:
+            with self.subTest(name):
+                env = self.server.env()
+                env.pop("DISPLAY")
+                if display is not None:
+                    env["DISPLAY"] = display
+                started = time.monotonic()
+                self.viewer = Viewer(self.server, self.folder.name, env=env)
+                status, out, err = self.viewer.wait(timeout=30)
+                self.assertLess(time.monotonic() - started, 30)
+                self.assertEqual(status, 2, err)
+                self.assertEqual(out, "")
+                lines = err.splitlines()
+                self.assertEqual(len(lines), 1, err)
+                self.assertIn("could not open the 768 x 768 window", lines[0])
 
     def test_the_viewer_is_the_windows_one(self):
         with open(wine.VIEWER_EXE, "rb") as exe:
