@@ -65,14 +65,15 @@ windows: deps
 	@sh scripts/windows-deps.sh $(WINDOWS_BUILD)/deps
 	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake \
 	    -DBREVANE_WINDOWS_DEPS=$(abspath $(WINDOWS_BUILD)/deps) -DBREVANE_TESTS=OFF -DBREVANE_BENCH=OFF \
-	    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	    -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target all windows-zip
 
 # The window suite, the tool and the zip under Wine under Xvfb; the Linux
 # tool's pictures are the reference.
 test-windows: windows build
 	@cd tests/py && BREVANE_BUILD=$(abspath $(BUILD)) BREVANE_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) \
-	    $(PYTHON) -m unittest wine_window_test wine_tool_test wine_zip_test
+	    $(PYTHON) -m unittest wine_window_test wine_tool_test wine_zip_test; status=$$?; \
+	    WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine wineserver -k 2>/dev/null; exit $$status
 
 # The window suite on classic SDL 1.2.15 in place of sdl12-compat.
 SDL12_BUILD ?= build-sdl12
