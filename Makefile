@@ -63,7 +63,7 @@ PYTHON := /usr/bin/python3
 
 windows: deps
 	@sh scripts/windows-deps.sh $(WINDOWS_BUILD)/deps
-	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake \
+	@cmake -S . -B $(WINDOWS_BUILD) --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake \
 	    -DBREVANE_WINDOWS_DEPS=$(abspath $(WINDOWS_BUILD)/deps) -DBREVANE_TESTS=OFF -DBREVANE_BENCH=OFF \
 	    -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target all windows-zip
