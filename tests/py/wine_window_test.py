@@ -6,6 +6,7 @@ import os
 import time
 import unittest
 
+import dataset
 import wine
 
 # xsession reads which viewer to start as it is imported.
@@ -21,7 +22,15 @@ def setUpModule():
     wine.ready_prefix()
 
 
-class WineWindowTest(window_test.WindowTest):
+class WineStart:
+    """A Windows program under Wine may take a few seconds to show its
+    window on a busy machine."""
+
+    def start(self, prefix=(), timeout=20.0, folder=None):
+        return super().start(prefix=prefix, timeout=timeout, folder=folder)
+
+
+class WineWindowTest(WineStart, window_test.WindowTest):
     def test_refused_video_mode_exits_2_with_one_line(self):
         # Wine has no DirectX video for SDL here (it needs libGL), so asking
         # for that driver is a mode the system refuses.
@@ -55,13 +64,30 @@ class WineWindowTest(window_test.WindowTest):
                 self.assertEqual(len(lines), 1, err)
                 self.assertIn("could not open the 768 x 768 window", lines[0])
 
+    def test_a_folder_in_place_of_a_file_is_passed_over(self):
+        # The Windows file reader refuses what is not a file: a folder in
+        # place of the level leaves the window black, in place of the palette
+        # the units black.
+        for name, path, shown in [("level", "levels/levl2131.dat", "black"),
+                                  ("palette", "data/pal0-c.dat", "black units")]:
+            with self.subTest(name):
+                root = os.path.join(self.folder.name, name)
+                colours, level = dataset.map_data_set(root)
+                os.remove(os.path.join(root, path))
+                os.mkdir(os.path.join(root, path))
+                expected = dataset.black_picture() if shown == "black" else dataset.expected_picture({}, level)
+                window = self.start(folder=root)
+                self.assert_shows(window, expected)
+                self.assertTrue(self.viewer.running())
+                self.escape_ends_with_status_1(window)
+
     def test_the_viewer_is_the_windows_one(self):
         with open(wine.VIEWER_EXE, "rb") as exe:
             self.assertEqual(exe.read(2), b"MZ")
         self.assertEqual(window_test.Viewer.__init__.__globals__["VIEWER"], wine.VIEWER_EXE)
 
 
-class WineDamagedDataTest(window_test.DamagedDataTest):
+class WineDamagedDataTest(WineStart, window_test.DamagedDataTest):
     pass
 
 
