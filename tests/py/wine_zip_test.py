@@ -14,12 +14,11 @@ import png
 
 import dataset
 import wine
+from viewer_symbols_test import ALLOWED as VIDEO_FUNCTIONS
 from xsession import TOOL, XServer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DIST = os.path.abspath(os.environ.get("BREVANE_DIST", os.path.join(HERE, "..", "..", "dist")))
-VIDEO_FUNCTIONS = {"SDL_SetVideoMode", "SDL_WM_SetCaption", "SDL_PollEvent", "SDL_GetTicks", "SDL_MapRGB",
-                   "SDL_Flip", "SDL_GetError", "SDL_VideoDriverName"}
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "shell32.dll", "gdi32.dll", "advapi32.dll",
                "winmm.dll"}
 
@@ -75,9 +74,8 @@ class ZipTest(unittest.TestCase):
     def test_needs_nothing_but_sdl_and_the_system(self):
         viewer = imports(os.path.join(self.dir, "brevane.exe"))
         self.assertLessEqual(set(viewer) - {"sdl.dll"}, SYSTEM_DLLS, viewer)
-        # The viewer reaches SDL through its video functions and the error text only.
-        self.assertLessEqual(set(viewer["sdl.dll"]), VIDEO_FUNCTIONS)
-        self.assertLessEqual({"SDL_SetVideoMode", "SDL_PollEvent", "SDL_Flip"}, set(viewer["sdl.dll"]))
+        # The viewer reaches SDL through the same few functions as on Linux.
+        self.assertEqual(set(viewer["sdl.dll"]), VIDEO_FUNCTIONS)
         for name in ["brevane-tool.exe", "SDL.dll"]:
             with self.subTest(name):
                 self.assertLessEqual(set(imports(os.path.join(self.dir, name))) - {"sdl.dll"}, SYSTEM_DLLS)
