@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/app.h"
 #include "bench_level.h"
 #include "display/software_screen.h"
 #include "display/video.h"
@@ -27,14 +26,13 @@ struct SoftwareScreen {
     SDL_Surface* surface;
 };
 
-// The full benchmark level, installed as the global level while it lives.
+// The full benchmark level.
 struct FullLevel {
     FullLevel() {
         const std::vector<std::uint8_t> image = bench::FullLevelImage();
         parsed.Parse(image.data(), image.size());
-        level = &parsed;
     }
-    ~FullLevel() { level = nullptr; }
+    const Landscape* ground() const { return parsed.landscape.get(); }
     Level parsed{"no-such-level.dat"};
 };
 
@@ -42,7 +40,7 @@ void BM_RenderFrame(benchmark::State& state) {
     SoftwareScreen target;
     FullLevel full;
     for (auto _ : state) {
-        DrawLandscape();
+        DrawMap(full.ground());
         benchmark::ClobberMemory();
     }
 }
@@ -77,7 +75,7 @@ void BM_FrameOverFloor(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         MapRGBFloor(target.surface);
         const auto middle = std::chrono::steady_clock::now();
-        DrawLandscape();
+        DrawMap(full.ground());
         benchmark::ClobberMemory();
         const auto end = std::chrono::steady_clock::now();
         ratios.push_back(std::chrono::duration<double>(end - middle).count() /

@@ -1,25 +1,26 @@
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "bench_level.h"
+#include "data/level_file.h"
 #include "world/level.h"
 
 namespace brevane {
 
 std::vector<std::uint8_t> bench::FullLevelImage() {
-    std::vector<std::uint8_t> image(kLevelMinimumBytes, 0);
-    for (std::size_t cell = 0; cell < 128 * 128; ++cell) {
-        const unsigned height = static_cast<unsigned>(cell * 37 % 1500);
-        image[2 * cell] = static_cast<std::uint8_t>(height);
-        image[2 * cell + 1] = static_cast<std::uint8_t>(height >> 8);
+    auto level = std::make_unique<LevelImage>();
+    for (std::size_t cell = 0; cell < kLevelCells; ++cell) {
+        level->heights[cell] = static_cast<std::uint16_t>(cell * 37 % 1500);
     }
     for (std::size_t k = 0; k < kLevelRecordCount; ++k) {
-        std::uint8_t* record = &image[kLevelRecordsOffset + kLevelRecordBytes * k];
-        record[1] = kKindUnit;
-        record[2] = static_cast<std::uint8_t>(k % 6);
-        record[4] = static_cast<std::uint8_t>(k * 13 % 256);
-        record[6] = static_cast<std::uint8_t>(k * 29 % 256);
+        LevelRecord& record = level->records[k];
+        record.kind = kKindUnit;
+        record.owner = static_cast<std::uint8_t>(k % 6);
+        record.x = static_cast<std::uint8_t>(k * 13 % 256);
+        record.z = static_cast<std::uint8_t>(k * 29 % 256);
     }
-    return image;
+    return EncodeLevel(*level);
 }
 
 namespace {

@@ -1,5 +1,4 @@
 // The level loader on any bytes, then one frame drawn.
-#include "app/app.h"
 #include "display/video.h"
 #include "fuzz_file.h"
 #include "render/frame.h"
@@ -15,8 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((size >= kLevelMinimumBytes) != (loaded.landscape != nullptr)) {
         __builtin_trap();  // a whole level must load, and nothing shorter may
     }
-    level = &loaded;
-    DrawLandscape();
-    level = nullptr;
+    DrawMap(loaded.landscape.get());
     return 0;
 }

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "sample_data.h"
-#include "world/level.h"
+#include "data/language.h"
+#include "data/level_file.h"
+#include "data/sprite_bank.h"
 
 namespace {
 
@@ -43,10 +45,21 @@ int main(int argc, char** argv) {
             Write(root / target / "long", Bytes(1025, 7));
         }
     }
-    Write(root / "sprite_bank" / "empty", Bytes{'P', 'S', 'F', 'B', 0, 0, 0, 0});
+    Write(root / "sprite_bank" / "empty", brevane::EncodeSpriteBank({}));
+    // Damaged on purpose, so byte by byte: a count far past the directory,
+    // and an offset far past the end.
     Write(root / "sprite_bank" / "huge_count", Bytes{'P', 'S', 'F', 'B', 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 1, 0, 8, 0, 0, 0});
     Write(root / "sprite_bank" / "wild_offset", Bytes{'P', 'S', 'F', 'B', 1, 0, 0, 0, 2, 0, 2, 0, 0xF0, 0xFF, 0xFF, 0x7F});
     Write(root / "language" / "odd", Bytes{0x41, 0, 0, 0, 0x42});
-    Write(root / "language" / "empties", Bytes(2 * 6000, 0));
+    Write(root / "language" / "empties", brevane::EncodeLanguage(std::vector<std::u16string>(6000)));
+    // The round trip makes its files from the input; the first byte picks
+    // level, bank or language.
+    for (std::uint8_t pick = 0; pick < 3; ++pick) {
+        Bytes seed{pick};
+        for (int i = 0; i < 64; ++i) {
+            seed.push_back(static_cast<std::uint8_t>(i * 37 + pick));
+        }
+        Write(root / "roundtrip" / ("seed" + std::to_string(pick)), seed);
+    }
     return 0;
 }

@@ -9,7 +9,7 @@
 #include "display/video.h"
 #include "fuzz_file.h"
 #include "render/sprite_blitter.h"
-#include "render/sprite_damage.h"
+#include "data/sprite_damage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevane;

@@ -7,7 +7,7 @@ set -u
 build=$1
 seconds=$2
 runs=${3:-}
-targets="level palette sprite_bank language"
+targets="level palette sprite_bank language roundtrip"
 corpus="$build/corpus"
 rm -rf "$corpus"
 if ! "$build/fuzz_seeds" "$corpus"; then

@@ -16,19 +16,17 @@ using test::ScreenFixture;
 constexpr Colour kWater{135, 155, 226, 0};
 constexpr Colour kRaised{107, 66, 3, 0};  // height 1015
 
-// A level made in memory, installed as the global level for the test.
+// A level made in memory, drawn through DrawMap.
 class FrameTest : public testing::Test {
 protected:
     void SetUp() override {
         made.landscape = std::make_unique<Landscape>();
         made.landscape->Create(128);
-        level = &made;
         for (int owner = 0; owner < 5; ++owner) {
             ownerColours[owner] = {static_cast<std::uint8_t>(10 * owner + 10), 0, 0, 0};
         }
     }
     void TearDown() override {
-        level = nullptr;
         for (Colour& colour : ownerColours) {
             colour = {};
         }
@@ -50,7 +48,7 @@ protected:
 TEST_F(FrameTest, EveryCellIsA6x6SquareAndXIsTheColumn) {
     made.landscape->SetHeight(10, 0, 1015);
     made.landscape->SetHeight(127, 127, 1015);
-    DrawLandscape();
+    DrawMap(made.landscape.get());
     EXPECT_EQ(fixture.Changed(), 768 * 768) << "every pixel is written";
     for (int y = 0; y < 768; ++y) {
         for (int x = 0; x < 768; ++x) {
@@ -64,7 +62,7 @@ TEST_F(FrameTest, UnitsAreDrawnOverTheCellsInListOrder) {
     AddUnit(2, 100, 100);
     AddUnit(3, 100, 100);  // later in the list: covers the one before
     AddUnit(1, 7, 0);      // an odd coordinate straddles two cells
-    DrawLandscape();
+    DrawMap(made.landscape.get());
     EXPECT_EQ(fixture.At(300, 300), (Colour{40, 0, 0, 0}));
     EXPECT_EQ(fixture.At(303, 303), (Colour{40, 0, 0, 0}));
     EXPECT_EQ(fixture.At(304, 300), kWater);
@@ -75,21 +73,32 @@ TEST_F(FrameTest, UnitsAreDrawnOverTheCellsInListOrder) {
 
 TEST_F(FrameTest, EachFrameOverwritesTheLastOne) {
     Unit* unit = AddUnit(0, 0, 0);
-    DrawLandscape();
+    DrawMap(made.landscape.get());
     unit->location.x = 50;
-    DrawLandscape();
+    DrawMap(made.landscape.get());
     EXPECT_EQ(fixture.At(0, 0), kWater);
     EXPECT_EQ(fixture.At(150, 0), (Colour{10, 0, 0, 0}));
 }
 
 TEST_F(FrameTest, WithoutALandscapeTheFrameIsAllBlack) {
-    made.landscape.reset();
-    DrawLandscape();
+    DrawMap(nullptr);
     EXPECT_EQ(fixture.Changed(), 768 * 768);
     EXPECT_EQ(fixture.At(0, 0), (Colour{0, 0, 0, 0}));
     EXPECT_EQ(fixture.At(767, 767), (Colour{0, 0, 0, 0}));
+}
+
+TEST_F(FrameTest, DrawLandscapeDrawsTheLandscapeOfTheGlobalLevel) {
+    made.landscape->SetHeight(1, 0, 1015);
+    level = &made;
+    DrawLandscape();
+    EXPECT_EQ(fixture.At(6, 0), kRaised);
+    EXPECT_EQ(fixture.At(0, 0), kWater);
+    made.landscape.reset();
+    DrawLandscape();
+    EXPECT_EQ(fixture.At(6, 0), (Colour{0, 0, 0, 0}));
     level = nullptr;
     DrawLandscape();  // nor does a missing level crash it
+    EXPECT_EQ(fixture.At(6, 0), (Colour{0, 0, 0, 0}));
 }
 
 }  // namespace

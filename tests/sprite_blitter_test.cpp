@@ -6,7 +6,7 @@
 
 #include "data/palette.h"
 #include "render/sprite_blitter.h"
-#include "render/sprite_damage.h"
+#include "data/sprite_damage.h"
 #include "test_util.h"
 
 namespace brevane {

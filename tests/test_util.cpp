@@ -3,6 +3,8 @@
 #include <fstream>
 #include <random>
 
+#include "data/level_file.h"
+#include "data/palette.h"
 #include "display/software_screen.h"
 #include "display/video.h"
 
@@ -53,27 +55,24 @@ Bytes Utf16(std::initializer_list<std::uint16_t> units) {
 }
 
 Bytes PaletteFile(std::initializer_list<Entry> entries) {
-    Bytes bytes(1024, 0);
+    Palette colours{};
     for (const Entry& entry : entries) {
-        bytes[4 * entry.index + 0] = entry.colour.r;
-        bytes[4 * entry.index + 1] = entry.colour.g;
-        bytes[4 * entry.index + 2] = entry.colour.b;
-        bytes[4 * entry.index + 3] = entry.colour.a;
+        colours.entries[entry.index] = entry.colour;
     }
-    return bytes;
+    return EncodePalette(colours);
 }
 
-Bytes EmptyLevelFile() { return Bytes(191987, 0); }
+Bytes EmptyLevelFile() { return EncodeLevel(LevelImage{}); }
 
-void SetLevelHeight(Bytes& level, int x, int y, unsigned height) { Put16(level, 2 * (y * 128 + x), height); }
+void SetLevelHeight(Bytes& level, int x, int y, unsigned height) {
+    WriteLevelHeight(static_cast<std::size_t>(x + y * kLevelSide), static_cast<std::uint16_t>(height), level);
+}
 
 void SetLevelRecord(Bytes& level, int k, int model, int kind, int owner, int x, int z) {
-    const std::size_t at = 81987 + 55 * static_cast<std::size_t>(k);
-    level.at(at + 0) = static_cast<std::uint8_t>(model);
-    level.at(at + 1) = static_cast<std::uint8_t>(kind);
-    level.at(at + 2) = static_cast<std::uint8_t>(owner);
-    level.at(at + 4) = static_cast<std::uint8_t>(x);
-    level.at(at + 6) = static_cast<std::uint8_t>(z);
+    WriteLevelRecord(static_cast<std::size_t>(k),
+                     {static_cast<std::int8_t>(model), static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(owner),
+                      static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(z)},
+                     level);
 }
 
 ScreenFixture::ScreenFixture(Colour sentinel)

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "display/colour.h"
+#include "data/colour.h"
 
 namespace brevane {
 // Lets gtest print a Colour in failure messages.

@@ -11,7 +11,7 @@
 #include "data_folder.h"
 #include "language_text.h"
 #include "load_problem.h"
-#include "render/sprite_damage.h"
+#include "data/sprite_damage.h"
 #include "world/level.h"
 
 namespace brevane::tool {

@@ -2,15 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include <stdexcept>
+#include "tool_error.h"
 
 namespace brevane::tool {
-
-// A failure that ends the tool with one line on stderr and exit status 2. The
-// message names the file or argument at fault.
-struct ToolError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // Each adds its subcommand to app; when that subcommand runs, its exit status
 // lands in status (0 done, 1 a negative answer such as "no path").
@@ -21,5 +15,9 @@ void AddPathCommand(CLI::App& app, int& status);
 void AddCheckCommand(CLI::App& app, int& status);
 void AddStringsCommand(CLI::App& app, int& status);
 void AddPaletteCommand(CLI::App& app, int& status);
+void AddLevelCommand(CLI::App& app, int& status);
+void AddPackSpritesCommand(CLI::App& app, int& status);
+void AddPackStringsCommand(CLI::App& app, int& status);
+void AddPackPaletteCommand(CLI::App& app, int& status);
 
 }  // namespace brevane::tool

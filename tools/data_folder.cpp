@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <random>
+#include <string>
 
-#include "commands.h"
-#include "data/utf8_path.h"
 #include "open_for_writing.h"
+#include "tool_error.h"
 
 namespace brevane::tool {
 
@@ -27,21 +27,44 @@ void EnterDataFolder(const std::string& folder) {
     }
 }
 
-void WriteFile(const fs::path& path, const void* bytes, std::size_t length) {
+void MakeFolder(const fs::path& folder) {
     std::error_code error;
-    if (path.has_parent_path()) {
-        fs::create_directories(path.parent_path(), error);
+    fs::create_directories(folder, error);
+    if (error) {
+        throw ToolError(folder.string() + ": cannot be made: " + error.message());
     }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenForWriting(path), std::fclose);
-    if (!file) {
-        throw ToolError(path.string() + ": cannot be written: " + std::strerror(errno));
+}
+
+void WriteFile(const fs::path& path, const void* bytes, std::size_t length) {
+    const auto fail = [&path](const std::string& why) { return ToolError(path.string() + ": cannot be written: " + why); };
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        throw fail("is a folder");
     }
-    if (length > 0 && std::fwrite(bytes, length, 1, file.get()) != 1) {
-        throw ToolError(path.string() + ": cannot be written: " + std::strerror(errno));
+    // Written whole beside the target under a name of its own, then renamed
+    // over it: the target is either untouched or the complete new file.
+    static std::random_device random;
+    fs::path part = path;
+    part += ".part-" + std::to_string(random()) + std::to_string(random());
+    std::FILE* file = OpenNewForWriting(part);
+    if (file == nullptr) {
+        throw fail(std::strerror(errno));
     }
-    if (std::fclose(file.release()) != 0) {
-        throw ToolError(path.string() + ": cannot be written: " + std::strerror(errno));
+    bool written = length == 0 || std::fwrite(bytes, length, 1, file) == 1;
+    std::string why = written ? "" : std::strerror(errno);
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        why = std::strerror(errno);
     }
+    if (written) {
+        fs::rename(part, path, error);
+        if (!error) {
+            return;
+        }
+        why = error.message();
+    }
+    fs::remove(part, error);
+    throw fail(why);
 }
 
 }  // namespace brevane::tool

@@ -3,10 +3,16 @@
 #include <filesystem>
 #include <functional>
 
+namespace brevane {
+class Landscape;
+}
+
 namespace brevane::tool {
 
-// Draws the frame of the loaded data set into a software screen as the viewer
-// draws its window, lets draw_over add to it, and writes it as a PNG.
-void WriteFramePng(const std::function<void()>& draw_over, const std::filesystem::path& output);
+// Draws the frame of ground into a software screen as the viewer draws its
+// window (all black for a null ground), lets draw_over add to it, and writes
+// it as a PNG.
+void WriteFramePng(const Landscape* ground, const std::function<void()>& draw_over,
+                   const std::filesystem::path& output);
 
 }  // namespace brevane::tool

@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
     AddCheckCommand(app, status);
     AddStringsCommand(app, status);
     AddPaletteCommand(app, status);
+    AddLevelCommand(app, status);
+    AddPackSpritesCommand(app, status);
+    AddPackStringsCommand(app, status);
+    AddPackPaletteCommand(app, status);
     // CLI11 would call a stray word a missing subcommand; name it instead.
     const auto named = [&](CLI::App* sub) { return sub->check_name(argv[1]); };
     if (argc > 1 && argv[1][0] != '-' && app.get_subcommands(named).empty()) {

@@ -1,9 +1,10 @@
-// brevane-tool palette [FILE] -o FILE.png
+// brevane-tool palette [FILE] -o FILE.png | --text
 #include <iostream>
 
 #include "commands.h"
 #include "data/palette.h"
 #include "load_problem.h"
+#include "palette_text.h"
 #include "png_file.h"
 
 namespace brevane::tool {
@@ -24,14 +25,25 @@ bool IsOwnerEntry(int entry) {
 
 void AddPaletteCommand(CLI::App& app, int& status) {
     auto* command = app.add_subcommand("palette", "Write the 256 colours as a 16 x 16 swatch PNG, owner entries framed");
-    auto path = std::make_shared<std::string>("data/pal0-c.dat");
+    auto path = std::make_shared<std::string>(GamePathShown(kPalettePath));
     auto output = std::make_shared<std::string>();
+    auto text = std::make_shared<bool>(false);
     command->add_option("FILE", *path, "Palette file")->capture_default_str();
-    command->add_option("-o,--output", *output, "PNG file to write")->required();
-    command->callback([path, output, &status] {
+    auto* png_option = command->add_option("-o,--output", *output, "PNG file to write");
+    auto* text_option = command->add_flag("--text", *text, "Print the 256 entries as lines \"index r g b a\" instead");
+    png_option->excludes(text_option);
+    command->callback([path, output, text, &status] {
+        if (output->empty() && !*text) {
+            throw ToolError("palette: give -o FILE.png for the swatch or --text for the entries");
+        }
         Palette colours{};
         if (!LoadPalette(path->c_str(), &colours)) {
-            throw ToolError(*path + ": " + LoadProblem(*path, FileKind::palette));
+            RefuseFile(*path, FileKind::palette);
+        }
+        status = 0;
+        if (*text) {
+            std::cout << PaletteText(colours);
+            return;
         }
         const int side = 16 * kSwatch;
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side) * side * 3);

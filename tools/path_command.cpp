@@ -58,7 +58,8 @@ void AddPathCommand(CLI::App& app, int& status) {
 
         LoadData();
         if (level->landscape == nullptr) {
-            throw ToolError("levels/levl2131.dat: " + LoadProblem(kLevelPath, FileKind::level));
+            const DataFile file = ReadDataFile(kLevelPath);
+            throw ToolError(ShownName(file) + ": " + LoadProblem(file, FileKind::level));
         }
         Unit walker(0);
         walker.location.x = static_cast<float>(start.x);
@@ -76,7 +77,7 @@ void AddPathCommand(CLI::App& app, int& status) {
             std::cout << "no path\n";
         }
         if (!target.empty()) {
-            WriteFramePng([&finder] { DrawPath(finder.Path()); }, target);
+            WriteFramePng(level->landscape.get(), [&finder] { DrawPath(finder.Path()); }, target);
         }
         status = found ? 0 : 1;
     });

@@ -2,25 +2,10 @@
 #include "app/app.h"
 #include "commands.h"
 #include "data_folder.h"
-#include "display/software_screen.h"
-#include "display/video.h"
-#include "png_file.h"
-#include "render/frame.h"
 #include "frame_png.h"
+#include "world/level.h"
 
 namespace brevane::tool {
-
-void WriteFramePng(const std::function<void()>& draw_over, const std::filesystem::path& output) {
-    screen = CreateSoftwareScreen();
-    if (screen == nullptr) {
-        throw ToolError(std::string("no memory for the picture: ") + SDL_GetError());
-    }
-    DrawLandscape();
-    if (draw_over) {
-        draw_over();
-    }
-    WritePng(output, screen->w, screen->h, 3, SurfaceToRgb(screen));
-}
 
 void AddRenderCommand(CLI::App& app, int& status) {
     auto* command = app.add_subcommand("render", "Write the picture the viewer shows for a data set as a PNG");
@@ -33,7 +18,7 @@ void AddRenderCommand(CLI::App& app, int& status) {
         EnterDataFolder(*folder);
         // The viewer's start-up without the window, then its frame into memory.
         LoadData();
-        WriteFramePng(nullptr, target);
+        WriteFramePng(level->landscape.get(), nullptr, target);
         status = 0;
     });
 }

@@ -2,7 +2,6 @@
 #include <iostream>
 
 #include "commands.h"
-#include "data/utf8_path.h"
 #include "data_folder.h"
 #include "sample_data.h"
 
@@ -17,7 +16,9 @@ void AddSampleCommand(CLI::App& app, int& status) {
         ->capture_default_str();
     command->callback([folder, seed, &status] {
         for (const SampleFile& file : MakeSampleDataSet(*seed)) {
-            WriteFile(Utf8Path(*folder) / file.path, file.bytes.data(), file.bytes.size());
+            const std::filesystem::path path = Utf8Path(*folder) / file.path;
+            MakeFolder(path.parent_path());
+            WriteFile(path, file.bytes.data(), file.bytes.size());
         }
         std::cout << "wrote a sample data set below " << *folder << '\n';
         status = 0;

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "data/language.h"
+#include "data/level_file.h"
+#include "data/palette.h"
 #include "data/sprite_bank.h"
-#include "world/level.h"
+#include "data/sprite_rows.h"
 
 namespace brevane::tool {
 
@@ -28,131 +32,78 @@ private:
     std::uint64_t state_;
 };
 
-void Put16(std::vector<std::uint8_t>& out, std::size_t at, unsigned value) {
-    out[at] = static_cast<std::uint8_t>(value);
-    out[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-}
-
 std::vector<std::uint8_t> MakePalette() {
-    std::vector<std::uint8_t> bytes(1024);
+    Palette colours{};
     for (int n = 0; n < 256; ++n) {
         // Sixteen ramps of sixteen shades, so that sprites have colours to use.
         const int ramp = n / 16;
         const int shade = n % 16;
-        bytes[4 * n + 0] = static_cast<std::uint8_t>(std::min(255, (ramp * 53 % 256) * shade / 15 + shade * 4));
-        bytes[4 * n + 1] = static_cast<std::uint8_t>(std::min(255, (ramp * 97 % 256) * shade / 15 + shade * 4));
-        bytes[4 * n + 2] = static_cast<std::uint8_t>(std::min(255, (ramp * 151 % 256) * shade / 15 + shade * 4));
-        bytes[4 * n + 3] = 0;
+        const auto channel = [&](int step) {
+            return static_cast<std::uint8_t>(std::min(255, (ramp * step % 256) * shade / 15 + shade * 4));
+        };
+        colours.entries[n] = {channel(53), channel(97), channel(151), 0};
     }
     // The owner colours: red, blue, green, yellow, and magenta for everyone else.
     const struct {
         int entry;
-        std::uint8_t r, g, b;
-    } owners[] = {{220, 230, 30, 30}, {244, 40, 90, 240}, {236, 30, 200, 60}, {228, 250, 220, 20}, {180, 210, 40, 220}};
+        Colour colour;
+    } owners[] = {{220, {230, 30, 30, 0}}, {244, {40, 90, 240, 0}}, {236, {30, 200, 60, 0}},
+                  {228, {250, 220, 20, 0}}, {180, {210, 40, 220, 0}}};
     for (const auto& owner : owners) {
-        bytes[4 * owner.entry + 0] = owner.r;
-        bytes[4 * owner.entry + 1] = owner.g;
-        bytes[4 * owner.entry + 2] = owner.b;
+        colours.entries[owner.entry] = owner.colour;
     }
-    return bytes;
+    return EncodePalette(colours);
 }
 
-// One row of a sprite, -1 for a pixel left as it is, else a palette index.
-using SpriteRow = std::vector<int>;
-
-void EncodeRow(const SpriteRow& row, std::vector<std::uint8_t>& out) {
-    std::size_t end = row.size();
-    while (end > 0 && row[end - 1] < 0) {
-        --end;  // a trailing gap needs no bytes
-    }
-    std::size_t i = 0;
-    while (i < end) {
-        std::size_t j = i;
-        if (row[i] < 0) {
-            while (j < end && row[j] < 0 && j - i < 128) {
-                ++j;
-            }
-            out.push_back(static_cast<std::uint8_t>(-static_cast<int>(j - i)));
-        } else {
-            while (j < end && row[j] >= 0 && j - i < 127) {
-                ++j;
-            }
-            out.push_back(static_cast<std::uint8_t>(j - i));
-            for (std::size_t k = i; k < j; ++k) {
-                out.push_back(static_cast<std::uint8_t>(row[k]));
-            }
-        }
-        i = j;
-    }
-    out.push_back(0);
+// A picture of side x side gaps, to be drawn into.
+SpritePicture Blank(int width, int height) {
+    return {width, height, std::vector<int>(static_cast<std::size_t>(width) * height, kGapCell)};
 }
 
-std::vector<SpriteRow> Disc(int radius, int ramp) {
+int& Cell(SpritePicture& picture, int x, int y) { return picture.cells[static_cast<std::size_t>(y) * picture.width + x]; }
+
+SpritePicture Disc(int radius, int ramp) {
     const int side = 2 * radius + 1;
-    std::vector<SpriteRow> rows(side, SpriteRow(side, -1));
+    SpritePicture rows = Blank(side, side);
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             const double d = std::hypot(x - radius, y - radius);
             if (d <= radius) {
-                rows[y][x] = ramp * 16 + 15 - static_cast<int>(d * 15 / std::max(radius, 1));
+                Cell(rows, x, y) = ramp * 16 + 15 - static_cast<int>(d * 15 / std::max(radius, 1));
             }
         }
     }
     return rows;
 }
 
-std::vector<SpriteRow> Diamond(int half, int ramp) {
+SpritePicture Diamond(int half, int ramp) {
     const int side = 2 * half + 1;
-    std::vector<SpriteRow> rows(side, SpriteRow(side, -1));
+    SpritePicture rows = Blank(side, side);
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             const int d = std::abs(x - half) + std::abs(y - half);
             if (d <= half) {
-                rows[y][x] = ramp * 16 + (d == half ? 0 : 8 + d % 8);
+                Cell(rows, x, y) = ramp * 16 + (d == half ? 0 : 8 + d % 8);
             }
         }
     }
     return rows;
 }
 
-std::vector<SpriteRow> Frame(int width, int height, int ramp) {
-    std::vector<SpriteRow> rows(height, SpriteRow(width, -1));
+SpritePicture Frame(int width, int height, int ramp) {
+    SpritePicture rows = Blank(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             if (y == 0 || x == 0 || y == height - 1 || x == width - 1) {
-                rows[y][x] = ramp * 16 + 12;
+                Cell(rows, x, y) = ramp * 16 + 12;
             }
         }
     }
     return rows;
 }
 
-std::vector<std::uint8_t> MakeBank(const std::vector<std::vector<SpriteRow>>& pictures) {
-    const std::size_t count = pictures.size();
-    std::vector<std::uint8_t> bytes(kSpriteBankHeaderBytes + kSpriteDirectoryEntryBytes * count);
-    Put32(bytes, 0, kSpriteBankMagic);
-    Put32(bytes, 4, static_cast<std::uint32_t>(count));
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto& rows = pictures[i];
-        const std::size_t entry = kSpriteBankHeaderBytes + kSpriteDirectoryEntryBytes * i;
-        Put16(bytes, entry, rows.empty() ? 0 : static_cast<unsigned>(rows[0].size()));
-        Put16(bytes, entry + 2, static_cast<unsigned>(rows.size()));
-        Put32(bytes, entry + 4, static_cast<std::uint32_t>(bytes.size()));
-        for (const SpriteRow& row : rows) {
-            EncodeRow(row, bytes);
-        }
-    }
-    return bytes;
-}
-
 std::vector<std::uint8_t> MakeLanguage() {
-    const char16_t* strings[] = {
+    return EncodeLanguage({
         u"Brevane sample data set",
         u"Water",
         u"Land",
@@ -165,18 +116,7 @@ std::vector<std::uint8_t> MakeLanguage() {
         u"Caf\u00e9 na\u00efve \u00fcber",
         u"Surf \U0001F30A",
         u"Tab\there, back\\slash",
-    };
-    std::vector<std::uint8_t> bytes;
-    for (const char16_t* text : strings) {
-        for (const char16_t* c = text;; ++c) {
-            bytes.push_back(static_cast<std::uint8_t>(*c));
-            bytes.push_back(static_cast<std::uint8_t>(*c >> 8));
-            if (*c == 0) {
-                break;
-            }
-        }
-    }
-    return bytes;
+    });
 }
 
 struct Island {
@@ -186,8 +126,10 @@ struct Island {
 std::vector<std::uint8_t> MakeLevel(Random& random) {
     std::vector<std::uint8_t> bytes(kLevelMinimumBytes + 13);
     for (auto& byte : bytes) {
-        byte = random.Byte();  // what the viewer does not read is noise
+        byte = random.Byte();  // what the viewer does not read is noise, the models too
     }
+    auto level = std::make_unique<LevelImage>();
+    ReadLevelImage(bytes.data(), bytes.size(), *level);
 
     std::vector<Island> islands;
     // One island in each square of a 3 x 3 grid, pushed about a little, so
@@ -209,7 +151,7 @@ std::vector<std::uint8_t> MakeLevel(Random& random) {
                 height += random.Below(3);
             }
             heights[x + y * kLevelSide] = static_cast<int>(height);
-            Put16(bytes, 2 * static_cast<std::size_t>(x + y * kLevelSide), static_cast<unsigned>(height));
+            level->heights[static_cast<std::size_t>(x + y * kLevelSide)] = static_cast<std::uint16_t>(height);
         }
     }
 
@@ -224,7 +166,6 @@ std::vector<std::uint8_t> MakeLevel(Random& random) {
     };
     const int other_owners[] = {4, 7, 200, 255};
     for (std::size_t k = 0; k < kLevelRecordCount; ++k) {
-        const std::size_t at = kLevelRecordsOffset + kLevelRecordBytes * k;
         std::uint8_t kind = 0;
         int owner = 0;
         if (k < 400) {
@@ -239,11 +180,13 @@ std::vector<std::uint8_t> MakeLevel(Random& random) {
         int x = 0;
         int z = 0;
         on_land(x, z);
-        bytes[at + 1] = kind;
-        bytes[at + 2] = static_cast<std::uint8_t>(owner);
-        bytes[at + 4] = static_cast<std::uint8_t>(x);
-        bytes[at + 6] = static_cast<std::uint8_t>(z);
+        LevelRecord& record = level->records[k];
+        record.kind = kind;
+        record.owner = static_cast<std::uint8_t>(owner);
+        record.x = static_cast<std::uint8_t>(x);
+        record.z = static_cast<std::uint8_t>(z);
     }
+    WriteLevelImage(*level, bytes);
     return bytes;
 }
 
@@ -254,9 +197,9 @@ std::vector<SampleFile> MakeSampleDataSet(std::uint64_t seed) {
     std::vector<SampleFile> files;
     files.push_back({"language/lang00.dat", MakeLanguage()});
     files.push_back({"data/pal0-c.dat", MakePalette()});
-    files.push_back({"data/hfx0-0.dat", MakeBank({Disc(3, 1), Disc(6, 2), Disc(10, 3), Diamond(5, 4)})});
+    files.push_back({"data/hfx0-0.dat", EncodeSpriteBank({Disc(3, 1), Disc(6, 2), Disc(10, 3), Diamond(5, 4)})});
     files.push_back({"data/hspr0-0.dat",
-                     MakeBank({Diamond(4, 5), Diamond(8, 6), Frame(16, 12, 7), Frame(3, 20, 8), Disc(7, 9),
+                     EncodeSpriteBank({Diamond(4, 5), Diamond(8, 6), Frame(16, 12, 7), Frame(3, 20, 8), Disc(7, 9),
                                Frame(200, 2, 10)})});
     files.push_back({"levels/levl2131.dat", MakeLevel(random)});
     return files;

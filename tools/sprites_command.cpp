@@ -1,7 +1,6 @@
 // brevane-tool sprites BANK [--palette FILE] -o DIR
-#include <algorithm>
-#include <vector>
 #include <cstdio>
+#include <vector>
 #include <iostream>
 
 #include "commands.h"
@@ -11,15 +10,11 @@
 #include "data_folder.h"
 #include "load_problem.h"
 #include "png_file.h"
-#include "render/sprite_blitter.h"
+#include "sprite_picture.h"
 
 namespace brevane::tool {
 
 namespace {
-
-// A sprite whose gaps push it further than this is not drawn into a file: the
-// picture would take memory out of all proportion to the bank.
-constexpr std::int64_t kLargestPicture = std::int64_t{1} << 26;  // pixels
 
 // Sprites may share their pixel data, but a crafted bank can point thousands
 // of tall sprites into the same bytes. Reading stops once it has read the bank
@@ -27,55 +22,27 @@ constexpr std::int64_t kLargestPicture = std::int64_t{1} << 26;  // pixels
 constexpr std::uint64_t kReadsPerByte = 16;
 constexpr std::uint64_t kReadMargin = std::uint64_t{1} << 24;
 
-struct Pixel {
-    std::int64_t column;
-    int row;
-    std::uint8_t palette_index;
-};
-
 // Writes sprite index as folder/NNNN.png, adding the bytes its rows took to
 // bytes_read. False, with problem set, when it cannot be drawn; false with
 // problem empty when there is nothing to draw (a width of 0 and no run).
 bool ExportSprite(const SpriteBank& bank, std::uint32_t index, const std::filesystem::path& folder,
                   std::uint64_t& bytes_read, std::string& problem) {
-    const int height = bank.heights[index];
-    std::vector<Pixel> drawn;
-    std::int64_t furthest = -1;
+    SpritePicture picture;
     std::size_t read = 0;
-    const SpriteRead result = DecodeSprite(
-        bank, index,
-        [&](std::int64_t column, int row, std::uint8_t palette_index) {
-            drawn.push_back({column, row, palette_index});
-            furthest = std::max(furthest, column);
-        },
-        &read);
+    const bool drawn = SpritePictureOf(bank, index, picture, read, problem);
     bytes_read += read;
-    if (result == SpriteRead::damaged) {
-        problem = "is damaged: its rows leave the file";
+    if (!drawn) {
         return false;
     }
-    const std::int64_t width = std::max<std::int64_t>(bank.widths[index], furthest + 1);
-    if (width == 0) {
+    if (picture.width == 0) {
         problem.clear();
         return false;
     }
-    if (width * height > kLargestPicture) {
-        problem = "is too large: its picture would be " + std::to_string(width) + " x " + std::to_string(height) +
-                  " pixels";
-        return false;
-    }
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 4), 0);
-    for (const Pixel& p : drawn) {
-        const Colour colour = palette->entries[p.palette_index];
-        std::uint8_t* pixel = &pixels[static_cast<std::size_t>((p.row * width + p.column) * 4)];
-        pixel[0] = colour.r;
-        pixel[1] = colour.g;
-        pixel[2] = colour.b;
-        pixel[3] = 255;
-    }
+    const PngPicture rgba = RgbaOf(picture, *palette);
     char name[32];
     std::snprintf(name, sizeof name, "%04u.png", index);
-    WritePng(folder / name, static_cast<int>(width), height, 4, pixels);
+    const std::vector<std::uint8_t> pixels(rgba.samples.begin(), rgba.samples.end());
+    WritePng(folder / name, rgba.width, rgba.height, 4, pixels);
     return true;
 }
 
@@ -84,7 +51,7 @@ bool ExportSprite(const SpriteBank& bank, std::uint32_t index, const std::filesy
 void AddSpritesCommand(CLI::App& app, int& status) {
     auto* command = app.add_subcommand("sprites", "Export every sprite of a bank as an RGBA PNG, DIR/NNNN.png");
     auto bank_path = std::make_shared<std::string>();
-    auto palette_path = std::make_shared<std::string>("data/pal0-c.dat");
+    auto palette_path = std::make_shared<std::string>(GamePathShown(kPalettePath));
     auto output = std::make_shared<std::string>();
     command->add_option("BANK", *bank_path, "Sprite bank file")->required();
     command->add_option("--palette", *palette_path, "Palette file")->capture_default_str();
@@ -95,11 +62,11 @@ void AddSpritesCommand(CLI::App& app, int& status) {
             palette = new Palette{};
         }
         if (!LoadPalette(palette_path->c_str(), palette)) {
-            throw ToolError(*palette_path + ": " + LoadProblem(*palette_path, FileKind::palette));
+            RefuseFile(*palette_path, FileKind::palette);
         }
         SpriteBank bank;
         if (!LoadSpriteBank(bank_path->c_str(), &bank)) {
-            throw ToolError(*bank_path + ": " + LoadProblem(*bank_path, FileKind::sprite_bank));
+            RefuseFile(*bank_path, FileKind::sprite_bank);
         }
         std::error_code error;
         std::filesystem::create_directories(Utf8Path(*output), error);

@@ -10,11 +10,12 @@ namespace brevane::tool {
 
 void AddStringsCommand(CLI::App& app, int& status) {
     auto* command = app.add_subcommand("strings", "Print every string of a language file as N<TAB>text");
-    auto path = std::make_shared<std::string>("language/lang00.dat");
+    auto path = std::make_shared<std::string>(GamePathShown(kLanguagePath));
     command->add_option("FILE", *path, "Language file")->capture_default_str();
     command->callback([path, &status] {
         if (!LoadLanguage(path->c_str())) {
-            throw ToolError(*path + ": " + LoadProblem(*path, FileKind::language));
+            const DataFile file = ReadDataFile(*path);
+            throw ToolError(ShownName(file) + ": " + LoadProblem(file, FileKind::language));
         }
         const int total = LanguageStringTotal();
         for (int n = 0; n < total; ++n) {

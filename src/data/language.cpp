@@ -34,6 +34,18 @@ bool LoadLanguage(const char* path) {
     return true;
 }
 
+std::vector<std::uint8_t> EncodeLanguage(const std::vector<std::u16string>& strings) {
+    std::vector<std::uint8_t> bytes;
+    for (const std::u16string& text : strings) {
+        for (std::size_t i = 0; i <= text.size(); ++i) {
+            const char16_t unit = i < text.size() ? text[i] : u'\0';
+            bytes.push_back(static_cast<std::uint8_t>(unit));
+            bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+        }
+    }
+    return bytes;
+}
+
 void BuildStringIndex() {
     stringCount = 0;
     std::memset(stringStarts, 0, sizeof stringStarts);

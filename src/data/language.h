@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace brevane {
 
@@ -27,6 +29,11 @@ void BuildStringIndex();
 // The start of string n inside the image; null for n outside 0..4999 and while
 // no image is loaded.
 const std::uint16_t* GetString(std::int32_t n);
+
+// The language file of these strings: each string's 16-bit code units,
+// little-endian, followed by the zero unit that ends it. A string must hold
+// no zero unit of its own.
+std::vector<std::uint8_t> EncodeLanguage(const std::vector<std::u16string>& strings);
 
 // Releases the image; the table and the size stay as they were.
 void FreeLanguage();

@@ -16,6 +16,18 @@ std::string PaletteProblem(std::size_t length) {
     return "length " + std::to_string(length) + " bytes, must be exactly " + std::to_string(kPaletteBytes);
 }
 
+std::vector<std::uint8_t> EncodePalette(const Palette& colours) {
+    std::vector<std::uint8_t> bytes(kPaletteBytes);
+    for (int n = 0; n < 256; ++n) {
+        const Colour c = colours.entries[n];
+        bytes[4 * n + 0] = c.r;
+        bytes[4 * n + 1] = c.g;
+        bytes[4 * n + 2] = c.b;
+        bytes[4 * n + 3] = c.a;
+    }
+    return bytes;
+}
+
 bool LoadPalette(const char* path, Palette* destination) {
     const DataFile file = ReadDataFile(path);
     if (file.status != DataFile::Status::ok || !PaletteProblem(file.bytes.size()).empty() ||

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
-#include "display/colour.h"
+#include "data/colour.h"
 
 namespace brevane {
 
@@ -36,6 +38,9 @@ void InitOwnerColours();
 // The colour a unit of this owner is drawn in: owners 0 to 3 have their own,
 // every other number, negative ones included, shares the fifth.
 Colour OwnerColour(int owner);
+
+// The palette file of these entries: each entry's four bytes in order.
+std::vector<std::uint8_t> EncodePalette(const Palette& colours);
 
 // Why an image of this length is no palette, in plain words; empty when it is one.
 std::string PaletteProblem(std::size_t length);

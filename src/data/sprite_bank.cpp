@@ -6,6 +6,7 @@
 #include "data/byte_reader.h"
 #include "data/data_file.h"
 #include "data/palette.h"
+#include "data/sprite_rows.h"
 
 namespace brevane {
 
@@ -56,6 +57,31 @@ std::string SpriteBankProblem(const std::uint8_t* image, std::size_t length) {
                " bytes, the file has " + std::to_string(length);
     }
     return {};
+}
+
+namespace {
+
+void Put(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeSpriteBank(const std::vector<SpritePicture>& pictures) {
+    const std::size_t count = pictures.size();
+    std::vector<std::uint8_t> bytes(kSpriteBankHeaderBytes + kSpriteDirectoryEntryBytes * count);
+    Put(bytes, 0, kSpriteBankMagic, 4);
+    Put(bytes, 4, static_cast<std::uint32_t>(count), 4);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t entry = kSpriteBankHeaderBytes + kSpriteDirectoryEntryBytes * i;
+        Put(bytes, entry, static_cast<std::uint32_t>(pictures[i].width), 2);
+        Put(bytes, entry + 2, static_cast<std::uint32_t>(pictures[i].height), 2);
+        Put(bytes, entry + 4, static_cast<std::uint32_t>(bytes.size()), 4);
+        EncodeSpriteRows(pictures[i], bytes);
+    }
+    return bytes;
 }
 
 void LoadGraphics() {

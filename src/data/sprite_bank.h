@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace brevane {
 
@@ -42,6 +43,20 @@ void FreeSpriteBank(SpriteBank* bank);
 
 // FreeSpriteBank on effectSprites, then on sprites.
 void FreeGraphics();
+
+// A sprite as a picture: width x height cells, row by row, each a palette
+// index 0..255 or kGapCell for a pixel that is left as it is.
+constexpr int kGapCell = -1;
+struct SpritePicture {
+    int width = 0;
+    int height = 0;
+    std::vector<int> cells;
+};
+
+// A bank file of these pictures in this order: the header, the directory
+// (each picture's width, height and the offset of its rows), then every
+// picture's rows one after the other. Widths and heights must fit in 16 bits.
+std::vector<std::uint8_t> EncodeSpriteBank(const std::vector<SpritePicture>& pictures);
 
 // Why this image is no sprite bank, in plain words; empty when it is one.
 std::string SpriteBankProblem(const std::uint8_t* image, std::size_t length);

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "display/colour.h"
+#include "data/colour.h"
 
 namespace brevane {
 

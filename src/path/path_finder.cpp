@@ -7,6 +7,7 @@
 
 #include "world/landscape.h"
 #include "world/object.h"
+#include "world/truncate_to_int.h"
 #include "world/vector3f.h"
 
 namespace brevane {

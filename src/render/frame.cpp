@@ -17,8 +17,9 @@ void RenderFrame() {
     }
 }
 
-void DrawLandscape() {
-    const Landscape* ground = level != nullptr ? level->landscape.get() : nullptr;
+void DrawLandscape() { DrawMap(level != nullptr ? level->landscape.get() : nullptr); }
+
+void DrawMap(const Landscape* ground) {
     if (ground == nullptr) {
         const Colour black{};
         for (int y = 0; y < ScreenHeight(); ++y) {

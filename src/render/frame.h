@@ -2,12 +2,17 @@
 
 namespace brevane {
 
+class Landscape;
+
 // Draws the whole frame and presents it with a flip (no flip without a surface).
 void RenderFrame();
 
-// Writes every pixel of the surface: each landscape cell as a 2 * scale square
-// of its height's colour, row by row, then every object in list order. While
-// no level file was read the frame is all black.
+// DrawMap of the landscape of level: all black while no level file was read.
 void DrawLandscape();
+
+// Writes every pixel of the surface: each cell of ground as a 2 * scale
+// square of its height's colour, row by row, then every object in list
+// order. A null ground gives an all-black frame.
+void DrawMap(const Landscape* ground);
 
 }  // namespace brevane

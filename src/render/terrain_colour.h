@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "display/colour.h"
+#include "data/colour.h"
 
 namespace brevane {
 

@@ -3,25 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "data/level_file.h"
 #include "world/landscape.h"
 #include "world/object.h"
 
 namespace brevane {
-
-constexpr const char* kLevelPath = "levels\\levl2131.dat";
-constexpr int kLevelSide = 128;
-constexpr std::size_t kLevelRecordsOffset = 81987;
-constexpr std::size_t kLevelRecordBytes = 55;
-constexpr std::size_t kLevelRecordCount = 2000;
-constexpr std::size_t kLevelMinimumBytes = kLevelRecordsOffset + kLevelRecordBytes * kLevelRecordCount;  // 191987
-
-// Why an image of this length is no level, in plain words; empty when it is one.
-std::string LevelProblem(std::size_t length);
-
-enum : std::uint8_t { kKindUnit = 1, kKindBuilding = 2 };
 
 // The one level shown. landscape stays null when the level file was not read.
 class Level {

@@ -2,6 +2,7 @@
 
 #include "data/palette.h"
 #include "display/video.h"
+#include "world/truncate_to_int.h"
 #include "world/scale.h"
 
 namespace brevane {

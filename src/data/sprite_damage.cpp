@@ -1,4 +1,4 @@
-#include "render/sprite_damage.h"
+#include "data/sprite_damage.h"
 
 #include <algorithm>
 

@@ -1,0 +1,181 @@
+// Random valid levels, sprite banks and language files, made from the input,
+// taken apart into the files the tool's export writes and put back by its
+// import: the level must come back byte for byte, the bank pixel for pixel,
+// the language file byte for byte.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/language.h"
+#include "data/level_file.h"
+#include "data/palette.h"
+#include "data/sprite_bank.h"
+#include "data/sprite_rows.h"
+#include "fuzz_file.h"
+#include "language_text.h"
+#include "level_text.h"
+#include "png_file.h"
+#include "sprite_picture.h"
+
+namespace {
+
+using namespace brevane;
+using Bytes = std::vector<std::uint8_t>;
+
+// The input's bytes, then an endless stream of bytes that depends on them.
+class Source {
+public:
+    Source(const std::uint8_t* data, std::size_t size) : data_(data), size_(size), state_(size) {
+        for (std::size_t i = 0; i < size; ++i) {
+            state_ = state_ * 31 + data[i];
+        }
+    }
+    std::uint8_t Byte() {
+        if (position_ < size_) {
+            return data_[position_++];
+        }
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return static_cast<std::uint8_t>(z ^ (z >> 31));
+    }
+    unsigned Below(unsigned n) { return (Byte() | unsigned{Byte()} << 8) % n; }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t position_ = 0;
+    std::uint64_t state_;
+};
+
+void RoundTripLevel(Source& source) {
+    Bytes base(kLevelMinimumBytes + source.Below(64));
+    for (std::uint8_t& byte : base) {
+        byte = source.Byte();
+    }
+    auto level = std::make_unique<LevelImage>();
+    ReadLevelImage(base.data(), base.size(), *level);
+    auto back = std::make_unique<LevelImage>();  // all zero: everything must come from the two files
+    tool::ReadHeightsPng("heights.png", tool::HeightsPng(*level), *back);
+    tool::ReadObjectsCsv("objects.csv", tool::ObjectsCsv(*level), *back);
+    if (!(*back == *level)) {
+        __builtin_trap();
+    }
+    Bytes imported = base;
+    WriteLevelImage(*back, imported);
+    if (imported != base) {
+        __builtin_trap();  // import of an unchanged export onto its base gives the base back
+    }
+}
+
+void RoundTripBank(Source& source) {
+    Palette colours{};
+    for (int n = 0; n < 256; ++n) {
+        colours.entries[n] = {source.Byte(), source.Byte(), source.Byte(), source.Byte()};
+    }
+    std::vector<SpritePicture> pictures(source.Below(6));
+    for (SpritePicture& picture : pictures) {
+        picture.width = static_cast<int>(source.Below(300));
+        picture.height = static_cast<int>(source.Below(12));
+        picture.cells.resize(static_cast<std::size_t>(picture.width) * picture.height);
+        const unsigned gaps = source.Below(4);  // none, few, half, most
+        for (int& cell : picture.cells) {
+            cell = source.Below(4) < gaps ? kGapCell : source.Byte();
+        }
+    }
+    const Bytes file = EncodeSpriteBank(pictures);
+    SpriteBank bank;
+    if (!LoadSpriteBank(fuzz::WriteInput(file.data(), file.size()).c_str(), &bank) || bank.count != pictures.size()) {
+        __builtin_trap();
+    }
+    std::vector<SpritePicture> packed;
+    for (std::uint32_t i = 0; i < bank.count; ++i) {
+        SpritePicture decoded;
+        std::size_t read = 0;
+        std::string problem;
+        if (!tool::SpritePictureOf(bank, i, decoded, read, problem)) {
+            __builtin_trap();  // a written bank is never damaged
+        }
+        if (decoded.width == 0 || decoded.height == 0) {
+            // No pixels: sprites writes no file, and pack-sprites makes the
+            // missing number an empty sprite.
+            packed.push_back({});
+            continue;
+        }
+        // What sprites writes and pack-sprites reads: the PNG file.
+        const tool::PngPicture png = tool::DecodePng(tool::EncodePng(tool::RgbaOf(decoded, colours)), tool::PngRead::rgba8);
+        std::uint64_t nearest = 0;
+        const SpritePicture back = tool::SpriteFromRgba("sprite.png", png, colours, false, nearest);
+        // Pixel for pixel: each drawn cell's colour, and every gap, as the original has them.
+        const SpritePicture& original = pictures[i];
+        if (back.width != original.width || back.height != original.height || nearest != 0) {
+            __builtin_trap();
+        }
+        for (std::size_t c = 0; c < back.cells.size(); ++c) {
+            const bool gap = original.cells[c] == kGapCell;
+            if ((back.cells[c] == kGapCell) != gap ||
+                (!gap && !(colours.entries[back.cells[c]].r == colours.entries[original.cells[c]].r &&
+                           colours.entries[back.cells[c]].g == colours.entries[original.cells[c]].g &&
+                           colours.entries[back.cells[c]].b == colours.entries[original.cells[c]].b))) {
+                __builtin_trap();
+            }
+        }
+        packed.push_back(back);
+    }
+    FreeSpriteBank(&bank);
+    (void)EncodeSpriteBank(packed);
+}
+
+void RoundTripLanguage(Source& source) {
+    std::vector<std::u16string> strings(source.Below(40));
+    for (std::u16string& text : strings) {
+        text.resize(source.Below(12));
+        for (char16_t& unit : text) {
+            // Letters, the characters strings escapes, and letters past the
+            // surrogates; a lone surrogate half is no text and is left out.
+            const unsigned pick = source.Below(8);
+            unit = pick < 4 ? static_cast<char16_t>(1 + source.Below(0xD7FF))
+                   : pick < 6 ? u"\\\t\n\r"[source.Below(4)]
+                              : static_cast<char16_t>(0xE000 + source.Below(0x2000));
+        }
+        if (source.Below(4) == 0) {
+            const unsigned code = 0x10000 + source.Below(0x100000);
+            text.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+            text.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        }
+    }
+    const Bytes file = EncodeLanguage(strings);
+    if (!LoadLanguage(fuzz::WriteInput(file.data(), file.size()).c_str())) {
+        __builtin_trap();
+    }
+    std::string text;  // as strings prints it
+    for (int n = 0; n < tool::LanguageStringTotal(); ++n) {
+        text += std::to_string(n) + "\t" + tool::LanguageStringLine(n) + "\n";
+    }
+    FreeLanguage();
+    if (EncodeLanguage(tool::ReadStringsText("strings.txt", text)) != file) {
+        __builtin_trap();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    Source source(data + 1, size - 1);
+    switch (data[0] % 3) {
+        case 0:
+            RoundTripLevel(source);
+            break;
+        case 1:
+            RoundTripBank(source);
+            break;
+        default:
+            RoundTripLanguage(source);
+            break;
+    }
+    return 0;
+}

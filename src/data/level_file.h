@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace brevane {
+
+// The level file. Bytes 0..32767: 128 x 128 heights, unsigned 16-bit
+// little-endian, row by row (cell (x, y) at 2 * (y * 128 + x)). Bytes
+// 81987..191986: 2000 object records of 55 bytes. Everything else, in the
+// records too, is not read; the file may go on past 191986.
+constexpr const char* kLevelPath = "levels\\levl2131.dat";
+constexpr int kLevelSide = 128;
+constexpr std::size_t kLevelCells = kLevelSide * kLevelSide;
+constexpr std::size_t kLevelRecordsOffset = 81987;
+constexpr std::size_t kLevelRecordBytes = 55;
+constexpr std::size_t kLevelRecordCount = 2000;
+constexpr std::size_t kLevelMinimumBytes = kLevelRecordsOffset + kLevelRecordBytes * kLevelRecordCount;  // 191987
+
+// Record byte 1: what the record makes. Any other value makes nothing.
+enum : std::uint8_t { kKindUnit = 1, kKindBuilding = 2 };
+
+// The bytes of one record that are read: byte 0 model (signed), 1 kind,
+// 2 owner, 4 x, 6 z.
+struct LevelRecord {
+    std::int8_t model = 0;
+    std::uint8_t kind = 0;
+    std::uint8_t owner = 0;
+    std::uint8_t x = 0;
+    std::uint8_t z = 0;
+
+    friend bool operator==(const LevelRecord&, const LevelRecord&) = default;
+};
+
+// Everything of a level file that is read.
+struct LevelImage {
+    std::array<std::uint16_t, kLevelCells> heights{};  // cell (x, y) at x + y * kLevelSide
+    std::array<LevelRecord, kLevelRecordCount> records{};
+
+    friend bool operator==(const LevelImage&, const LevelImage&) = default;
+};
+
+// Why an image of this length is no level, in plain words; empty when it is one.
+std::string LevelProblem(std::size_t length);
+
+// Reads heights and records out of a file image; false, with out untouched,
+// for an image shorter than kLevelMinimumBytes.
+bool ReadLevelImage(const std::uint8_t* image, std::size_t length, LevelImage& out);
+
+// Writes heights and records into file, the bytes that are read and no
+// others; a file shorter than kLevelMinimumBytes is first lengthened with
+// zeros. So ReadLevelImage of the result gives level back, and every byte
+// that is not read keeps its value.
+void WriteLevelImage(const LevelImage& level, std::vector<std::uint8_t>& file);
+
+// The same for one cell (x + y * kLevelSide) or one record alone, in a file
+// of at least kLevelMinimumBytes.
+void WriteLevelHeight(std::size_t cell, std::uint16_t height, std::vector<std::uint8_t>& file);
+void WriteLevelRecord(std::size_t k, const LevelRecord& record, std::vector<std::uint8_t>& file);
+
+// A level file of kLevelMinimumBytes holding level, zeros everywhere else.
+std::vector<std::uint8_t> EncodeLevel(const LevelImage& level);
+
+}  // namespace brevane

@@ -1,0 +1,29 @@
+#include "frame_png.h"
+
+#include "display/software_screen.h"
+#include "display/video.h"
+#include "png_file.h"
+#include "render/frame.h"
+#include "tool_error.h"
+
+namespace brevane::tool {
+
+void WriteFramePng(const Landscape* ground, const std::function<void()>& draw_over,
+                   const std::filesystem::path& output) {
+    SDL_Surface* surface = CreateSoftwareScreen();
+    if (surface == nullptr) {
+        throw ToolError(std::string("no memory for the picture: ") + SDL_GetError());
+    }
+    SDL_Surface* previous = screen;
+    screen = surface;
+    DrawMap(ground);
+    if (draw_over) {
+        draw_over();
+    }
+    const std::vector<std::uint8_t> rgb = SurfaceToRgb(surface);
+    screen = previous;
+    SDL_FreeSurface(surface);
+    WritePng(output, kScreenSize, kScreenSize, 3, rgb);
+}
+
+}  // namespace brevane::tool

@@ -1,0 +1,78 @@
+// brevane-tool level export LEVEL -o DIR
+// brevane-tool level import DIR --base LEVEL -o NEW
+#include <iostream>
+#include <memory>
+
+#include "commands.h"
+#include "data/level_file.h"
+#include "data_folder.h"
+#include "level_text.h"
+#include "load_problem.h"
+
+namespace brevane::tool {
+
+namespace {
+
+std::unique_ptr<LevelImage> ReadLevel(const DataFile& file) {
+    auto level = std::make_unique<LevelImage>();
+    ReadLevelImage(file.bytes.data(), file.bytes.size(), *level);
+    return level;
+}
+
+void AddExport(CLI::App& parent, int& status) {
+    auto* command = parent.add_subcommand(
+        "export", "Take a level apart into DIR/heights.png (16-bit greyscale) and DIR/objects.csv");
+    auto path = std::make_shared<std::string>();
+    auto output = std::make_shared<std::string>();
+    command->add_option("LEVEL", *path, "Level file")->required();
+    command->add_option("-o,--output", *output, "Folder to write into (made when missing)")->required();
+    command->callback([path, output, &status] {
+        const DataFile file = ReadKnownFile(*path, FileKind::level);
+        const std::unique_ptr<LevelImage> level = ReadLevel(file);
+        const std::filesystem::path folder = Utf8Path(*output);
+        const std::vector<std::uint8_t> heights = HeightsPng(*level);
+        const std::string objects = ObjectsCsv(*level);
+        MakeFolder(folder);
+        WriteFile(folder / kHeightsPng, heights.data(), heights.size());
+        WriteFile(folder / kObjectsCsv, objects.data(), objects.size());
+        std::cout << "wrote " << (folder / kHeightsPng).string() << " and " << (folder / kObjectsCsv).string()
+                  << " from " << ShownName(file) << '\n';
+        status = 0;
+    });
+}
+
+void AddImport(CLI::App& parent, int& status) {
+    auto* command = parent.add_subcommand(
+        "import", "Put DIR/heights.png and DIR/objects.csv back into a level; every other byte from the base");
+    auto folder = std::make_shared<std::string>();
+    auto base = std::make_shared<std::string>();
+    auto output = std::make_shared<std::string>();
+    command->add_option("DIR", *folder, "Folder that level export wrote")->required();
+    command->add_option("--base", *base, "Level file whose bytes the viewer does not read are kept")->required();
+    command->add_option("-o,--output", *output, "Level file to write")->required();
+    command->callback([folder, base, output, &status] {
+        const DataFile base_file = ReadKnownFile(*base, FileKind::level);
+        const std::unique_ptr<LevelImage> level = ReadLevel(base_file);
+        const std::filesystem::path heights_path = Utf8Path(*folder) / kHeightsPng;
+        const std::filesystem::path objects_path = Utf8Path(*folder) / kObjectsCsv;
+        ReadHeightsPng(heights_path.string(), ReadInputFile(heights_path), *level);
+        const std::vector<std::uint8_t> objects = ReadInputFile(objects_path);
+        ReadObjectsCsv(objects_path.string(), std::string(objects.begin(), objects.end()), *level);
+        std::vector<std::uint8_t> bytes = base_file.bytes;
+        WriteLevelImage(*level, bytes);
+        WriteFile(Utf8Path(*output), bytes.data(), bytes.size());
+        std::cout << "wrote " << *output << '\n';
+        status = 0;
+    });
+}
+
+}  // namespace
+
+void AddLevelCommand(CLI::App& app, int& status) {
+    auto* command = app.add_subcommand("level", "Take a level apart into ordinary files and put it back");
+    command->require_subcommand(1, 1);
+    AddExport(*command, status);
+    AddImport(*command, status);
+}
+
+}  // namespace brevane::tool

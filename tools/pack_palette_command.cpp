@@ -1,0 +1,29 @@
+// brevane-tool pack-palette TEXT -o PAL
+#include <iostream>
+
+#include "commands.h"
+#include "data/palette.h"
+#include "data_folder.h"
+#include "load_problem.h"
+#include "palette_text.h"
+
+namespace brevane::tool {
+
+void AddPackPaletteCommand(CLI::App& app, int& status) {
+    auto* command =
+        app.add_subcommand("pack-palette", "Make a palette file from 256 lines \"index r g b a\", as palette --text prints them");
+    auto path = std::make_shared<std::string>();
+    auto output = std::make_shared<std::string>();
+    command->add_option("TEXT", *path, "Text file of the entries")->required();
+    command->add_option("-o,--output", *output, "Palette file to write")->required();
+    command->callback([path, output, &status] {
+        const std::vector<std::uint8_t> text = ReadInputFile(Utf8Path(*path));
+        const Palette colours = ReadPaletteText(*path, std::string(text.begin(), text.end()));
+        const std::vector<std::uint8_t> bytes = EncodePalette(colours);
+        WriteFile(Utf8Path(*output), bytes.data(), bytes.size());
+        std::cout << "wrote " << *output << '\n';
+        status = 0;
+    });
+}
+
+}  // namespace brevane::tool

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/palette.h"
+#include "data/sprite_bank.h"
+#include "data/sprite_rows.h"
+#include "png_file.h"
+
+namespace brevane::tool {
+
+// A sprite whose gaps push it further than this is not drawn into a picture:
+// it would take memory out of all proportion to the bank.
+constexpr std::int64_t kLargestPicture = std::int64_t{1} << 26;  // pixels
+
+// Decodes sprite index of bank into a picture as wide as its directory says,
+// or as far as its rows reach when that is further. bytes_read gets the bytes
+// its rows took. False, with problem set, when it is damaged or too large.
+bool SpritePictureOf(const SpriteBank& bank, std::uint32_t index, SpritePicture& picture, std::size_t& bytes_read,
+                     std::string& problem);
+
+// The picture as 8-bit RGBA: each index in its palette colour, opaque; gaps
+// fully transparent black.
+PngPicture RgbaOf(const SpritePicture& picture, const Palette& colours);
+
+// The inverse: a fully transparent pixel is a gap, an opaque one the first
+// palette entry of exactly its colour. Throws ToolError naming file and the
+// pixel for a pixel partly transparent, or, unless nearest, of a colour no
+// entry has; with nearest such a pixel takes the closest entry and is counted
+// in nearest_count.
+SpritePicture SpriteFromRgba(const std::string& file, const PngPicture& rgba, const Palette& colours, bool nearest,
+                             std::uint64_t& nearest_count);
+
+}  // namespace brevane::tool

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace brevane::tool {
+
+// A failure that ends the tool with one line on stderr and exit status 2. The
+// message names the file or argument at fault.
+struct ToolError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace brevane::tool
