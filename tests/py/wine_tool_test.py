@@ -113,6 +113,30 @@ class SampleTest(WineToolCase):
         self.assertEqual(png_rgb(os.path.join(folder, "carte-é.png"))[:2], (768, 768))
 
 
+class WriteTest(WineToolCase):
+    def test_a_level_taken_apart_and_put_back_in_folders_named_in_any_script(self):
+        self.assert_ok(linux("sample", self.path("s")))
+        level = self.path("s", "levels", "levl2131.dat")
+        self.assert_ok(exe("level", "export", level, "-o", self.path("exporté-Ω")))
+        self.assertEqual(sorted(os.listdir(self.path("exporté-Ω"))), ["heights.png", "objects.csv"])
+        self.assert_ok(exe("level", "import", self.path("exporté-Ω"), "--base", level,
+                           "-o", self.path("niveau-é.dat")))
+        with open(level, "rb") as original, open(self.path("niveau-é.dat"), "rb") as again:
+            self.assertEqual(original.read(), again.read())
+
+    def test_a_file_is_written_over_whole(self):
+        colours, level = dataset.map_data_set(self.dir)
+        target = self.path("map.png")
+        with open(target, "wb") as old:
+            old.write(b"an older file, longer than nothing" * 1000)
+        for attempt in range(2):
+            with self.subTest(attempt=attempt):
+                self.assert_ok(exe("render", "--data", self.dir, "-o", target))
+                self.assertIsNone(dataset.first_difference(png_rgb(target)[2],
+                                                           dataset.expected_picture(colours, level)))
+        self.assertEqual([name for name in os.listdir(self.dir) if ".part" in name], [])
+
+
 class CheckTest(WineToolCase):
     def test_a_good_data_set(self):
         dataset.map_data_set(self.dir)
