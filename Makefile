@@ -6,7 +6,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FUZZ_SECONDS ?= 30
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run test bench sanitize fuzz fuzz-smoke docs package clean web web-test
+.PHONY: all deps build run test bench sanitize fuzz fuzz-smoke docs package clean web web-test windows test-windows test-sdl12
 
 all: build
 
@@ -74,5 +74,31 @@ web: build $(SAMPLE)/levels/levl2131.dat
 web-test: web
 	@cd $(WEB_BUILD) && ctest --output-on-failure -L web
 
+# The 32-bit Windows zip, dist/brevane-VERSION-win32.zip. Its own setup step
+# installs MinGW, Wine and the cross-built SDL and libpng (once per folder).
+WINDOWS_BUILD ?= build-windows
+PYTHON := /usr/bin/python3
+
+windows: deps
+	@sh scripts/windows-deps.sh $(WINDOWS_BUILD)/deps
+	@cmake -S . -B $(WINDOWS_BUILD) --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake \
+	    -DBREVANE_WINDOWS_DEPS=$(abspath $(WINDOWS_BUILD)/deps) -DBREVANE_TESTS=OFF -DBREVANE_BENCH=OFF \
+	    -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target all windows-zip
+
+# The window suite, the tool and the zip under Wine under Xvfb; the Linux
+# tool's pictures are the reference.
+test-windows: windows build
+	@cd tests/py && BREVANE_BUILD=$(abspath $(BUILD)) BREVANE_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) \
+	    $(PYTHON) -m unittest wine_window_test wine_tool_test wine_zip_test; status=$$?; \
+	    WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine wineserver -k 2>/dev/null; exit $$status
+
+# The window suite on classic SDL 1.2.15 in place of sdl12-compat.
+SDL12_BUILD ?= build-sdl12
+test-sdl12: build
+	@lib=$$(sh scripts/classic-sdl.sh $(SDL12_BUILD)) && cd tests/py && \
+	    BREVANE_BUILD=$(abspath $(BUILD)) BREVANE_CLASSIC_SDL=$$lib LD_LIBRARY_PATH=$$lib \
+	    $(PYTHON) -m unittest classic_sdl_test window_test
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD) $(WINDOWS_BUILD) $(SDL12_BUILD) dist

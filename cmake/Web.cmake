@@ -1,12 +1,8 @@
 # The browser build (emcmake cmake): the engine and the viewer against
-# emscripten's own SDL 1.2, and the page around them (web/). No pkg-config,
-# no libpng, and none of the host's headers: the host's SDL headers number
-# the events differently. No tool, tests or benchmarks are compiled; the
+# emscripten's own SDL 1.2 (cmake/Sdl.cmake), and the page around them
+# (web/). No pkg-config and no libpng. No tool, tests or benchmarks are compiled; the
 # browser tests run the page from this build folder with the native build's
 # tool (BREVANE_NATIVE_BUILD).
-add_library(PkgConfig::SDL INTERFACE IMPORTED)
-target_compile_options(PkgConfig::SDL INTERFACE -sUSE_SDL=1)
-target_link_options(PkgConfig::SDL INTERFACE -sUSE_SDL=1)
 # The engine catches exceptions (a refused file, no memory for a read), which
 # emscripten leaves to abort unless asked.
 add_compile_options(-fexceptions)

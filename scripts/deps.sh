@@ -2,10 +2,12 @@
 # Installs the Debian packages that building, running and testing Brevane need.
 # Does nothing when every one of them is already there.
 set -eu
+# The last line: what classic SDL 1.2 (make test-sdl12) needs to run.
 exec sh "$(dirname "$0")/apt-install.sh" deps \
     cmake make g++ binutils pkg-config \
     libsdl1.2-compat-dev libpng-dev libcli11-dev \
     libgtest-dev libgmock-dev libbenchmark-dev \
     clang libclang-rt-14-dev \
     xvfb xdotool x11-apps x11-utils python3 python3-xlib python3-png \
-    help2man dpkg-dev
+    help2man dpkg-dev \
+    libasound2 libcaca0 libpulse0 libx11-6 libxext6

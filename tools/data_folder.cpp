@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "open_for_writing.h"
 #include "tool_error.h"
 
 namespace brevane::tool {
@@ -14,13 +15,13 @@ namespace fs = std::filesystem;
 
 fs::path Absolute(const std::string& path) {
     std::error_code error;
-    fs::path absolute = fs::absolute(path, error);
-    return error ? fs::path(path) : absolute;
+    fs::path absolute = fs::absolute(Utf8Path(path), error);
+    return error ? Utf8Path(path) : absolute;
 }
 
 void EnterDataFolder(const std::string& folder) {
     std::error_code error;
-    fs::current_path(folder, error);
+    fs::current_path(Utf8Path(folder), error);
     if (error) {
         throw ToolError(folder + ": cannot use this data folder: " + error.message());
     }
@@ -45,7 +46,7 @@ void WriteFile(const fs::path& path, const void* bytes, std::size_t length) {
     static std::random_device random;
     fs::path part = path;
     part += ".part-" + std::to_string(random()) + std::to_string(random());
-    std::FILE* file = std::fopen(part.c_str(), "wbx");
+    std::FILE* file = OpenNewForWriting(part);
     if (file == nullptr) {
         throw fail(std::strerror(errno));
     }

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "data/utf8_path.h"  // paths from argument text: Utf8Path
+
 namespace brevane::tool {
 
 // Makes path absolute against the current folder, so that it still names the

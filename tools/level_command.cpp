@@ -29,7 +29,7 @@ void AddExport(CLI::App& parent, int& status) {
     command->callback([path, output, &status] {
         const DataFile file = ReadKnownFile(*path, FileKind::level);
         const std::unique_ptr<LevelImage> level = ReadLevel(file);
-        const std::filesystem::path folder(*output);
+        const std::filesystem::path folder = Utf8Path(*output);
         const std::vector<std::uint8_t> heights = HeightsPng(*level);
         const std::string objects = ObjectsCsv(*level);
         MakeFolder(folder);
@@ -53,14 +53,14 @@ void AddImport(CLI::App& parent, int& status) {
     command->callback([folder, base, output, &status] {
         const DataFile base_file = ReadKnownFile(*base, FileKind::level);
         const std::unique_ptr<LevelImage> level = ReadLevel(base_file);
-        const std::filesystem::path heights_path = std::filesystem::path(*folder) / kHeightsPng;
-        const std::filesystem::path objects_path = std::filesystem::path(*folder) / kObjectsCsv;
+        const std::filesystem::path heights_path = Utf8Path(*folder) / kHeightsPng;
+        const std::filesystem::path objects_path = Utf8Path(*folder) / kObjectsCsv;
         ReadHeightsPng(heights_path.string(), ReadInputFile(heights_path), *level);
         const std::vector<std::uint8_t> objects = ReadInputFile(objects_path);
         ReadObjectsCsv(objects_path.string(), std::string(objects.begin(), objects.end()), *level);
         std::vector<std::uint8_t> bytes = base_file.bytes;
         WriteLevelImage(*level, bytes);
-        WriteFile(*output, bytes.data(), bytes.size());
+        WriteFile(Utf8Path(*output), bytes.data(), bytes.size());
         std::cout << "wrote " << *output << '\n';
         status = 0;
     });

@@ -2,13 +2,16 @@
 #include <iostream>
 
 #include "commands.h"
+#include "utf8_console.h"
 
 int main(int argc, char** argv) {
     using namespace brevane::tool;
+    const Utf8Console console(argc, argv);
     CLI::App app{"Makes, renders and inspects data sets for the Brevane viewer.", "brevane-tool"};
     app.set_version_flag("--version", "brevane-tool " BREVANE_VERSION, "Print the version and end");
     app.require_subcommand(0, 1);  // none is an error of its own, after the options are known
     app.fallthrough(false);
+    app.allow_windows_style_options(false);  // on Windows too: "/data" is a folder, not an option
     int status = 0;
     AddSampleCommand(app, status);
     AddRenderCommand(app, status);

@@ -17,10 +17,10 @@ void AddPackPaletteCommand(CLI::App& app, int& status) {
     command->add_option("TEXT", *path, "Text file of the entries")->required();
     command->add_option("-o,--output", *output, "Palette file to write")->required();
     command->callback([path, output, &status] {
-        const std::vector<std::uint8_t> text = ReadInputFile(*path);
+        const std::vector<std::uint8_t> text = ReadInputFile(Utf8Path(*path));
         const Palette colours = ReadPaletteText(*path, std::string(text.begin(), text.end()));
         const std::vector<std::uint8_t> bytes = EncodePalette(colours);
-        WriteFile(*output, bytes.data(), bytes.size());
+        WriteFile(Utf8Path(*output), bytes.data(), bytes.size());
         std::cout << "wrote " << *output << '\n';
         status = 0;
     });

@@ -57,7 +57,7 @@ void AddPackSpritesCommand(CLI::App& app, int& status) {
         }
         std::map<long, std::filesystem::path> files;
         std::error_code error;
-        std::filesystem::directory_iterator entries(*folder, error);
+        std::filesystem::directory_iterator entries(Utf8Path(*folder), error);
         if (error) {
             throw ToolError(*folder + ": cannot be read: " + error.message());
         }
@@ -108,7 +108,7 @@ void AddPackSpritesCommand(CLI::App& app, int& status) {
             throw ToolError(*output + ": the bank would be " + std::to_string(bytes.size()) +
                             " bytes, more than a data file may hold");
         }
-        WriteFile(*output, bytes.data(), bytes.size());
+        WriteFile(Utf8Path(*output), bytes.data(), bytes.size());
         if (nearest_count > 0) {
             std::cerr << "brevane-tool: " << nearest_count
                       << " pixels had a colour no palette entry has and took the nearest\n";

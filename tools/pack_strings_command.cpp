@@ -16,7 +16,7 @@ void AddPackStringsCommand(CLI::App& app, int& status) {
     command->add_option("TEXT", *path, "Text file of the strings")->required();
     command->add_option("-o,--output", *output, "Language file to write")->required();
     command->callback([path, output, &status] {
-        const std::vector<std::uint8_t> text = ReadInputFile(*path);
+        const std::vector<std::uint8_t> text = ReadInputFile(Utf8Path(*path));
         const std::vector<std::u16string> strings = ReadStringsText(*path, std::string(text.begin(), text.end()));
         // Each string's zero unit takes an entry of the table after the first.
         if (strings.size() > kStringTableSize - 1) {
@@ -24,7 +24,7 @@ void AddPackStringsCommand(CLI::App& app, int& status) {
                             std::to_string(kStringTableSize - 1));
         }
         const std::vector<std::uint8_t> bytes = EncodeLanguage(strings);
-        WriteFile(*output, bytes.data(), bytes.size());
+        WriteFile(Utf8Path(*output), bytes.data(), bytes.size());
         std::cout << "wrote " << strings.size() << " strings to " << *output << '\n';
         status = 0;
     });

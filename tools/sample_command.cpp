@@ -46,7 +46,7 @@ void AddSampleCommand(CLI::App& app, int& status) {
             files.push_back(MakeExtraSampleLevel(seed_value, static_cast<int>(k)));
         }
         for (const SampleFile& file : files) {
-            const std::filesystem::path path = std::filesystem::path(*folder) / file.path;
+            const std::filesystem::path path = Utf8Path(*folder) / file.path;
             MakeFolder(path.parent_path());
             WriteFile(path, file.bytes.data(), file.bytes.size());
         }

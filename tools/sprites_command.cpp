@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "data/palette.h"
 #include "data/sprite_bank.h"
+#include "data/utf8_path.h"
 #include "data_folder.h"
 #include "known_file.h"
 #include "png_file.h"
@@ -74,7 +75,7 @@ void AddSpritesCommand(CLI::App& app, int& status) {
                             (by_default ? " (the default palette; name one with --palette FILE)" : ""));
         }
         std::error_code error;
-        std::filesystem::create_directories(*output, error);
+        std::filesystem::create_directories(Utf8Path(*output), error);
         if (error) {
             FreeSpriteBank(&bank);
             throw ToolError(*output + ": cannot be made: " + error.message());
@@ -94,7 +95,7 @@ void AddSpritesCommand(CLI::App& app, int& status) {
                 continue;  // nothing to draw: no file
             }
             std::string problem;
-            if (ExportSprite(bank, i, *output, bytes_read, problem)) {
+            if (ExportSprite(bank, i, Utf8Path(*output), bytes_read, problem)) {
                 ++written;
             } else if (!problem.empty()) {
                 std::cerr << "brevane-tool: " << *bank_path << ": sprite " << i << ' ' << problem << '\n';

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "data/file_read.h"
+#include "data/utf8_path.h"
 
 namespace brevane {
 
@@ -55,7 +56,7 @@ std::vector<std::string> Spellings(const fs::path& folder, const std::string& na
 std::vector<fs::path> Split(std::string_view game_path) {
     std::string text(game_path);
     std::replace(text.begin(), text.end(), '\\', '/');
-    const fs::path path(text);
+    const fs::path path = Utf8Path(text);
     return {path.begin(), path.end()};
 }
 
@@ -75,7 +76,7 @@ void Search(const std::vector<fs::path>& parts, std::size_t at, const fs::path& 
     }
     const Want want = at + 1 == parts.size() ? last : Want::folder;
     for (const std::string& spelling : Spellings(current, name, want)) {
-        Search(parts, at + 1, current / spelling, last, found);
+        Search(parts, at + 1, current / Utf8Path(spelling), last, found);
     }
 }
 
@@ -103,7 +104,7 @@ fs::path ResolveDataPath(std::string_view game_path) {
     }
     std::string text(game_path);
     std::replace(text.begin(), text.end(), '\\', '/');
-    return fs::path(text);
+    return Utf8Path(text);
 }
 
 DataFile ReadDataFile(std::string_view game_path) {

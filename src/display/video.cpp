@@ -8,7 +8,20 @@ namespace brevane {
 
 SDL_Surface* screen = nullptr;
 
+namespace {
+bool AskedFor(std::string_view driver);
+}  // namespace
+
 bool InitVideo() {
+#ifndef _WIN32
+    // With no display to reach, classic SDL 1.2 falls back to libcaca, which
+    // draws into the terminal as soon as the mode is set, before
+    // UnseenWindowReason can end the viewer. Unless caca was asked for, it
+    // draws nowhere.
+    if (!AskedFor("caca")) {
+        setenv("CACA_DRIVER", "null", 1);
+    }
+#endif
     // Setting the mode is the first call into the video library: there is no
     // separate initialisation, and nothing shuts the library down.
     screen = SDL_SetVideoMode(kScreenSize, kScreenSize, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);

@@ -1,13 +1,18 @@
 """A private X server and the means to drive the viewer's window in it."""
 
 import os
+import shlex
 import subprocess
+import tempfile
 import time
 
 from Xlib import X, Xatom, display as xdisplay, protocol
 
 BUILD = os.environ.get("BREVANE_BUILD", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
-VIEWER = os.path.abspath(os.path.join(BUILD, "brevane"))
+VIEWER = os.path.abspath(os.environ.get("BREVANE_VIEWER", os.path.join(BUILD, "brevane")))
+# Words before the viewer's path, for a viewer that runs through another
+# program ("wine" for the Windows build).
+LAUNCHER = shlex.split(os.environ.get("BREVANE_LAUNCHER", ""))
 TOOL = os.path.abspath(os.path.join(BUILD, "brevane-tool"))
 
 
@@ -95,22 +100,35 @@ class Viewer:
 
     def __init__(self, server, folder, env=None, prefix=()):
         """prefix: a command the viewer is run under (another user, say)."""
-        self.process = subprocess.Popen([*prefix, VIEWER], cwd=folder, env=env or server.env(),
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        # Files rather than pipes: a launcher's helpers may hold a pipe open
+        # after the viewer has ended.
+        self.out = tempfile.TemporaryFile()
+        self.err = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([*prefix, *LAUNCHER, VIEWER], cwd=folder, env=env or server.env(),
+                                        stdout=self.out, stderr=self.err)
 
     def running(self):
         return self.process.poll() is None
 
     def wait(self, timeout=10):
         try:
-            out, err = self.process.communicate(timeout=timeout)
+            self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.communicate()
+            self.kill()
             raise AssertionError("the viewer did not end within %s s" % timeout)
-        return self.process.returncode, out.decode(), err.decode()
+        out, err = self.output(self.out), self.output(self.err)
+        self.out.close()
+        self.err.close()
+        return self.process.returncode, out, err
+
+    @staticmethod
+    def output(file):
+        file.seek(0)
+        return file.read().decode()
 
     def kill(self):
         if self.running():
             self.process.kill()
-            self.process.communicate()
+            self.process.wait()
+        self.out.close()
+        self.err.close()

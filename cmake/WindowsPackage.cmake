@@ -1,0 +1,40 @@
+# The Windows build's zip: dist/brevane-VERSION-win32.zip with both programs,
+# SDL.dll, README.txt and SDL's licence, all at the top so that the zip
+# unpacks straight into a data set's folder.
+#   cmake --build build-windows --target windows-zip
+set(BREVANE_DIST_DIR ${CMAKE_SOURCE_DIR}/dist CACHE PATH "Where the Windows zip is written")
+set(BREVANE_SDL_DLL ${SDL_PREFIX}/bin/SDL.dll)
+set(BREVANE_SDL_LICENCE ${SDL_PREFIX}/share/doc/SDL/COPYING)
+foreach(needed ${BREVANE_SDL_DLL} ${BREVANE_SDL_LICENCE})
+  if(NOT EXISTS ${needed})
+    message(FATAL_ERROR "${needed} is missing: scripts/windows-deps.sh makes it")
+  endif()
+endforeach()
+
+# SDL.dll beside the programs in the build folder too, so that they run there.
+add_custom_command(OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/SDL.dll
+  COMMAND ${CMAKE_COMMAND} -E copy ${BREVANE_SDL_DLL} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/SDL.dll
+  DEPENDS ${BREVANE_SDL_DLL})
+add_custom_target(brevane_sdl_dll ALL DEPENDS ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/SDL.dll)
+
+# The texts with Windows line ends, for Notepad.
+set(stage ${CMAKE_BINARY_DIR}/zip)
+configure_file(${CMAKE_SOURCE_DIR}/docs/windows/README.txt.in ${stage}/README.txt @ONLY NEWLINE_STYLE CRLF)
+file(READ ${BREVANE_SDL_LICENCE} licence)
+string(REPLACE "\r\n" "\n" licence "${licence}")
+string(REPLACE "\n" "\r\n" licence "${licence}")
+file(WRITE ${stage}/SDL-COPYING.txt "${licence}")
+
+set(zip ${BREVANE_DIST_DIR}/brevane-${PROJECT_VERSION}-win32.zip)
+add_custom_target(windows-zip
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${BREVANE_DIST_DIR}
+  COMMAND ${CMAKE_STRIP} -o ${stage}/brevane.exe $<TARGET_FILE:brevane>
+  COMMAND ${CMAKE_STRIP} -o ${stage}/brevane-tool.exe $<TARGET_FILE:brevane-tool>
+  COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${stage}/SDL.dll ${BREVANE_SDL_DLL}
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip
+          brevane.exe brevane-tool.exe SDL.dll README.txt SDL-COPYING.txt
+  WORKING_DIRECTORY ${stage}
+  DEPENDS brevane brevane-tool brevane_sdl_dll
+  COMMENT "Packing ${zip}"
+  VERBATIM)

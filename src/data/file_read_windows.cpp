@@ -1,0 +1,137 @@
+// Reading a data file on Windows: CreateFileW on the path's wide string (so
+// that folders with any name work), then the decision on the opened handle.
+#include "data/file_read.h"
+
+#include <windows.h>
+
+#include <new>
+
+namespace brevane {
+
+namespace {
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle(handle) {}
+    ~Handle() {
+        if (handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle);
+        }
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return handle; }
+
+private:
+    HANDLE handle;
+};
+
+std::string Utf8(const wchar_t* text, int length) {
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
+    if (bytes > 0) {
+        WideCharToMultiByte(CP_UTF8, 0, text, length, result.data(), bytes, nullptr, nullptr);
+    }
+    return result;
+}
+
+// The system's words for error, in lower case and without the closing full
+// stop: "access is denied".
+std::string Reason(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+        MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (length == 0 || text == nullptr) {
+        return "system error " + std::to_string(error);
+    }
+    DWORD end = length;
+    while (end > 0 && (text[end - 1] == L'\r' || text[end - 1] == L'\n' || text[end - 1] == L' ' ||
+                       text[end - 1] == L'.')) {
+        --end;
+    }
+    CharLowerBuffW(text, end);
+    std::string result = Utf8(text, static_cast<int>(end));
+    LocalFree(text);
+    return result.empty() ? "system error " + std::to_string(error) : result;
+}
+
+FileRead Unreadable(std::string problem) {
+    FileRead result;
+    result.status = FileRead::Status::unreadable;
+    result.problem = std::move(problem);
+    return result;
+}
+
+}  // namespace
+
+FileRead ReadRegularFile(const std::filesystem::path& path) {
+    // FILE_FLAG_BACKUP_SEMANTICS lets a folder open, so that it is named as
+    // one instead of failing as "access is denied". Opening never waits: a
+    // pipe without a server fails at once, and a device is refused by type
+    // before anything is read from it.
+    const Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS,
+                                  nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME) {
+            // A link whose target is gone is there, but points at nothing.
+            const DWORD attributes = GetFileAttributesW(path.c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+                return Unreadable("is a link to nothing");
+            }
+            return FileRead{};
+        }
+        return Unreadable(Reason(error));
+    }
+    switch (GetFileType(file.get())) {
+        case FILE_TYPE_DISK:
+            break;
+        case FILE_TYPE_PIPE:
+            return Unreadable("is a named pipe");
+        case FILE_TYPE_CHAR:
+            return Unreadable("is a device");
+        default:
+            return Unreadable("is not a regular file");
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file.get(), &info)) {
+        return Unreadable(Reason(GetLastError()));
+    }
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return Unreadable("is a folder");
+    }
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size)) {
+        return Unreadable(Reason(GetLastError()));
+    }
+    const auto length = static_cast<std::uint64_t>(size.QuadPart);
+    if (size.QuadPart < 0 || length > kDataFileMostBytes) {
+        return Unreadable(std::to_string(size.QuadPart) + " bytes, more than the " +
+                          std::to_string(kDataFileMostBytes) + " a data file may hold");
+    }
+    FileRead result;
+    try {
+        result.bytes.resize(static_cast<std::size_t>(length));
+    } catch (const std::bad_alloc&) {
+        return Unreadable("no memory for its " + std::to_string(length) + " bytes");
+    }
+    std::size_t done = 0;
+    while (done < result.bytes.size()) {
+        DWORD got = 0;
+        const auto want = static_cast<DWORD>(result.bytes.size() - done);  // at most kDataFileMostBytes
+        if (!ReadFile(file.get(), result.bytes.data() + done, want, &got, nullptr)) {
+            return Unreadable(Reason(GetLastError()));
+        }
+        if (got == 0) {
+            return Unreadable("the read ended after " + std::to_string(done) + " of its " +
+                              std::to_string(length) + " bytes");
+        }
+        done += got;
+    }
+    result.status = FileRead::Status::ok;
+    return result;
+}
+
+}  // namespace brevane

@@ -1,0 +1,238 @@
+"""The Windows tool, brevane-tool.exe, under Wine on data sets the tests
+write: the same pictures as the Linux tool's to the pixel, check's lines with
+names as found on disk, sprites, and text that is not ASCII (in the data and
+in folder names) coming out as UTF-8."""
+
+import os
+import struct
+import subprocess
+import tempfile
+import unittest
+
+import png
+
+import dataset
+import wine
+from xsession import TOOL
+
+
+def setUpModule():
+    wine.ready_prefix()
+
+
+def exe(*args, cwd=None):
+    """(status, stdout, stderr) of brevane-tool.exe, the output as text with
+    the console's CRLF line ends as "\\n"."""
+    status, out, err = wine.run(wine.TOOL_EXE, *args, cwd=cwd)
+    return status, out.decode().replace("\r\n", "\n"), err.decode().replace("\r\n", "\n")
+
+
+def linux(*args, cwd=None):
+    result = subprocess.run([TOOL, *args], cwd=cwd, capture_output=True, text=True, timeout=60)
+    return result.returncode, result.stdout, result.stderr
+
+
+def png_rgba(path):
+    with open(path, "rb") as file:
+        width, height, rows, _ = png.Reader(file=file).asRGBA8()
+        return width, height, b"".join(bytes(row) for row in rows)
+
+
+def png_rgb(path):
+    with open(path, "rb") as file:
+        width, height, rows, _ = png.Reader(file=file).asRGB8()
+        return width, height, b"".join(bytes(row) for row in rows)
+
+
+class WineToolCase(unittest.TestCase):
+    def setUp(self):
+        self.temp = tempfile.TemporaryDirectory(prefix="brevane-wine-tool-")
+        self.dir = self.temp.name
+
+    def tearDown(self):
+        self.temp.cleanup()
+
+    def path(self, *parts):
+        return os.path.join(self.dir, *parts)
+
+    def assert_ok(self, result):
+        status, out, err = result
+        self.assertEqual((status, err), (0, ""), out)
+        return out
+
+    def check_lines(self, folder):
+        status, out, err = exe("check", "--data", folder)
+        self.assertEqual(err, "")
+        return status, dict(line.split(": ", 1) for line in out.split("\n") if line)
+
+
+class RenderTest(WineToolCase):
+    def test_the_map_is_exact_and_the_same_as_on_linux(self):
+        colours, level = dataset.map_data_set(self.dir)
+        self.assert_ok(exe("render", "--data", self.dir, "-o", self.path("windows.png")))
+        self.assert_ok(linux("render", "--data", self.dir, "-o", self.path("linux.png")))
+        windows = png_rgb(self.path("windows.png"))
+        self.assertEqual(windows[:2], (768, 768))
+        self.assertIsNone(dataset.first_difference(windows[2], dataset.expected_picture(colours, level)))
+        self.assertEqual(windows, png_rgb(self.path("linux.png")))
+
+    def test_sample_terrain_is_the_same_as_on_linux(self):
+        # The sample's islands use every shade of land: each one's colour is
+        # computed in floating point, on x87 in the 32-bit Windows build.
+        for seed in ["1", "2", "77"]:
+            with self.subTest(seed=seed):
+                folder = self.path("sample-" + seed)
+                self.assert_ok(linux("sample", folder, "--seed", seed))
+                self.assert_ok(exe("render", "--data", folder, "-o", self.path(seed + "-windows.png")))
+                self.assert_ok(linux("render", "--data", folder, "-o", self.path(seed + "-linux.png")))
+                self.assertEqual(png_rgb(self.path(seed + "-windows.png")), png_rgb(self.path(seed + "-linux.png")))
+
+    def test_an_unwritable_output_is_named(self):
+        dataset.map_data_set(self.dir)
+        target = self.path("no", "such", "map.png")
+        status, out, err = exe("render", "--data", self.dir, "-o", target)
+        self.assertEqual(status, 2)
+        self.assertEqual(len(err.strip("\n").split("\n")), 1, err)
+        self.assertIn("map.png: cannot be written", err)
+        self.assertFalse(os.path.exists(target))
+
+
+class SampleTest(WineToolCase):
+    def test_the_same_files_as_on_linux_in_a_folder_named_in_any_script(self):
+        folder = self.path("données-ü-Ω")
+        out = self.assert_ok(exe("sample", folder, "--seed", "5"))
+        self.assertEqual(out, "wrote a sample data set below %s\n" % folder)
+        self.assert_ok(linux("sample", self.path("linux"), "--seed", "5"))
+        for name in ["data/pal0-c.dat", "data/hfx0-0.dat", "data/hspr0-0.dat", "language/lang00.dat",
+                     "levels/levl2131.dat"]:
+            with open(os.path.join(folder, name), "rb") as windows, open(self.path("linux", name), "rb") as linux_file:
+                self.assertEqual(windows.read(), linux_file.read(), name)
+        status, lines = self.check_lines(folder)
+        self.assertEqual(status, 0, lines)
+        self.assert_ok(exe("render", "--data", folder, "-o", os.path.join(folder, "carte-é.png")))
+        self.assertEqual(png_rgb(os.path.join(folder, "carte-é.png"))[:2], (768, 768))
+
+
+class WriteTest(WineToolCase):
+    def test_a_level_taken_apart_and_put_back_in_folders_named_in_any_script(self):
+        self.assert_ok(linux("sample", self.path("s")))
+        level = self.path("s", "levels", "levl2131.dat")
+        self.assert_ok(exe("level", "export", level, "-o", self.path("exporté-Ω")))
+        self.assertEqual(sorted(os.listdir(self.path("exporté-Ω"))), ["heights.png", "objects.csv"])
+        self.assert_ok(exe("level", "import", self.path("exporté-Ω"), "--base", level,
+                           "-o", self.path("niveau-é.dat")))
+        with open(level, "rb") as original, open(self.path("niveau-é.dat"), "rb") as again:
+            self.assertEqual(original.read(), again.read())
+
+    def test_a_file_is_written_over_whole(self):
+        colours, level = dataset.map_data_set(self.dir)
+        target = self.path("map.png")
+        with open(target, "wb") as old:
+            old.write(b"an older file, longer than nothing" * 1000)
+        for attempt in range(2):
+            with self.subTest(attempt=attempt):
+                self.assert_ok(exe("render", "--data", self.dir, "-o", target))
+                self.assertIsNone(dataset.first_difference(png_rgb(target)[2],
+                                                           dataset.expected_picture(colours, level)))
+        self.assertEqual([name for name in os.listdir(self.dir) if ".part" in name], [])
+
+
+class CheckTest(WineToolCase):
+    def test_a_good_data_set(self):
+        dataset.map_data_set(self.dir)
+        status, lines = self.check_lines(self.dir)
+        self.assertEqual(status, 0, lines)
+        self.assertEqual(list(lines), ["language/lang00.dat", "data/pal0-c.dat", "data/hfx0-0.dat",
+                                       "data/hspr0-0.dat", "levels/levl2131.dat"])
+        self.assertEqual(lines["language/lang00.dat"], "ok, 2 strings")
+        self.assertIn("0 (200, 16, 16)", lines["data/pal0-c.dat"])
+        self.assertEqual(lines["data/hfx0-0.dat"], "ok, 1 sprites, largest 2 x 1")
+        self.assertIn("owner 0: 2, 1: 2, 2: 2, 3: 2, other owners: 3", lines["levels/levl2131.dat"])
+        self.assertIn("heights 0 to 65535", lines["levels/levl2131.dat"])
+
+    def test_names_are_shown_as_found_on_disk(self):
+        # Windows finds DATA/PAL0-C.DAT under data/pal0-c.dat by itself; the
+        # line still names the file as it is spelt.
+        dataset.map_data_set(self.dir)
+        os.rename(self.path("data", "pal0-c.dat"), self.path("data", "PAL0-C.DAT"))
+        os.rename(self.path("data"), self.path("DATA"))
+        os.rename(self.path("levels"), self.path("Levels"))
+        status, lines = self.check_lines(self.dir)
+        self.assertEqual(status, 0, lines)
+        self.assertEqual(list(lines), ["language/lang00.dat", "DATA/PAL0-C.DAT", "DATA/hfx0-0.dat",
+                                       "DATA/hspr0-0.dat", "Levels/levl2131.dat"])
+
+    def test_refused_files_are_named_with_their_reason(self):
+        cases = [
+            ("data/pal0-c.dat", bytes(1025), "refused: length 1025 bytes, must be exactly 1024"),
+            ("data/hfx0-0.dat", b"XXXX\0\0\0\0", 'refused: magic "XXXX", must be "PSFB"'),
+            ("levels/levl2131.dat", bytes(191986), "refused: 191986 bytes, a level needs at least 191987"),
+            ("language/lang00.dat", None, "missing"),
+        ]
+        for name, data, verdict in cases:
+            with self.subTest(name=name):
+                dataset.map_data_set(self.dir)
+                if data is None:
+                    os.remove(self.path(name))
+                else:
+                    dataset.write(self.dir, name, data)
+                status, lines = self.check_lines(self.dir)
+                self.assertEqual(status, 1)
+                self.assertEqual(lines[name], verdict)
+                self.assertEqual(sum(not v.startswith("ok") for v in lines.values()), 1, lines)
+
+    def test_a_folder_in_place_of_a_file(self):
+        dataset.map_data_set(self.dir)
+        os.remove(self.path("data", "pal0-c.dat"))
+        os.mkdir(self.path("data", "pal0-c.dat"))
+        status, lines = self.check_lines(self.dir)
+        self.assertEqual(status, 1)
+        self.assertIn("is a folder", lines["data/pal0-c.dat"])
+
+
+class SpritesTest(WineToolCase):
+    def test_every_sprite_becomes_an_rgba_png(self):
+        dataset.write(self.dir, "data/pal0-c.dat", dataset.palette_file({n: (n, 255 - n, 7) for n in range(256)}))
+        bank = dataset.sprite_bank([
+            (2, 2, b"\x02\x05\x06\x00\xFE\x01\x07\x00"),   # reaches column 2: three wide
+            (6, 1, b"\x01\x09\x00"),
+            (4, 0, b""),                                   # height 0: no file
+        ])
+        dataset.write(self.dir, "bank.dat", bank)
+        out = self.assert_ok(exe("sprites", "bank.dat", "-o", "sprités", cwd=self.dir))
+        self.assertEqual(out, "wrote 2 of 3 sprites to sprités\n")
+        self.assertEqual(sorted(os.listdir(self.path("sprités"))), ["0000.png", "0001.png"])
+        t = (0, 0, 0, 0)
+        width, height, pixels = png_rgba(self.path("sprités", "0000.png"))
+        self.assertEqual((width, height), (3, 2))
+        self.assertEqual([tuple(pixels[i:i + 4]) for i in range(0, len(pixels), 4)],
+                         [(5, 250, 7, 255), (6, 249, 7, 255), t, t, t, (7, 248, 7, 255)])
+        width, height, pixels = png_rgba(self.path("sprités", "0001.png"))
+        self.assertEqual((width, height), (6, 1))
+        self.assertEqual(pixels, bytes((9, 246, 7, 255)) + bytes(20))
+
+
+class StringsTest(WineToolCase):
+    def test_text_that_is_not_ascii_comes_out_as_utf8(self):
+        data = (dataset.utf16_strings(["plain", "caf\u00e9 cr\u00e8me", "\u03a9mega \u0416\u0443\u043a",
+                                       "\u65e5\u672c\u8a9e", "wave \U0001F30A", "tab\there"])
+                + struct.pack("<HH", 0xD800, 0x41) + b"\0\0")  # a lone high surrogate
+        dataset.write(self.dir, "language/lang00.dat", data)
+        status, out, err = wine.run(wine.TOOL_EXE, "strings", cwd=self.dir)
+        self.assertEqual((status, err), (0, b""))
+        self.assertEqual(out.replace(b"\r\n", b"\n").decode("utf-8").split("\n"), [
+            "0\tplain", "1\tcaf\u00e9 cr\u00e8me", "2\t\u03a9mega \u0416\u0443\u043a", "3\t\u65e5\u672c\u8a9e",
+            "4\twave \U0001F30A", "5\ttab\\there", "6\t\uFFFDA", ""])
+
+    def test_a_file_named_in_any_script(self):
+        dataset.write(self.dir, "langue-\u00e9\u03a9/lang00.dat", dataset.utf16_strings(["un", "deux"]))
+        out = self.assert_ok(exe("strings", "langue-\u00e9\u03a9/lang00.dat", cwd=self.dir))
+        self.assertEqual(out, "0\tun\n1\tdeux\n")
+        status, out, err = exe("strings", "langue-\u00e9\u03a9/absent.dat", cwd=self.dir)
+        self.assertEqual(status, 2)
+        self.assertIn("langue-\u00e9\u03a9/absent.dat", err)
+        self.assertIn("missing", err)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,95 @@
+"""The real-window suite against the Windows viewer, brevane.exe, under Wine
+under Xvfb: the same cases as on Linux (window_test), and the refused video
+mode the Windows way."""
+
+import os
+import time
+import unittest
+
+import dataset
+import wine
+
+# xsession reads which viewer to start as it is imported.
+os.environ.setdefault("BREVANE_VIEWER", wine.VIEWER_EXE)
+os.environ.setdefault("BREVANE_LAUNCHER", "wine")
+os.environ.update(wine.env())
+
+import window_test  # noqa: E402
+from xsession import Viewer  # noqa: E402
+
+
+def setUpModule():
+    wine.ready_prefix()
+
+
+class WineStart:
+    """A Windows program under Wine may take a few seconds to show its
+    window on a busy machine."""
+
+    def start(self, prefix=(), timeout=20.0, folder=None):
+        return super().start(prefix=prefix, timeout=timeout, folder=folder)
+
+
+class WineWindowTest(WineStart, window_test.WindowTest):
+    def test_refused_video_mode_exits_2_with_one_line(self):
+        # Wine has no DirectX video for SDL here (it needs libGL), so asking
+        # for that driver is a mode the system refuses.
+        env = self.server.env()
+        env["SDL_VIDEODRIVER"] = "directx"
+        self.viewer = Viewer(self.server, self.folder.name, env=env)
+        status, out, err = self.viewer.wait(timeout=30)
+        self.assertEqual(status, 2, err)
+        self.assertEqual(out, "")
+        lines = err.splitlines()
+        self.assertEqual(len(lines), 1, err)
+        self.assertIn("could not open the 768 x 768 window", lines[0])
+
+    def test_no_display_to_reach_ends_at_once_with_status_2(self):
+        # A Windows program knows no DISPLAY: under Wine with no X server to
+        # reach, the window cannot be made, and that is the line.
+        for name, display in [("DISPLAY unset", None),
+                              ("DISPLAY names a display where no server runs", window_test.dead_display())]:
+            with self.subTest(name):
+                env = self.server.env()
+                env.pop("DISPLAY")
+                if display is not None:
+                    env["DISPLAY"] = display
+                started = time.monotonic()
+                self.viewer = Viewer(self.server, self.folder.name, env=env)
+                status, out, err = self.viewer.wait(timeout=30)
+                self.assertLess(time.monotonic() - started, 30)
+                self.assertEqual(status, 2, err)
+                self.assertEqual(out, "")
+                lines = err.splitlines()
+                self.assertEqual(len(lines), 1, err)
+                self.assertIn("could not open the 768 x 768 window", lines[0])
+
+    def test_a_folder_in_place_of_a_file_is_passed_over(self):
+        # The Windows file reader refuses what is not a file: a folder in
+        # place of the level leaves the window black, in place of the palette
+        # the units black.
+        for name, path, shown in [("level", "levels/levl2131.dat", "black"),
+                                  ("palette", "data/pal0-c.dat", "black units")]:
+            with self.subTest(name):
+                root = os.path.join(self.folder.name, name)
+                colours, level = dataset.map_data_set(root)
+                os.remove(os.path.join(root, path))
+                os.mkdir(os.path.join(root, path))
+                expected = dataset.black_picture() if shown == "black" else dataset.expected_picture({}, level)
+                window = self.start(folder=root)
+                self.assert_shows(window, expected)
+                self.assertTrue(self.viewer.running())
+                self.escape_ends_with_status_1(window)
+
+    def test_the_viewer_is_the_windows_one(self):
+        with open(wine.VIEWER_EXE, "rb") as exe:
+            self.assertEqual(exe.read(2), b"MZ")
+        self.assertEqual(window_test.Viewer.__init__.__globals__["VIEWER"], wine.VIEWER_EXE)
+
+
+class WineDamagedDataTest(WineStart, window_test.DamagedDataTest):
+    pass
+
+
+if __name__ == "__main__":
+    unittest.main()
