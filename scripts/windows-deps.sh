@@ -15,42 +15,23 @@ jobs=$(nproc)
 wait_lock="-o DPkg::Lock::Timeout=900"
 export DEBIAN_FRONTEND=noninteractive
 
-if [ "$(id -u)" -eq 0 ]; then
-    as_root=""
-elif command -v sudo >/dev/null 2>&1; then
-    as_root="sudo"
-else
-    as_root="none"
-fi
-
-installed() {
-    case "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)" in
-        *" installed") return 0 ;;
-        *) return 1 ;;
-    esac
-}
-
 # --- Debian packages ---------------------------------------------------------
-packages="g++-mingw-w64-i686-win32 libz-mingw-w64-dev wine wine32:i386 xz-utils patch make"
-missing=""
-for p in $packages; do
-    installed "$p" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-    if [ "$as_root" = none ]; then
-        echo "windows-deps: these Debian packages are missing and there is no root or sudo to install them:$missing" >&2
-        exit 1
-    fi
-    echo "windows-deps: installing$missing"
-    case " $(dpkg --print-foreign-architectures | tr '\n' ' ') " in
-        *" i386 "*) ;;
-        *) $as_root dpkg --add-architecture i386 ;;
-    esac
-    # shellcheck disable=SC2086
-    $as_root apt-get $wait_lock update -q
-    # shellcheck disable=SC2086
-    $as_root apt-get $wait_lock install -y -q --no-install-recommends $missing
-fi
+# Wine's 32-bit half needs the i386 architecture.
+case " $(dpkg --print-foreign-architectures | tr '\n' ' ') " in
+    *" i386 "*) ;;
+    *)
+        if [ "$(id -u)" -eq 0 ]; then
+            dpkg --add-architecture i386
+        elif command -v sudo >/dev/null 2>&1; then
+            sudo dpkg --add-architecture i386
+        else
+            echo "windows-deps: the i386 architecture is needed for Wine, and there is no root or sudo to add it" >&2
+            exit 1
+        fi
+        ;;
+esac
+sh "$(dirname "$0")/apt-install.sh" windows-deps \
+    g++-mingw-w64-i686-win32 libz-mingw-w64-dev wine wine32:i386 xz-utils patch make
 
 # --- SDL and libpng for Windows ----------------------------------------------
 if [ -f "$prefix/.done" ]; then
