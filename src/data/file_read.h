@@ -32,4 +32,13 @@ struct FileRead {
 // system's reason. The platform's own file API lives behind this one call.
 FileRead ReadRegularFile(const std::filesystem::path& path);
 
+// What both platform sides of ReadRegularFile share (data/file_read.cpp).
+FileRead Unreadable(std::string problem);
+// Makes room in result.bytes for a file of length bytes; false, with result
+// unreadable and its reason given, when the length lies past the limit (or
+// is none) or there is no memory for it.
+bool MakeRoom(std::int64_t length, FileRead& result);
+// The reason for a read that ended after done of length bytes.
+std::string EndedEarly(std::size_t done, std::size_t length);
+
 }  // namespace brevane

@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <new>
 
 namespace brevane {
 
@@ -55,13 +54,6 @@ std::string Reason(int error) {
     return text;
 }
 
-FileRead Unreadable(std::string problem) {
-    FileRead result;
-    result.status = FileRead::Status::unreadable;
-    result.problem = std::move(problem);
-    return result;
-}
-
 }  // namespace
 
 FileRead ReadRegularFile(const std::filesystem::path& path) {
@@ -90,16 +82,9 @@ FileRead ReadRegularFile(const std::filesystem::path& path) {
     if (!S_ISREG(info.st_mode)) {
         return Unreadable(KindOf(info.st_mode));
     }
-    const auto length = static_cast<std::uint64_t>(info.st_size);
-    if (info.st_size < 0 || length > kDataFileMostBytes) {
-        return Unreadable(std::to_string(info.st_size) + " bytes, more than the " +
-                          std::to_string(kDataFileMostBytes) + " a data file may hold");
-    }
     FileRead result;
-    try {
-        result.bytes.resize(static_cast<std::size_t>(length));
-    } catch (const std::bad_alloc&) {
-        return Unreadable("no memory for its " + std::to_string(length) + " bytes");
+    if (!MakeRoom(info.st_size, result)) {
+        return result;
     }
     std::size_t done = 0;
     while (done < result.bytes.size()) {
@@ -111,8 +96,7 @@ FileRead ReadRegularFile(const std::filesystem::path& path) {
             return Unreadable(Reason(errno));
         }
         if (got == 0) {
-            return Unreadable("the read ended after " + std::to_string(done) + " of its " +
-                              std::to_string(length) + " bytes");
+            return Unreadable(EndedEarly(done, result.bytes.size()));
         }
         done += static_cast<std::size_t>(got);
     }

@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <new>
 
 namespace brevane {
 
@@ -56,13 +55,6 @@ std::string Reason(DWORD error) {
     return result.empty() ? "system error " + std::to_string(error) : result;
 }
 
-FileRead Unreadable(std::string problem) {
-    FileRead result;
-    result.status = FileRead::Status::unreadable;
-    result.problem = std::move(problem);
-    return result;
-}
-
 }  // namespace
 
 FileRead ReadRegularFile(const std::filesystem::path& path) {
@@ -106,16 +98,9 @@ FileRead ReadRegularFile(const std::filesystem::path& path) {
     if (!GetFileSizeEx(file.get(), &size)) {
         return Unreadable(Reason(GetLastError()));
     }
-    const auto length = static_cast<std::uint64_t>(size.QuadPart);
-    if (size.QuadPart < 0 || length > kDataFileMostBytes) {
-        return Unreadable(std::to_string(size.QuadPart) + " bytes, more than the " +
-                          std::to_string(kDataFileMostBytes) + " a data file may hold");
-    }
     FileRead result;
-    try {
-        result.bytes.resize(static_cast<std::size_t>(length));
-    } catch (const std::bad_alloc&) {
-        return Unreadable("no memory for its " + std::to_string(length) + " bytes");
+    if (!MakeRoom(size.QuadPart, result)) {
+        return result;
     }
     std::size_t done = 0;
     while (done < result.bytes.size()) {
@@ -125,8 +110,7 @@ FileRead ReadRegularFile(const std::filesystem::path& path) {
             return Unreadable(Reason(GetLastError()));
         }
         if (got == 0) {
-            return Unreadable("the read ended after " + std::to_string(done) + " of its " +
-                              std::to_string(length) + " bytes");
+            return Unreadable(EndedEarly(done, result.bytes.size()));
         }
         done += got;
     }
