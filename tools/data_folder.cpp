@@ -50,7 +50,7 @@ void WriteFile(const fs::path& path, const void* bytes, std::size_t length) {
     if (file == nullptr) {
         throw fail(std::strerror(errno));
     }
-    bool written = length == 0 || std::fwrite(bytes, length, 1, file) == 1;
+    bool written = (length == 0 || std::fwrite(bytes, length, 1, file) == 1) && FlushToDisk(file);
     std::string why = written ? "" : std::strerror(errno);
     if (std::fclose(file) != 0 && written) {
         written = false;

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace brevane::tool {
@@ -22,6 +24,17 @@ std::FILE* OpenNewForWriting(const std::filesystem::path& path) {
     return file;
 #else
     return std::fopen(path.c_str(), "wbx");
+#endif
+}
+
+bool FlushToDisk(std::FILE* file) {
+    if (std::fflush(file) != 0) {
+        return false;
+    }
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return fsync(fileno(file)) == 0;
 #endif
 }
 

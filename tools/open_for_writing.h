@@ -11,4 +11,9 @@ namespace brevane::tool {
 // folder name works. Returns null with errno set when it cannot.
 std::FILE* OpenNewForWriting(const std::filesystem::path& path);
 
+// Flushes file and has the system put its bytes on the disk, so that a rename
+// over the old file after it never leaves an empty or partial one behind a
+// crash. False with errno set when it cannot.
+bool FlushToDisk(std::FILE* file);
+
 }  // namespace brevane::tool
