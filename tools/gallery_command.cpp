@@ -3,8 +3,8 @@
 #include <iostream>
 #include <set>
 
-#include "app/app.h"
 #include "commands.h"
+#include "data/sprite_bank.h"
 #include "data_folder.h"
 #include "display/software_screen.h"
 #include "display/video.h"
@@ -138,7 +138,7 @@ void AddGalleryCommand(CLI::App& app, int& status) {
             throw ToolError(*output + ": cannot be made: " + error.message());
         }
 
-        LoadData();  // the palette and the owner colours, as the viewer has them
+        LoadGraphics();  // the palette; each Level takes its owner colours from it
         screen = CreateSoftwareScreen();
         if (screen == nullptr) {
             throw ToolError(std::string("no memory for the picture: ") + SDL_GetError());
@@ -151,15 +151,16 @@ void AddGalleryCommand(CLI::App& app, int& status) {
             entry.shown = file.generic_string();
             ShowProgress(entries.size() + 1, files.size(), entry.shown);
             const LevelChoice choice{Absolute(file.string()).string(), entry.shown};
-            const std::unique_ptr<Level> shown = ReadLevel(choice);
-            if (shown->landscape == nullptr) {
+            std::unique_ptr<Level> read;
+            const Level& shown = ChosenLevel(choice, read);
+            if (shown.landscape == nullptr) {
                 const std::string failure = LevelFailure(choice);
                 entry.reason = failure.substr(entry.shown.size() + 2);
                 refusals.push_back(failure);
             } else {
                 entry.picture = PictureName(file, taken);
-                entry.facts = CountLevel(*shown->landscape);
-                DrawMap(shown->landscape.get());
+                entry.facts = CountLevel(*shown.landscape);
+                DrawMap(shown.landscape.get());
                 const std::vector<std::uint8_t> rgb = SurfaceToRgb(screen);
                 WritePng(target / entry.picture, screen->w, screen->h, 3, rgb);
                 WritePng(target / kThumbnailFolder / entry.picture, kThumbnailSide, kThumbnailSide, 3,

@@ -1,5 +1,6 @@
 #include "level_option.h"
 
+#include "app/app.h"
 #include "data_folder.h"
 #include "known_file.h"
 #include "world/level.h"
@@ -17,7 +18,13 @@ LevelChoice ChooseLevel(const std::string& file) {
     return {Absolute(file).string(), file};
 }
 
-std::unique_ptr<Level> ReadLevel(const LevelChoice& choice) { return std::make_unique<Level>(choice.path.c_str()); }
+const Level& ChosenLevel(const LevelChoice& choice, std::unique_ptr<Level>& own) {
+    if (choice.path == kLevelPath && level != nullptr) {
+        return *level;
+    }
+    own = std::make_unique<Level>(choice.path.c_str());
+    return *own;
+}
 
 std::string LevelFailure(const LevelChoice& choice) {
     const DataFile file = ReadDataFile(choice.path);

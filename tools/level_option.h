@@ -25,10 +25,11 @@ void AddLevelOption(CLI::App* command, std::string& file);
 // EnterDataFolder, so that a relative FILE names what the user meant.
 LevelChoice ChooseLevel(const std::string& file);
 
-// After LoadData (the owner colours come from its palette): the chosen level,
-// read afresh; its landscape is null when the file did not load. The global
-// level of the viewer is left as LoadData made it.
-std::unique_ptr<Level> ReadLevel(const LevelChoice& choice);
+// After LoadData (the owner colours come from its palette): the chosen level.
+// That is the one LoadData read when no --level was given; otherwise the file
+// is read into own. Its landscape is null when the file did not load. The
+// viewer's global level is left as LoadData made it.
+const Level& ChosenLevel(const LevelChoice& choice, std::unique_ptr<Level>& own);
 
 // "NAME: why" for a level that did not load: missing, unreadable or refused.
 std::string LevelFailure(const LevelChoice& choice);

@@ -69,14 +69,15 @@ void AddPathCommand(CLI::App& app, int& status) {
         EnterDataFolder(*folder);
 
         LoadData();
-        const std::unique_ptr<Level> chosen = ReadLevel(choice);
-        if (chosen->landscape == nullptr) {
+        std::unique_ptr<Level> read;
+        const Level& chosen = ChosenLevel(choice, read);
+        if (chosen.landscape == nullptr) {
             throw ToolError(LevelFailure(choice));
         }
         Unit walker(0);
         walker.location.x = static_cast<float>(start.x);
         walker.location.z = static_cast<float>(start.y);
-        PathFinder finder(&walker, goal.x, goal.y, chosen->landscape.get());
+        PathFinder finder(&walker, goal.x, goal.y, chosen.landscape.get());
         const bool found = finder.Search() == 1;
         if (!found) {
             std::cout << "no path\n";
@@ -104,7 +105,7 @@ void AddPathCommand(CLI::App& app, int& status) {
         std::snprintf(cost, sizeof cost, "cost %.3f", finder.Cost());
         std::cout << cost << '\n';
         if (!target.empty()) {
-            WriteFramePng(chosen->landscape.get(), [&finder] { DrawPath(finder.Path()); }, target);
+            WriteFramePng(chosen.landscape.get(), [&finder] { DrawPath(finder.Path()); }, target);
         }
         status = 0;
     });

@@ -24,10 +24,11 @@ void AddRenderCommand(CLI::App& app, int& status) {
         EnterDataFolder(*folder);
         // The viewer's start-up without the window, then its frame into memory.
         LoadData();
-        const std::unique_ptr<Level> shown = ReadLevel(choice);
-        WriteFramePng(shown->landscape.get(), nullptr, target);
+        std::unique_ptr<Level> read;
+        const Level& shown = ChosenLevel(choice, read);
+        WriteFramePng(shown.landscape.get(), nullptr, target);
         status = 0;
-        if (shown->landscape == nullptr) {
+        if (shown.landscape == nullptr) {
             // The picture is still the viewer's: an all-black map.
             std::cerr << "brevane-tool: " << LevelFailure(choice) << "; the map is black, as the viewer shows it\n";
             status = 1;

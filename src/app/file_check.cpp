@@ -18,17 +18,18 @@ namespace brevane {
 
 namespace {
 
-// The file's name as found on disk, and the other spellings that fit.
+// The file's name as found on disk, and the other spellings that fit: where
+// the file lies, without reading it again.
 struct ShownFile {
     std::string name;
     std::string others;
 };
 
 ShownFile Shown(const char* game_path) {
-    const DataFile file = ReadDataFile(game_path);
+    const DataFileLocation location = LocateDataFile(game_path);
     ShownFile shown;
-    shown.name = file.found.generic_string();
-    for (const std::filesystem::path& other : file.others) {
+    shown.name = location.found.generic_string();
+    for (const std::filesystem::path& other : location.others) {
         shown.others += shown.others.empty() ? "" : ", ";
         shown.others += other.generic_string();
     }

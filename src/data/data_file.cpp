@@ -107,15 +107,23 @@ fs::path ResolveDataPath(std::string_view game_path) {
     return Utf8Path(text);
 }
 
-DataFile ReadDataFile(std::string_view game_path) {
-    DataFile result;
+DataFileLocation LocateDataFile(std::string_view game_path) {
+    DataFileLocation location;
     std::vector<fs::path> found = FindDataPaths(game_path);
     if (found.empty()) {
-        result.found = ResolveDataPath(game_path);
+        location.found = ResolveDataPath(game_path);
     } else {
-        result.found = found.front();
-        result.others.assign(found.begin() + 1, found.end());
+        location.found = found.front();
+        location.others.assign(found.begin() + 1, found.end());
     }
+    return location;
+}
+
+DataFile ReadDataFile(std::string_view game_path) {
+    DataFile result;
+    DataFileLocation location = LocateDataFile(game_path);
+    result.found = std::move(location.found);
+    result.others = std::move(location.others);
     FileRead read = ReadRegularFile(result.found);
     switch (read.status) {
         case FileRead::Status::ok:

@@ -23,6 +23,14 @@ std::vector<std::filesystem::path> FindDataPaths(std::string_view game_path);
 // so that reading it names what it is; failing that the translated path.
 std::filesystem::path ResolveDataPath(std::string_view game_path);
 
+// Where a data file stands: the path the loaders open (as ResolveDataPath
+// gives it) and the other spellings that fit, which they do not read.
+struct DataFileLocation {
+    std::filesystem::path found;
+    std::vector<std::filesystem::path> others;
+};
+DataFileLocation LocateDataFile(std::string_view game_path);
+
 struct DataFile {
     enum class Status { ok, missing, unreadable };
     Status status = Status::missing;
@@ -32,7 +40,7 @@ struct DataFile {
     std::string problem;                        // what went wrong, when status is unreadable
 };
 
-// Every loader reads its file the same way: found as above, then read whole
+// Every loader reads its file the same way: located as above, then read whole
 // by ReadRegularFile (data/file_read.h), which refuses anything but a regular
 // file of at most kDataFileMostBytes without blocking.
 DataFile ReadDataFile(std::string_view game_path);

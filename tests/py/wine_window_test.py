@@ -31,11 +31,8 @@ class WineStart:
 
 
 class WineWindowTest(WineStart, window_test.WindowTest):
-    def test_refused_video_mode_exits_2_with_one_line(self):
-        # Wine has no DirectX video for SDL here (it needs libGL), so asking
-        # for that driver is a mode the system refuses.
-        env = self.server.env()
-        env["SDL_VIDEODRIVER"] = "directx"
+    def assert_window_refused(self, env):
+        """The viewer ends with status 2 and the one line of a refused window."""
         self.viewer = Viewer(self.server, self.folder.name, env=env)
         status, out, err = self.viewer.wait(timeout=30)
         self.assertEqual(status, 2, err)
@@ -43,6 +40,13 @@ class WineWindowTest(WineStart, window_test.WindowTest):
         lines = err.splitlines()
         self.assertEqual(len(lines), 1, err)
         self.assertIn("could not open the 768 x 768 window", lines[0])
+
+    def test_refused_video_mode_exits_2_with_one_line(self):
+        # Wine has no DirectX video for SDL here (it needs libGL), so asking
+        # for that driver is a mode the system refuses.
+        env = self.server.env()
+        env["SDL_VIDEODRIVER"] = "directx"
+        self.assert_window_refused(env)
 
     def test_no_display_to_reach_ends_at_once_with_status_2(self):
         # A Windows program knows no DISPLAY: under Wine with no X server to
@@ -55,14 +59,8 @@ class WineWindowTest(WineStart, window_test.WindowTest):
                 if display is not None:
                     env["DISPLAY"] = display
                 started = time.monotonic()
-                self.viewer = Viewer(self.server, self.folder.name, env=env)
-                status, out, err = self.viewer.wait(timeout=30)
+                self.assert_window_refused(env)
                 self.assertLess(time.monotonic() - started, 30)
-                self.assertEqual(status, 2, err)
-                self.assertEqual(out, "")
-                lines = err.splitlines()
-                self.assertEqual(len(lines), 1, err)
-                self.assertIn("could not open the 768 x 768 window", lines[0])
 
     def test_a_folder_in_place_of_a_file_is_passed_over(self):
         # The Windows file reader refuses what is not a file: a folder in
