@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "data/language.h"
+#include "data/language_text.h"
 #include "data/level_file.h"
 #include "data/palette.h"
 #include "data/sprite_bank.h"
 #include "data/sprite_rows.h"
 #include "fuzz_file.h"
-#include "data/language_text.h"
-#include "strings_text.h"
 #include "level_text.h"
 #include "png_file.h"
 #include "sprite_picture.h"
+#include "strings_text.h"
 
 namespace {
 
@@ -105,7 +105,8 @@ void RoundTripBank(Source& source) {
             continue;
         }
         // What sprites writes and pack-sprites reads: the PNG file.
-        const tool::PngPicture png = tool::DecodePng(tool::EncodePng(tool::RgbaOf(decoded, colours)), tool::PngRead::rgba8);
+        const tool::PngPicture png =
+            tool::DecodePng(tool::EncodePng(tool::RgbaOf(decoded, colours)), tool::PngRead::rgba8);
         std::uint64_t nearest = 0;
         const SpritePicture back = tool::SpriteFromRgba("sprite.png", png, colours, false, nearest);
         // Pixel for pixel: each drawn cell's colour, and every gap, as the original has them.
@@ -136,7 +137,7 @@ void RoundTripLanguage(Source& source) {
             // Letters, the characters strings escapes, and letters past the
             // surrogates; a lone surrogate half is no text and is left out.
             const unsigned pick = source.Below(8);
-            unit = pick < 4 ? static_cast<char16_t>(1 + source.Below(0xD7FF))
+            unit = pick < 4   ? static_cast<char16_t>(1 + source.Below(0xD7FF))
                    : pick < 6 ? u"\\\t\n\r"[source.Below(4)]
                               : static_cast<char16_t>(0xE000 + source.Below(0x2000));
         }

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "sample_data.h"
 #include "data/language.h"
 #include "data/level_file.h"
 #include "data/sprite_bank.h"
+#include "sample_data.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 void Write(const std::filesystem::path& path, const Bytes& bytes) {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace
@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path root = argv[1];
     for (const auto& file : brevane::tool::MakeSampleDataSet(1)) {
-        const std::string target = file.path.find("lev") != std::string::npos   ? "level"
-                                   : file.path.find("pal") != std::string::npos ? "palette"
+        const std::string target = file.path.find("lev") != std::string::npos    ? "level"
+                                   : file.path.find("pal") != std::string::npos  ? "palette"
                                    : file.path.find("lang") != std::string::npos ? "language"
                                                                                  : "sprite_bank";
         const std::string name = std::filesystem::path(file.path).filename().string();
@@ -48,8 +48,10 @@ int main(int argc, char** argv) {
     Write(root / "sprite_bank" / "empty", brevane::EncodeSpriteBank({}));
     // Damaged on purpose, so byte by byte: a count far past the directory,
     // and an offset far past the end.
-    Write(root / "sprite_bank" / "huge_count", Bytes{'P', 'S', 'F', 'B', 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 1, 0, 8, 0, 0, 0});
-    Write(root / "sprite_bank" / "wild_offset", Bytes{'P', 'S', 'F', 'B', 1, 0, 0, 0, 2, 0, 2, 0, 0xF0, 0xFF, 0xFF, 0x7F});
+    Write(root / "sprite_bank" / "huge_count",
+          Bytes{'P', 'S', 'F', 'B', 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 1, 0, 8, 0, 0, 0});
+    Write(root / "sprite_bank" / "wild_offset",
+          Bytes{'P', 'S', 'F', 'B', 1, 0, 0, 0, 2, 0, 2, 0, 0xF0, 0xFF, 0xFF, 0x7F});
     Write(root / "language" / "odd", Bytes{0x41, 0, 0, 0, 0x42});
     Write(root / "language" / "empties", brevane::EncodeLanguage(std::vector<std::u16string>(6000)));
     // The round trip makes its files from the input; the first byte picks

@@ -5,11 +5,11 @@
 
 #include "data/palette.h"
 #include "data/sprite_bank.h"
+#include "data/sprite_damage.h"
 #include "display/software_screen.h"
 #include "display/video.h"
 #include "fuzz_file.h"
 #include "render/sprite_blitter.h"
-#include "data/sprite_damage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevane;

@@ -45,21 +45,21 @@ TEST(ReadDataFile, RefusesWhatIsNotARegularFileAndSaysWhatItIs) {
         const char* problem;
     } cases[] = {
         {"nothing", [] {}, DataFile::Status::missing, ""},
-        {"a folder", [] { fs::create_directories("data/pal0-c.dat"); }, DataFile::Status::unreadable,
-         "is a folder"},
+        {"a folder", [] { fs::create_directories("data/pal0-c.dat"); }, DataFile::Status::unreadable, "is a folder"},
         {"a named pipe with no writer", [] { ASSERT_EQ(::mkfifo("data/pal0-c.dat", 0644), 0); },
          DataFile::Status::unreadable, "is a named pipe"},
         {"a device", [] { fs::create_symlink("/dev/zero", "data/pal0-c.dat"); }, DataFile::Status::unreadable,
          "is a device"},
-        {"a link to nothing", [] { fs::create_symlink("gone.dat", "data/pal0-c.dat"); },
-         DataFile::Status::unreadable, "is a link to gone.dat, which is not there"},
+        {"a link to nothing", [] { fs::create_symlink("gone.dat", "data/pal0-c.dat"); }, DataFile::Status::unreadable,
+         "is a link to gone.dat, which is not there"},
         {"a loop of links",
          [] {
              fs::create_symlink("pal0-c.dat", "data/other.dat");
              fs::create_symlink("other.dat", "data/pal0-c.dat");
          },
          DataFile::Status::unreadable, "too many levels of symbolic links"},
-        {"a link to a folder", [] {
+        {"a link to a folder",
+         [] {
              fs::create_directories("data/real");
              fs::create_symlink("real", "data/pal0-c.dat");
          },
@@ -115,60 +115,69 @@ TEST(FindDataPaths, TriesEverySpellingAndMatchesFoldersAndFilesByKind) {
         const char* game_path;
         std::vector<fs::path> found;  // chosen first, then the others
     } cases[] = {
-        {"capitals on disk", [] { WriteFile("DATA/PAL0-C.DAT", Bytes{7}); }, "data\\pal0-c.dat",
-         {"DATA/PAL0-C.DAT"}},
-        {"every part folded", [] { WriteFile("Levels/LevL2131.Dat", Bytes{8}); }, "levels\\levl2131.dat",
+        {"capitals on disk", [] { WriteFile("DATA/PAL0-C.DAT", Bytes{7}); }, "data\\pal0-c.dat", {"DATA/PAL0-C.DAT"}},
+        {"every part folded",
+         [] { WriteFile("Levels/LevL2131.Dat", Bytes{8}); },
+         "levels\\levl2131.dat",
          {"Levels/LevL2131.Dat"}},
         {"a stray file beside the folder",
          [] {
              WriteFile("DATA", Bytes{1});
              WriteFile("Data/pal0-c.dat", Bytes{2});
          },
-         "data\\pal0-c.dat", {"Data/pal0-c.dat"}},
+         "data\\pal0-c.dat",
+         {"Data/pal0-c.dat"}},
         {"a dead link beside the file",
          [] {
              WriteFile("data/pal0-C.dat", Bytes{1});
              fs::create_symlink("nowhere", "data/PAL0-C.DAT");
          },
-         "data\\pal0-c.dat", {"data/pal0-C.dat"}},
+         "data\\pal0-c.dat",
+         {"data/pal0-C.dat"}},
         {"a folder beside the file",
          [] {
              WriteFile("data/pal0-c.DAT", Bytes{1});
              fs::create_directories("data/PAL0-c.dat");
          },
-         "data\\pal0-c.dat", {"data/pal0-c.DAT"}},
+         "data\\pal0-c.dat",
+         {"data/pal0-c.DAT"}},
         {"an empty exact folder beside the full one",
          [] {
              fs::create_directories("levels");
              WriteFile("LEVELS/levl2131.dat", Bytes{1});
          },
-         "levels\\levl2131.dat", {"LEVELS/levl2131.dat"}},
+         "levels\\levl2131.dat",
+         {"LEVELS/levl2131.dat"}},
         {"the exact spelling first, then byte order",
          [] {
              WriteFile("data/Pal0-C.dat", Bytes{3});
              WriteFile("data/pal0-c.dat", Bytes{1});
              WriteFile("data/PAL0-C.DAT", Bytes{2});
          },
-         "data\\pal0-c.dat", {"data/pal0-c.dat", "data/PAL0-C.DAT", "data/Pal0-C.dat"}},
+         "data\\pal0-c.dat",
+         {"data/pal0-c.dat", "data/PAL0-C.DAT", "data/Pal0-C.dat"}},
         {"folded spellings alone in byte order",
          [] {
              WriteFile("data/Pal0-C.dat", Bytes{3});
              WriteFile("data/PAL0-C.DAT", Bytes{2});
          },
-         "data\\pal0-c.dat", {"data/PAL0-C.DAT", "data/Pal0-C.dat"}},
+         "data\\pal0-c.dat",
+         {"data/PAL0-C.DAT", "data/Pal0-C.dat"}},
         {"the folder part decides first",
          [] {
              WriteFile("DATA/pal0-c.dat", Bytes{1});
              WriteFile("data/PAL0-C.DAT", Bytes{2});
          },
-         "data\\pal0-c.dat", {"data/PAL0-C.DAT", "DATA/pal0-c.dat"}},
+         "data\\pal0-c.dat",
+         {"data/PAL0-C.DAT", "DATA/pal0-c.dat"}},
         {"a link to a file counts as the file",
          [] {
              WriteFile("real.dat", Bytes{1});
              fs::create_directories("data");
              fs::create_symlink("../real.dat", "data/pal0-c.dat");
          },
-         "data\\pal0-c.dat", {"data/pal0-c.dat"}},
+         "data\\pal0-c.dat",
+         {"data/pal0-c.dat"}},
         {"nothing that fits", [] { fs::create_directories("data/pal0-c.dat"); }, "data\\pal0-c.dat", {}},
     };
     for (const auto& c : cases) {

@@ -17,9 +17,7 @@ TEST(PutPixel, AddressesWordYTimesWidthPlusX) {
     ScreenFixture fixture;
     const Colour colour{200, 100, 50, 0};
     const Uint32 mapped = SDL_MapRGB(fixture.surface()->format, 200, 100, 50);
-    const struct {
-        int x, y, word;
-    } cases[] = {{0, 0, 0}, {767, 767, 589823}, {5, 2, 2 * 768 + 5}};
+    const struct { int x, y, word; } cases[] = {{0, 0, 0}, {767, 767, 589823}, {5, 2, 2 * 768 + 5}};
     for (const auto& c : cases) {
         PutPixel(c.x, c.y, colour);
         EXPECT_EQ(Words(fixture.surface())[c.word], mapped) << c.x << "," << c.y;

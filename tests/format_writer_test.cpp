@@ -64,12 +64,12 @@ TEST(EncodeSpriteRows, RunsOf127AndGapsOf128AtMost) {
 
 TEST(EncodeSpriteBank, HeaderDirectoryThenRowsAndTheLoaderReadsIt) {
     const Bytes bytes = EncodeSpriteBank({{3, 2, {5, 6, G, G, G, 7}}, {0, 0, {}}, {1, 1, {9}}});
-    const Bytes expected{'P', 'S', 'F', 'B', 3, 0, 0, 0,           // magic, count
-                         3, 0, 2, 0, 32, 0, 0, 0,                  // sprite 0: 3 x 2 at 32
-                         0, 0, 0, 0, 40, 0, 0, 0,                  // sprite 1: empty, at 40
-                         1, 0, 1, 0, 40, 0, 0, 0,                  // sprite 2: 1 x 1 at 40
-                         0x02, 5, 6, 0x00, 0xFE, 0x01, 7, 0x00,    // sprite 0's rows
-                         0x01, 9, 0x00};                           // sprite 2's row
+    const Bytes expected{'P',  'S', 'F', 'B',  3,    0,    0, 0,     // magic, count
+                         3,    0,   2,   0,    32,   0,    0, 0,     // sprite 0: 3 x 2 at 32
+                         0,    0,   0,   0,    40,   0,    0, 0,     // sprite 1: empty, at 40
+                         1,    0,   1,   0,    40,   0,    0, 0,     // sprite 2: 1 x 1 at 40
+                         0x02, 5,   6,   0x00, 0xFE, 0x01, 7, 0x00,  // sprite 0's rows
+                         0x01, 9,   0x00};                           // sprite 2's row
     EXPECT_EQ(bytes, expected);
     TempFolder folder;
     WriteFile("bank.dat", bytes);
@@ -89,8 +89,8 @@ TEST(EncodeLanguage, UnitsLittleEndianEachEndedByZero) {
 TEST(WriteLevelImage, WritesTheBytesThatAreReadAndNoOthers) {
     auto level = std::make_unique<LevelImage>();
     level->heights[0] = 0x1234;
-    level->heights[127] = 7;          // cell (127, 0)
-    level->heights[128] = 0xFFFF;     // cell (0, 1)
+    level->heights[127] = 7;       // cell (127, 0)
+    level->heights[128] = 0xFFFF;  // cell (0, 1)
     level->records[0] = {-1, 2, 255, 4, 5};
     level->records[1999] = {127, 1, 3, 254, 9};
     Bytes file(kLevelMinimumBytes + 3, 0xAB);
@@ -101,8 +101,8 @@ TEST(WriteLevelImage, WritesTheBytesThatAreReadAndNoOthers) {
     EXPECT_EQ(file[254], 7);
     EXPECT_EQ(file[256], 0xFF);
     EXPECT_EQ(file[257], 0xFF);
-    EXPECT_EQ(file[32767], 0);       // the last height byte
-    EXPECT_EQ(file[32768], 0xAB);    // not read: kept
+    EXPECT_EQ(file[32767], 0);     // the last height byte
+    EXPECT_EQ(file[32768], 0xAB);  // not read: kept
     EXPECT_EQ(file[81986], 0xAB);
     const Bytes record0(file.begin() + 81987, file.begin() + 81987 + 8);
     EXPECT_EQ(record0, (Bytes{0xFF, 2, 255, 0xAB, 4, 0xAB, 5, 0xAB}));

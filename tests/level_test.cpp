@@ -18,8 +18,8 @@ TEST(Level, ReadsHeightsLittleEndianWithXFastest) {
     Bytes file = EmptyLevelFile();
     file[0] = 0x34;
     file[1] = 0x12;
-    file[254] = 7;    // cell (127, 0)
-    file[256] = 9;    // cell (0, 1)
+    file[254] = 7;  // cell (127, 0)
+    file[256] = 9;  // cell (0, 1)
     file[2 * (127 * 128 + 127)] = 0xFF;
     file[2 * (127 * 128 + 127) + 1] = 0xFF;
     TempFolder folder;

@@ -162,22 +162,22 @@ INSTANTIATE_TEST_SUITE_P(
                  2}),
     [](const testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Input, MainLoopTest,
-    testing::Values(
-        // One drain takes every queued event, those behind the Escape included.
-        LoopCase{"DrainsTheWholeQueue",
-                 {0, 10},
-                 {{Key(SDL_KEYUP, SDLK_ESCAPE), Key(SDL_KEYDOWN, SDLK_a), kEscapeDown, Plain(SDL_MOUSEMOTION),
-                   Key(SDL_KEYDOWN, SDLK_b)}},
-                 0},
-        // An Escape release and other keys go on; the close request ends the run.
-        LoopCase{"OnlyEscapePressAndCloseEnd",
-                 {0, 10, 20, 30},
-                 {{Key(SDL_KEYUP, SDLK_ESCAPE)}, {Key(SDL_KEYDOWN, SDLK_a), Key(SDL_KEYDOWN, SDLK_SPACE)},
-                  {Plain(SDL_QUIT)}},
-                 0}),
-    [](const testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Input, MainLoopTest,
+                         testing::Values(
+                             // One drain takes every queued event, those behind the Escape included.
+                             LoopCase{"DrainsTheWholeQueue",
+                                      {0, 10},
+                                      {{Key(SDL_KEYUP, SDLK_ESCAPE), Key(SDL_KEYDOWN, SDLK_a), kEscapeDown,
+                                        Plain(SDL_MOUSEMOTION), Key(SDL_KEYDOWN, SDLK_b)}},
+                                      0},
+                             // An Escape release and other keys go on; the close request ends the run.
+                             LoopCase{"OnlyEscapePressAndCloseEnd",
+                                      {0, 10, 20, 30},
+                                      {{Key(SDL_KEYUP, SDLK_ESCAPE)},
+                                       {Key(SDL_KEYDOWN, SDLK_a), Key(SDL_KEYDOWN, SDLK_SPACE)},
+                                       {Plain(SDL_QUIT)}},
+                                      0}),
+                         [](const testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brevane

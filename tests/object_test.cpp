@@ -58,10 +58,10 @@ TEST_F(UnitDrawTest, CoversA4x4SquareFromThreeTimesItsPosition) {
     } cases[] = {
         {0, 0, Square(0, 0, 3, 3)},
         {10, 20, Square(30, 60, 33, 63)},
-        {255, 10, Square(765, 30, 767, 33)},    // column 768 is off the surface
-        {10, 255, Square(30, 765, 33, 767)},    // and so is row 768
-        {10.9f, 0, Square(32, 0, 35, 3)},       // truncated after the offset is added
-        {-1.5f, 0, {}},                         // columns -4 .. -1: all off the surface
+        {255, 10, Square(765, 30, 767, 33)},  // column 768 is off the surface
+        {10, 255, Square(30, 765, 33, 767)},  // and so is row 768
+        {10.9f, 0, Square(32, 0, 35, 3)},     // truncated after the offset is added
+        {-1.5f, 0, {}},                       // columns -4 .. -1: all off the surface
     };
     for (const auto& c : cases) {
         SDL_FillRect(fixture.surface(), nullptr, SDL_MapRGB(fixture.surface()->format, 1, 2, 3));
@@ -74,9 +74,7 @@ TEST_F(UnitDrawTest, CoversA4x4SquareFromThreeTimesItsPosition) {
 }
 
 TEST_F(UnitDrawTest, DrawsInItsOwnersColour) {
-    const struct {
-        int owner, colour_index;
-    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {255, 4}, {-1, 4}};
+    const struct { int owner, colour_index; } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {255, 4}, {-1, 4}};
     for (const auto& c : cases) {
         Unit unit(0);
         unit.owner = c.owner;

@@ -61,7 +61,7 @@ TEST_F(OwnerColoursTest, CopiesEntries220_244_236_228And180) {
     const struct {
         int owner;
         Colour colour;
-    } cases[] = {{0, {220, 0, 0, 1}}, {1, {244, 0, 0, 2}}, {2, {236, 0, 0, 3}}, {3, {228, 0, 0, 4}},
+    } cases[] = {{0, {220, 0, 0, 1}}, {1, {244, 0, 0, 2}},   {2, {236, 0, 0, 3}},  {3, {228, 0, 0, 4}},
                  {4, {180, 0, 0, 5}}, {255, {180, 0, 0, 5}}, {-1, {180, 0, 0, 5}}, {7, {180, 0, 0, 5}}};
     for (const auto& c : cases) {
         EXPECT_EQ(OwnerColour(c.owner), c.colour) << "owner " << c.owner;

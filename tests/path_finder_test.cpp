@@ -16,8 +16,11 @@ TEST(PathFinder, DistanceIsTheStraightLineAsA32BitFloat) {
     const struct {
         int x1, y1, x2, y2;
         float distance;
-    } cases[] = {{0, 0, 3, 4, 5.0f}, {3, 4, 0, 0, 5.0f}, {1, 1, 1, 1, 0.0f},
-                 {0, 0, 1, 1, 1.4142135f}, {0, 0, 255, 255, 360.62445f}};
+    } cases[] = {{0, 0, 3, 4, 5.0f},
+                 {3, 4, 0, 0, 5.0f},
+                 {1, 1, 1, 1, 0.0f},
+                 {0, 0, 1, 1, 1.4142135f},
+                 {0, 0, 255, 255, 360.62445f}};
     for (const auto& c : cases) {
         EXPECT_EQ(PathFinder::Distance(c.x1, c.y1, c.x2, c.y2), c.distance);
     }
@@ -111,22 +114,21 @@ const double kRoot2 = std::sqrt(2.0);
 
 INSTANTIATE_TEST_SUITE_P(
     Grids, PathSearchTest,
-    testing::Values(
-        SearchCase{"StraightAcrossOpenLand", {"....", "....", "....", "...."}, 0, 0, 7, 0, 1, 7.0},
-        SearchCase{"DiagonalAcrossOpenLand", {"....", "....", "....", "...."}, 0, 0, 7, 7, 1, 7 * kRoot2},
-        SearchCase{"StartIsTheGoal", {"..", ".."}, 1, 1, 1, 1, 1, 0.0},
-        // A wall of water (x 2 and 3, z 0 to 5) open below: down to z 6 with
-        // one diagonal, across, and straight up, since neither corner of the
-        // wall may be cut: 5 + sqrt 2, then 3, then 6.
-        SearchCase{"AroundAWall", {".#..", ".#..", ".#..", "...."}, 0, 0, 4, 0, 1, 14 + kRoot2},
-        // The only way leads through a one-cell opening between two water
-        // cells that touch at a corner; the corner is not cut.
-        SearchCase{"NoCornerCutting", {".#", "#."}, 1, 1, 2, 2, 2, 0.0},
-        SearchCase{"WalledOff", {"..#..", "..#..", "..#.."}, 0, 0, 9, 0, 2, 0.0},
-        SearchCase{"GoalInTheWater", {"..#"}, 0, 0, 4, 0, 2, 0.0},
-        SearchCase{"StartInTheWater", {"#.."}, 0, 0, 4, 0, 2, 0.0},
-        SearchCase{"GoalOffTheGrid", {"...", "..."}, 0, 0, 6, 0, 2, 0.0},
-        SearchCase{"StartOffTheGrid", {"...", "..."}, -1, 0, 2, 0, 2, 0.0}),
+    testing::Values(SearchCase{"StraightAcrossOpenLand", {"....", "....", "....", "...."}, 0, 0, 7, 0, 1, 7.0},
+                    SearchCase{"DiagonalAcrossOpenLand", {"....", "....", "....", "...."}, 0, 0, 7, 7, 1, 7 * kRoot2},
+                    SearchCase{"StartIsTheGoal", {"..", ".."}, 1, 1, 1, 1, 1, 0.0},
+                    // A wall of water (x 2 and 3, z 0 to 5) open below: down to z 6 with
+                    // one diagonal, across, and straight up, since neither corner of the
+                    // wall may be cut: 5 + sqrt 2, then 3, then 6.
+                    SearchCase{"AroundAWall", {".#..", ".#..", ".#..", "...."}, 0, 0, 4, 0, 1, 14 + kRoot2},
+                    // The only way leads through a one-cell opening between two water
+                    // cells that touch at a corner; the corner is not cut.
+                    SearchCase{"NoCornerCutting", {".#", "#."}, 1, 1, 2, 2, 2, 0.0},
+                    SearchCase{"WalledOff", {"..#..", "..#..", "..#.."}, 0, 0, 9, 0, 2, 0.0},
+                    SearchCase{"GoalInTheWater", {"..#"}, 0, 0, 4, 0, 2, 0.0},
+                    SearchCase{"StartInTheWater", {"#.."}, 0, 0, 4, 0, 2, 0.0},
+                    SearchCase{"GoalOffTheGrid", {"...", "..."}, 0, 0, 6, 0, 2, 0.0},
+                    SearchCase{"StartOffTheGrid", {"...", "..."}, -1, 0, 2, 0, 2, 0.0}),
     [](const testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
 
 TEST(PathFinder, TheStartNodeTakesXAndZTruncated) {

@@ -87,8 +87,7 @@ TEST(LoadSpriteBank, RefusesDamagedFilesAndLeavesTheBankEmpty) {
         {"three bytes", {'P', 'S', 'F'}, "3 bytes, a sprite bank needs at least 8"},
         {"reversed magic", reversed, "magic \"BFSP\", must be \"PSFB\""},
         {"directory past the end", short_directory, "directory of 50 sprites needs 408 bytes, the file has 8"},
-        {"count 0xFFFFFFFF", huge_count,
-         "directory of 4294967295 sprites needs 34359738368 bytes, the file has 16"},
+        {"count 0xFFFFFFFF", huge_count, "directory of 4294967295 sprites needs 34359738368 bytes, the file has 16"},
         {"directory one byte short", one_short, "directory of 2 sprites needs 24 bytes, the file has 23"},
     };
     for (const auto& c : cases) {

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "data/palette.h"
-#include "render/sprite_blitter.h"
 #include "data/sprite_damage.h"
+#include "render/sprite_blitter.h"
 #include "test_util.h"
 
 namespace brevane {
@@ -77,15 +77,30 @@ TEST_F(BlitterTest, DecodesRunsGapsAndRowEnds) {
         int x, y;
         Pixels drawn;
     } cases[] = {
-        {"runs, a gap, two rows", 2, 2, {0x02, 0x05, 0x06, 0x00, 0xFE, 0x01, 0x07, 0x00}, 10, 20,
+        {"runs, a gap, two rows",
+         2,
+         2,
+         {0x02, 0x05, 0x06, 0x00, 0xFE, 0x01, 0x07, 0x00},
+         10,
+         20,
          {{{10, 20}, 5}, {{11, 20}, 6}, {{12, 21}, 7}}},
-        {"moved one column right", 2, 2, {0x02, 0x05, 0x06, 0x00, 0xFE, 0x01, 0x07, 0x00}, 11, 20,
+        {"moved one column right",
+         2,
+         2,
+         {0x02, 0x05, 0x06, 0x00, 0xFE, 0x01, 0x07, 0x00},
+         11,
+         20,
          {{{11, 20}, 5}, {{12, 20}, 6}, {{13, 21}, 7}}},
         {"height 0 reads nothing", 5, 0, {}, 0, 0, {}},
         {"an empty row", 1, 2, {0x00, 0x01, 0x09, 0x00}, 0, 0, {{{0, 1}, 9}}},
         {"gap of 128 before the end", 1, 1, {0x80, 0x00}, 0, 0, {}},
         {"index 0 is drawn", 1, 1, {0x01, 0x00, 0x00}, 3, 3, {{{3, 3}, 0}}},
-        {"width plays no part", 1, 1, {0x04, 1, 2, 3, 4, 0x00}, 0, 0,
+        {"width plays no part",
+         1,
+         1,
+         {0x04, 1, 2, 3, 4, 0x00},
+         0,
+         0,
          {{{0, 0}, 1}, {{1, 0}, 2}, {{2, 0}, 3}, {{3, 0}, 4}}},
         {"gap of 128 then a pixel", 1, 1, {0x80, 0x01, 0x2A, 0x00}, 0, 0, {{{128, 0}, 42}}},
         {"off-surface pixels are dropped", 1, 1, {0x03, 1, 2, 3, 0x00}, 766, -5, {}},

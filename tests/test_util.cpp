@@ -70,8 +70,8 @@ void SetLevelHeight(Bytes& level, int x, int y, unsigned height) {
 
 void SetLevelRecord(Bytes& level, int k, int model, int kind, int owner, int x, int z) {
     WriteLevelRecord(static_cast<std::size_t>(k),
-                     {static_cast<std::int8_t>(model), static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(owner),
-                      static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(z)},
+                     {static_cast<std::int8_t>(model), static_cast<std::uint8_t>(kind),
+                      static_cast<std::uint8_t>(owner), static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(z)},
                      level);
 }
 
@@ -91,7 +91,8 @@ ScreenFixture::~ScreenFixture() {
 }
 
 Colour ScreenFixture::At(int x, int y) const {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
     Colour colour;
     SDL_GetRGB(row[x], surface_->format, &colour.r, &colour.g, &colour.b);
     return colour;
@@ -108,4 +109,3 @@ int ScreenFixture::Changed() const {
 }
 
 }  // namespace brevane::test
-

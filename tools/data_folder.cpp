@@ -36,7 +36,9 @@ void MakeFolder(const fs::path& folder) {
 }
 
 void WriteFile(const fs::path& path, const void* bytes, std::size_t length) {
-    const auto fail = [&path](const std::string& why) { return ToolError(path.string() + ": cannot be written: " + why); };
+    const auto fail = [&path](const std::string& why) {
+        return ToolError(path.string() + ": cannot be written: " + why);
+    };
     std::error_code error;
     if (fs::is_directory(path, error)) {
         throw fail("is a folder");

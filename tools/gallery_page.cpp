@@ -53,12 +53,23 @@ std::string HtmlText(const std::string& text) {
             continue;
         }
         switch (text[i]) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out.append(text, i, length);
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out.append(text, i, length);
         }
         i += length;
     }
@@ -87,21 +98,24 @@ std::string GalleryPage(const std::string& title, const std::vector<GalleryEntry
         refused += entry.picture.empty();
     }
     const std::string side = std::to_string(kThumbnailSide);
-    std::string page =
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Levels of " +
-        HtmlText(title) +
-        "</title>\n<style>\n"
-        "body { font-family: sans-serif; margin: 1.5em; background: #f4f4f0; color: #222; }\n"
-        "ul.levels { list-style: none; padding: 0; display: flex; flex-wrap: wrap; gap: 1em; align-items: flex-start; }\n"
-        "li.level { background: #fff; border: 1px solid #ccc; padding: 0.6em; width: " + side + "px; }\n"
-        "li.level h2 { font-size: 0.95em; margin: 0.4em 0; overflow-wrap: anywhere; }\n"
-        "li.level img { display: block; }\n"
-        "dl { display: grid; grid-template-columns: auto auto; margin: 0; font-size: 0.85em; }\n"
-        "dd { margin: 0; text-align: right; }\n"
-        "li.refused { background: #fbeaea; }\n"
-        "</style>\n</head>\n<body>\n<h1>Levels of " + HtmlText(title) + "</h1>\n<p>" +
-        std::to_string(entries.size()) + " level files, " + std::to_string(entries.size() - refused) +
-        " drawn, " + std::to_string(refused) + " refused.</p>\n<ul class=\"levels\">\n";
+    std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Levels of " +
+                       HtmlText(title) +
+                       "</title>\n<style>\n"
+                       "body { font-family: sans-serif; margin: 1.5em; background: #f4f4f0; color: #222; }\n"
+                       "ul.levels { list-style: none; padding: 0; display: flex; flex-wrap: wrap; gap: 1em; "
+                       "align-items: flex-start; }\n"
+                       "li.level { background: #fff; border: 1px solid #ccc; padding: 0.6em; width: " +
+                       side +
+                       "px; }\n"
+                       "li.level h2 { font-size: 0.95em; margin: 0.4em 0; overflow-wrap: anywhere; }\n"
+                       "li.level img { display: block; }\n"
+                       "dl { display: grid; grid-template-columns: auto auto; margin: 0; font-size: 0.85em; }\n"
+                       "dd { margin: 0; text-align: right; }\n"
+                       "li.refused { background: #fbeaea; }\n"
+                       "</style>\n</head>\n<body>\n<h1>Levels of " +
+                       HtmlText(title) + "</h1>\n<p>" + std::to_string(entries.size()) + " level files, " +
+                       std::to_string(entries.size() - refused) + " drawn, " + std::to_string(refused) +
+                       " refused.</p>\n<ul class=\"levels\">\n";
     for (const GalleryEntry& entry : entries) {
         const std::string name = HtmlText(entry.shown);
         if (entry.picture.empty()) {
@@ -112,12 +126,12 @@ std::string GalleryPage(const std::string& title, const std::vector<GalleryEntry
         const std::string link = UrlPart(entry.picture);
         const LevelFacts& f = entry.facts;
         page += "<li class=\"level\">\n<a href=\"" + link + "\"><img src=\"" + kThumbnailFolder + "/" + link +
-                "\" width=\"" + side + "\" height=\"" + side + "\" alt=\"" + name + "\"></a>\n<h2><a href=\"" +
-                link + "\">" + name + "</a></h2>\n<dl>" + Fact("Units of owner 0", f.units[0]) +
+                "\" width=\"" + side + "\" height=\"" + side + "\" alt=\"" + name + "\"></a>\n<h2><a href=\"" + link +
+                "\">" + name + "</a></h2>\n<dl>" + Fact("Units of owner 0", f.units[0]) +
                 Fact("Units of owner 1", f.units[1]) + Fact("Units of owner 2", f.units[2]) +
                 Fact("Units of owner 3", f.units[3]) + Fact("Units of other owners", f.units[4]) +
-                Fact("Buildings", f.buildings) + Fact("Lowest height", f.lowest) +
-                Fact("Highest height", f.highest) + "</dl>\n</li>\n";
+                Fact("Buildings", f.buildings) + Fact("Lowest height", f.lowest) + Fact("Highest height", f.highest) +
+                "</dl>\n</li>\n";
     }
     page += "</ul>\n</body>\n</html>\n";
     return page;

@@ -12,7 +12,7 @@ struct GalleryEntry {
     std::string shown;    // levels/NAME as found on disk
     std::string picture;  // file name of the picture in the output folder, empty when refused
     LevelFacts facts;
-    std::string reason;   // why it was refused
+    std::string reason;  // why it was refused
 };
 
 // The thumbnails' folder below the output folder, and their side in pixels.

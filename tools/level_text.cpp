@@ -57,9 +57,9 @@ void ReadObjectsCsv(const std::string& file, const std::string& text, LevelImage
         ExpectFields(file, row, 6, kObjectsHeader);
         const int record = FieldNumber(file, row.fields[0], "record", 0, static_cast<int>(kLevelRecordCount) - 1);
         if (record != static_cast<int>(k)) {
-            throw ToolError(TextFault(file, row.line, row.fields[0].column,
-                                      "record " + std::to_string(k) + " is missing: records go in order, this is " +
-                                          std::to_string(record)));
+            throw ToolError(TextFault(
+                file, row.line, row.fields[0].column,
+                "record " + std::to_string(k) + " is missing: records go in order, this is " + std::to_string(record)));
         }
         LevelRecord& r = read.records[k];
         r.kind = static_cast<std::uint8_t>(FieldNumber(file, row.fields[1], "kind", 0, 255));

@@ -10,8 +10,8 @@
 namespace brevane::tool {
 
 void AddPackPaletteCommand(CLI::App& app, int& status) {
-    auto* command =
-        app.add_subcommand("pack-palette", "Make a palette file from 256 lines \"index r g b a\", as palette --text prints them");
+    auto* command = app.add_subcommand(
+        "pack-palette", "Make a palette file from 256 lines \"index r g b a\", as palette --text prints them");
     auto path = std::make_shared<std::string>();
     auto output = std::make_shared<std::string>();
     command->add_option("TEXT", *path, "Text file of the entries")->required();

@@ -40,8 +40,8 @@ long SpriteNumber(const std::string& name) {
 }  // namespace
 
 void AddPackSpritesCommand(CLI::App& app, int& status) {
-    auto* command = app.add_subcommand(
-        "pack-sprites", "Make a sprite bank from DIR/NNNN.png, as sprites writes them, in sprite order");
+    auto* command = app.add_subcommand("pack-sprites",
+                                       "Make a sprite bank from DIR/NNNN.png, as sprites writes them, in sprite order");
     auto folder = std::make_shared<std::string>();
     auto palette_path = std::make_shared<std::string>(GamePathShown(kPalettePath));
     auto output = std::make_shared<std::string>();
@@ -74,8 +74,8 @@ void AddPackSpritesCommand(CLI::App& app, int& status) {
         // A bank larger than a data file may be is refused by the loader;
         // counting a sprite number far past the rest against that keeps a
         // stray 999999999.png from making a bank of a billion empty sprites.
-        if (!files.empty() && static_cast<std::uint64_t>(files.rbegin()->first) * kSpriteDirectoryEntryBytes >
-                                  kDataFileMostBytes) {
+        if (!files.empty() &&
+            static_cast<std::uint64_t>(files.rbegin()->first) * kSpriteDirectoryEntryBytes > kDataFileMostBytes) {
             throw ToolError(files.rbegin()->second.string() + ": sprite number too large for a bank");
         }
         const std::size_t count = files.empty() ? 0 : static_cast<std::size_t>(files.rbegin()->first) + 1;
@@ -99,8 +99,8 @@ void AddPackSpritesCommand(CLI::App& app, int& status) {
             // The most the rows can take: every pixel a byte and a control byte, and the row's 0.
             total_bytes += 2 * static_cast<std::uint64_t>(rgba.width) * rgba.height + rgba.height;
             if (total_bytes > kDataFileMostBytes) {
-                throw ToolError(path.string() + ": the bank would grow past the " +
-                                std::to_string(kDataFileMostBytes) + " bytes a data file may hold");
+                throw ToolError(path.string() + ": the bank would grow past the " + std::to_string(kDataFileMostBytes) +
+                                " bytes a data file may hold");
             }
         }
         const std::vector<std::uint8_t> bytes = EncodeSpriteBank(pictures);

@@ -4,13 +4,14 @@
 #include "commands.h"
 #include "data/language.h"
 #include "data_folder.h"
-#include "strings_text.h"
 #include "known_file.h"
+#include "strings_text.h"
 
 namespace brevane::tool {
 
 void AddPackStringsCommand(CLI::App& app, int& status) {
-    auto* command = app.add_subcommand("pack-strings", "Make a language file from lines N<TAB>text, as strings prints them");
+    auto* command =
+        app.add_subcommand("pack-strings", "Make a language file from lines N<TAB>text, as strings prints them");
     auto path = std::make_shared<std::string>();
     auto output = std::make_shared<std::string>();
     command->add_option("TEXT", *path, "Text file of the strings")->required();

@@ -24,7 +24,8 @@ bool IsOwnerEntry(int entry) {
 }  // namespace
 
 void AddPaletteCommand(CLI::App& app, int& status) {
-    auto* command = app.add_subcommand("palette", "Write the 256 colours as a 16 x 16 swatch PNG, owner entries framed");
+    auto* command =
+        app.add_subcommand("palette", "Write the 256 colours as a 16 x 16 swatch PNG, owner entries framed");
     auto path = std::make_shared<std::string>(GamePathShown(kPalettePath));
     auto output = std::make_shared<std::string>();
     auto text = std::make_shared<bool>(false);
@@ -69,7 +70,8 @@ void AddPaletteCommand(CLI::App& app, int& status) {
         for (int owner = 0; owner < 5; ++owner) {
             const Colour c = colours.entries[kOwnerPaletteEntries[owner]];
             std::cout << (owner < 4 ? "owner " + std::to_string(owner) : std::string("other owners")) << ": entry "
-                      << kOwnerPaletteEntries[owner] << " (" << int{c.r} << ", " << int{c.g} << ", " << int{c.b} << ")\n";
+                      << kOwnerPaletteEntries[owner] << " (" << int{c.r} << ", " << int{c.g} << ", " << int{c.b}
+                      << ")\n";
         }
         status = 0;
     });

@@ -11,8 +11,8 @@ std::string PaletteText(const Palette& colours) {
     std::string text;
     for (int n = 0; n < 256; ++n) {
         const Colour c = colours.entries[n];
-        text += std::to_string(n) + " " + std::to_string(c.r) + " " + std::to_string(c.g) + " " +
-                std::to_string(c.b) + " " + std::to_string(c.a) + "\n";
+        text += std::to_string(n) + " " + std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) +
+                " " + std::to_string(c.a) + "\n";
     }
     return text;
 }
@@ -29,9 +29,9 @@ Palette ReadPaletteText(const std::string& file, const std::string& text) {
         ExpectFields(file, row, 5, "index r g b a");
         const int index = FieldNumber(file, row.fields[0], "index", 0, 255);
         if (index != n) {
-            throw ToolError(TextFault(file, row.line, row.fields[0].column,
-                                      "entry " + std::to_string(n) + " is missing: entries go in order, this is " +
-                                          std::to_string(index)));
+            throw ToolError(TextFault(
+                file, row.line, row.fields[0].column,
+                "entry " + std::to_string(n) + " is missing: entries go in order, this is " + std::to_string(index)));
         }
         Colour& c = colours.entries[n];
         c.r = static_cast<std::uint8_t>(FieldNumber(file, row.fields[1], "r", 0, 255));

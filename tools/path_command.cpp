@@ -7,10 +7,10 @@
 #include "commands.h"
 #include "data_folder.h"
 #include "display/video.h"
-#include "known_file.h"
-#include "path/path_finder.h"
 #include "frame_png.h"
+#include "known_file.h"
 #include "level_option.h"
+#include "path/path_finder.h"
 #include "world/level.h"
 #include "world/scale.h"
 
@@ -105,7 +105,8 @@ void AddPathCommand(CLI::App& app, int& status) {
         std::snprintf(cost, sizeof cost, "cost %.3f", finder.Cost());
         std::cout << cost << '\n';
         if (!target.empty()) {
-            WriteFramePng(chosen.landscape.get(), [&finder] { DrawPath(finder.Path()); }, target);
+            WriteFramePng(
+                chosen.landscape.get(), [&finder] { DrawPath(finder.Path()); }, target);
         }
         status = 0;
     });

@@ -163,8 +163,8 @@ PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind) {
     const std::vector<std::uint8_t>& bytes = decoding->bytes;
     picture.samples.resize(static_cast<std::size_t>(width) * height * picture.channels);
     for (std::size_t i = 0; i < picture.samples.size(); ++i) {
-        picture.samples[i] = picture.depth == 16 ? static_cast<std::uint16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1])
-                                                 : bytes[i];
+        picture.samples[i] =
+            picture.depth == 16 ? static_cast<std::uint16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]) : bytes[i];
     }
     return std::move(picture);
 }

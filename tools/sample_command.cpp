@@ -35,8 +35,9 @@ void AddSampleCommand(CLI::App& app, int& status) {
     command->add_option("DIR", *folder, "Folder to write the data set into (made when missing)")->required();
     command->add_option("--seed", *seed, "Seed of the level's islands and units; the same seed gives the same files")
         ->capture_default_str();
-    command->add_option("--levels", *levels,
-                        "How many levels to write: levels/levl2131.dat and the next numbers, each from its own seed")
+    command
+        ->add_option("--levels", *levels,
+                     "How many levels to write: levels/levl2131.dat and the next numbers, each from its own seed")
         ->capture_default_str();
     command->callback([folder, seed, levels, &status] {
         const std::uint64_t seed_value = ParseCount("--seed", *seed, 0, UINT64_MAX);

@@ -47,8 +47,11 @@ std::vector<std::uint8_t> MakePalette() {
     const struct {
         int entry;
         Colour colour;
-    } owners[] = {{220, {230, 30, 30, 0}}, {244, {40, 90, 240, 0}}, {236, {30, 200, 60, 0}},
-                  {228, {250, 220, 20, 0}}, {180, {210, 40, 220, 0}}};
+    } owners[] = {{220, {230, 30, 30, 0}},
+                  {244, {40, 90, 240, 0}},
+                  {236, {30, 200, 60, 0}},
+                  {228, {250, 220, 20, 0}},
+                  {180, {210, 40, 220, 0}}};
     for (const auto& owner : owners) {
         colours.entries[owner.entry] = owner.colour;
     }
@@ -60,7 +63,9 @@ SpritePicture Blank(int width, int height) {
     return {width, height, std::vector<int>(static_cast<std::size_t>(width) * height, kGapCell)};
 }
 
-int& Cell(SpritePicture& picture, int x, int y) { return picture.cells[static_cast<std::size_t>(y) * picture.width + x]; }
+int& Cell(SpritePicture& picture, int x, int y) {
+    return picture.cells[static_cast<std::size_t>(y) * picture.width + x];
+}
 
 SpritePicture Disc(int radius, int ramp) {
     const int side = 2 * radius + 1;
@@ -136,7 +141,8 @@ std::vector<std::uint8_t> MakeLevel(Random& random) {
     // that water runs between them; the three highest reach the darkest shade.
     for (int i = 0; i < 9; ++i) {
         islands.push_back({21.0 + 43 * (i % 3) + random.Below(21) - 10, 21.0 + 43 * (i / 3) + random.Below(21) - 10,
-                           12.0 + random.Below(14), i % 3 == i / 3 ? 1300.0 + random.Below(1500) : 300.0 + random.Below(900)});
+                           12.0 + random.Below(14),
+                           i % 3 == i / 3 ? 1300.0 + random.Below(1500) : 300.0 + random.Below(900)});
     }
     std::vector<int> heights(kLevelSide * kLevelSide, 0);
     for (int y = 0; y < kLevelSide; ++y) {
@@ -198,9 +204,8 @@ std::vector<SampleFile> MakeSampleDataSet(std::uint64_t seed) {
     files.push_back({"language/lang00.dat", MakeLanguage()});
     files.push_back({"data/pal0-c.dat", MakePalette()});
     files.push_back({"data/hfx0-0.dat", EncodeSpriteBank({Disc(3, 1), Disc(6, 2), Disc(10, 3), Diamond(5, 4)})});
-    files.push_back({"data/hspr0-0.dat",
-                     EncodeSpriteBank({Diamond(4, 5), Diamond(8, 6), Frame(16, 12, 7), Frame(3, 20, 8), Disc(7, 9),
-                               Frame(200, 2, 10)})});
+    files.push_back({"data/hspr0-0.dat", EncodeSpriteBank({Diamond(4, 5), Diamond(8, 6), Frame(16, 12, 7),
+                                                           Frame(3, 20, 8), Disc(7, 9), Frame(200, 2, 10)})});
     files.push_back({"levels/levl2131.dat", MakeLevel(random)});
     return files;
 }

@@ -37,8 +37,8 @@ bool SpritePictureOf(const SpriteBank& bank, std::uint32_t index, SpritePicture&
     }
     const std::int64_t width = std::max<std::int64_t>(bank.widths[index], furthest + 1);
     if (width * height > kLargestPicture) {
-        problem = "is too large: its picture would be " + std::to_string(width) + " x " + std::to_string(height) +
-                  " pixels";
+        problem =
+            "is too large: its picture would be " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
         return false;
     }
     picture.width = static_cast<int>(width);
@@ -74,11 +74,12 @@ SpritePicture SpriteFromRgba(const std::string& file, const PngPicture& rgba, co
         entry_of[Key(c.r, c.g, c.b)] = n;
     }
     std::map<std::uint32_t, int> nearest_of;  // colour -> the closest entry, once found
-    SpritePicture picture{rgba.width, rgba.height, std::vector<int>(static_cast<std::size_t>(rgba.width) * rgba.height)};
+    SpritePicture picture{rgba.width, rgba.height,
+                          std::vector<int>(static_cast<std::size_t>(rgba.width) * rgba.height)};
     for (std::size_t i = 0; i < picture.cells.size(); ++i) {
         const std::uint16_t* p = &rgba.samples[4 * i];
-        const std::string where = file + ": pixel (" + std::to_string(i % rgba.width) + ", " +
-                                  std::to_string(i / rgba.width) + ")";
+        const std::string where =
+            file + ": pixel (" + std::to_string(i % rgba.width) + ", " + std::to_string(i / rgba.width) + ")";
         if (p[3] == 0) {
             picture.cells[i] = kGapCell;
             continue;

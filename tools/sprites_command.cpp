@@ -1,7 +1,7 @@
 // brevane-tool sprites BANK [--palette FILE] -o DIR
 #include <cstdio>
-#include <vector>
 #include <iostream>
+#include <vector>
 
 #include "commands.h"
 #include "data/palette.h"
@@ -55,8 +55,7 @@ void AddSpritesCommand(CLI::App& app, int& status) {
     auto output = std::make_shared<std::string>();
     command->add_option("BANK", *bank_path, "Sprite bank file")->required();
     auto* palette_option = command->add_option("--palette", *palette_path, "Palette file")->capture_default_str();
-    command->add_option("-o,--output", *output, "Folder to write the PNG files into (made when missing)")
-        ->required();
+    command->add_option("-o,--output", *output, "Folder to write the PNG files into (made when missing)")->required();
     command->callback([bank_path, palette_path, palette_option, output, &status] {
         // The bank first: it is what the user named.
         SpriteBank bank;

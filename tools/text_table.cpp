@@ -82,13 +82,13 @@ int FieldNumber(const std::string& file, const TextField& field, const std::stri
     const char* last = first + field.text.size();
     const auto [end, error] = std::from_chars(first, last, value);
     if (field.text.empty() || error == std::errc::invalid_argument || end != last) {
-        throw ToolError(TextFault(file, field.line, field.column,
-                                  what + " must be a whole number, not \"" + field.text + "\""));
+        throw ToolError(
+            TextFault(file, field.line, field.column, what + " must be a whole number, not \"" + field.text + "\""));
     }
     if (error == std::errc::result_out_of_range || value < lowest || value > highest) {
-        throw ToolError(TextFault(file, field.line, field.column,
-                                  what + " " + field.text + " is outside " + std::to_string(lowest) + ".." +
-                                      std::to_string(highest)));
+        throw ToolError(TextFault(
+            file, field.line, field.column,
+            what + " " + field.text + " is outside " + std::to_string(lowest) + ".." + std::to_string(highest)));
     }
     return static_cast<int>(value);
 }
@@ -99,9 +99,9 @@ void ExpectFields(const std::string& file, const TextRow& row, std::size_t count
                                   "more than the " + std::to_string(count) + " fields of a line (" + layout + ")"));
     }
     if (row.fields.size() < count) {
-        throw ToolError(TextFault(file, row.line, 1,
-                                  std::to_string(row.fields.size()) + " fields where " + std::to_string(count) +
-                                      " belong (" + layout + ")"));
+        throw ToolError(TextFault(
+            file, row.line, 1,
+            std::to_string(row.fields.size()) + " fields where " + std::to_string(count) + " belong (" + layout + ")"));
     }
 }
 

@@ -22,8 +22,8 @@ constexpr Uint32 kTickMilliseconds = 70;
 
 int Run() {
     if (!Init()) {
-        std::fprintf(stderr, "brevane: could not open the %d x %d window: %s\n", kScreenSize,
-                     kScreenSize, SDL_GetError());
+        std::fprintf(stderr, "brevane: could not open the %d x %d window: %s\n", kScreenSize, kScreenSize,
+                     SDL_GetError());
         return 2;
     }
     const std::string unseen = UnseenWindowReason();

@@ -4,10 +4,10 @@
 #include <functional>
 #include <sstream>
 
-#include "data/load_problem.h"
 #include "data/data_file.h"
 #include "data/language.h"
 #include "data/language_text.h"
+#include "data/load_problem.h"
 #include "data/palette.h"
 #include "data/sprite_bank.h"
 #include "data/sprite_damage.h"
@@ -146,11 +146,16 @@ std::vector<FileCheck> CheckDataSet(const char* level_path, const std::string& l
         }
         checks.push_back(std::move(result));
     };
-    check(kLanguagePath, [](bool&) { return CheckLanguage(); }, "");
-    check(kPalettePath, [](bool&) { return CheckPalette(); }, "");
-    check(kEffectSpritesPath, [](bool& usable) { return CheckBank(kEffectSpritesPath, usable); }, "");
-    check(kSpritesPath, [](bool& usable) { return CheckBank(kSpritesPath, usable); }, "");
-    check(level_path, [level_path](bool&) { return CheckLevel(level_path); }, level_shown);
+    check(
+        kLanguagePath, [](bool&) { return CheckLanguage(); }, "");
+    check(
+        kPalettePath, [](bool&) { return CheckPalette(); }, "");
+    check(
+        kEffectSpritesPath, [](bool& usable) { return CheckBank(kEffectSpritesPath, usable); }, "");
+    check(
+        kSpritesPath, [](bool& usable) { return CheckBank(kSpritesPath, usable); }, "");
+    check(
+        level_path, [level_path](bool&) { return CheckLevel(level_path); }, level_shown);
     return checks;
 }
 

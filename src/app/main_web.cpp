@@ -23,10 +23,12 @@ namespace {
 // frames: how many were drawn; milliseconds: the pass that drew the last one,
 // its copy to the canvas included.
 EM_JS(void, ReportFrame, (int frames, double milliseconds), {
-    if (Module.onBrevaneFrame) Module.onBrevaneFrame(frames, milliseconds);
+    if (Module.onBrevaneFrame)
+        Module.onBrevaneFrame(frames, milliseconds);
 });
 EM_JS(void, ReportEnd, (int status), {
-    if (Module.onBrevaneEnd) Module.onBrevaneEnd(status);
+    if (Module.onBrevaneEnd)
+        Module.onBrevaneEnd(status);
 });
 
 std::uint32_t tick_time = 0;

@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-
 namespace brevane {
 
 namespace {
@@ -45,8 +44,8 @@ std::string Reason(DWORD error) {
         return "system error " + std::to_string(error);
     }
     DWORD end = length;
-    while (end > 0 && (text[end - 1] == L'\r' || text[end - 1] == L'\n' || text[end - 1] == L' ' ||
-                       text[end - 1] == L'.')) {
+    while (end > 0 &&
+           (text[end - 1] == L'\r' || text[end - 1] == L'\n' || text[end - 1] == L' ' || text[end - 1] == L'.')) {
         --end;
     }
     CharLowerBuffW(text, end);
@@ -63,8 +62,7 @@ FileRead ReadRegularFile(const std::filesystem::path& path) {
     // pipe without a server fails at once, and a device is refused by type
     // before anything is read from it.
     const Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS,
-                                  nullptr));
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME) {

@@ -30,8 +30,7 @@ std::vector<std::uint8_t> EncodePalette(const Palette& colours) {
 
 bool LoadPalette(const char* path, Palette* destination) {
     const DataFile file = ReadDataFile(path);
-    if (file.status != DataFile::Status::ok || !PaletteProblem(file.bytes.size()).empty() ||
-        destination == nullptr) {
+    if (file.status != DataFile::Status::ok || !PaletteProblem(file.bytes.size()).empty() || destination == nullptr) {
         return false;
     }
     std::memcpy(destination->entries, file.bytes.data(), kPaletteBytes);
@@ -44,8 +43,6 @@ void InitOwnerColours() {
     }
 }
 
-Colour OwnerColour(int owner) {
-    return ownerColours[owner >= 0 && owner <= 3 ? owner : 4];
-}
+Colour OwnerColour(int owner) { return ownerColours[owner >= 0 && owner <= 3 ? owner : 4]; }
 
 }  // namespace brevane

@@ -102,8 +102,7 @@ bool LoadSpriteBank(const char* path, SpriteBank* bank) {
         return false;
     }
     DataFile file = ReadDataFile(path);
-    if (file.status != DataFile::Status::ok ||
-        !SpriteBankProblem(file.bytes.data(), file.bytes.size()).empty()) {
+    if (file.status != DataFile::Status::ok || !SpriteBankProblem(file.bytes.data(), file.bytes.size()).empty()) {
         return false;
     }
     ByteReader reader(file.bytes.data(), file.bytes.size());
@@ -117,8 +116,7 @@ bool LoadSpriteBank(const char* path, SpriteBank* bank) {
     loaded.widths = new (std::nothrow) std::uint16_t[count];
     loaded.heights = new (std::nothrow) std::uint16_t[count];
     loaded.image = new (std::nothrow) std::uint8_t[file.bytes.size()];
-    if (loaded.offsets == nullptr || loaded.widths == nullptr || loaded.heights == nullptr ||
-        loaded.image == nullptr) {
+    if (loaded.offsets == nullptr || loaded.widths == nullptr || loaded.heights == nullptr || loaded.image == nullptr) {
         FreeSpriteBank(&loaded);
         return false;
     }

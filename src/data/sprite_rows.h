@@ -28,8 +28,7 @@ enum class SpriteRead {
 // row to row. Nothing outside the image is read. Where bytes_read is given it
 // receives the number of bytes the walk took.
 template <class Plot>
-SpriteRead DecodeSprite(const SpriteBank& bank, std::int64_t index, Plot&& plot,
-                        std::size_t* bytes_read = nullptr) {
+SpriteRead DecodeSprite(const SpriteBank& bank, std::int64_t index, Plot&& plot, std::size_t* bytes_read = nullptr) {
     if (bank.image == nullptr || index < 0 || index >= bank.count) {
         return SpriteRead::no_sprite;
     }

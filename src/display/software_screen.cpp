@@ -5,8 +5,7 @@
 namespace brevane {
 
 SDL_Surface* CreateSoftwareScreen() {
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, kScreenSize, kScreenSize, 32, 0x00FF0000, 0x0000FF00,
-                                0x000000FF, 0);
+    return SDL_CreateRGBSurface(SDL_SWSURFACE, kScreenSize, kScreenSize, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
 }
 
 std::vector<std::uint8_t> SurfaceToRgb(const SDL_Surface* surface) {

@@ -1,7 +1,7 @@
 #include "display/video.h"
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
 namespace brevane {

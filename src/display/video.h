@@ -40,8 +40,8 @@ inline void PutPixel(int x, int y, Colour colour) {
     // Mapped afresh on every call, as the original does; rows are addressed
     // through pitch so that a padded surface does not shear.
     const Uint32 value = SDL_MapRGB(screen->format, colour.r, colour.g, colour.b);
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) +
-                                          static_cast<std::ptrdiff_t>(y) * screen->pitch);
+    auto* row =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + static_cast<std::ptrdiff_t>(y) * screen->pitch);
     row[x] = value;
 }
 

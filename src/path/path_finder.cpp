@@ -69,8 +69,8 @@ int PathFinder::Search() {
     // nothing ever sets location.y.
     int start_x = 0;
     int start_y = 0;
-    const bool start_known = object != nullptr && TruncateToInt(object->location.x, start_x) &&
-                             TruncateToInt(object->location.z, start_y);
+    const bool start_known =
+        object != nullptr && TruncateToInt(object->location.x, start_x) && TruncateToInt(object->location.z, start_y);
     node->x = start_x;
     node->y = start_y;
     node->distance = Distance(node->x, node->y, goalX, goalY);
@@ -113,8 +113,8 @@ int PathFinder::Search() {
             const int y = current->y + step.dy;
             const bool diagonal = step.dx != 0 && step.dy != 0;
             if (!Passable(x, y) || closed[cell(x, y)] ||
-                (diagonal && (!Passable(current->x + step.dx, current->y) ||
-                              !Passable(current->x, current->y + step.dy)))) {
+                (diagonal &&
+                 (!Passable(current->x + step.dx, current->y) || !Passable(current->x, current->y + step.dy)))) {
                 continue;
             }
             const double cost = current->cost + (diagonal ? std::sqrt(2.0) : 1.0);

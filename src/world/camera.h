@@ -8,8 +8,8 @@ namespace brevane {
 // plain Object. The vectors are zero until Set.
 class Camera : public Object {
 public:
-    void Set(float position_x, float position_y, float position_z, float view_x, float view_y,
-             float view_z, float up_x, float up_y, float up_z);
+    void Set(float position_x, float position_y, float position_z, float view_x, float view_y, float view_z, float up_x,
+             float up_y, float up_z);
     // Moves position and view (a point) by the offset; up (a direction) stays.
     void Translate(float x, float y, float z);
 

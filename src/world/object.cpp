@@ -2,8 +2,8 @@
 
 #include "data/palette.h"
 #include "display/video.h"
-#include "world/truncate_to_int.h"
 #include "world/scale.h"
+#include "world/truncate_to_int.h"
 
 namespace brevane {
 
