@@ -13,11 +13,11 @@
 #include "data/palette.h"
 #include "data/sprite_bank.h"
 #include "data/sprite_rows.h"
+#include "exchange/level_text.h"
+#include "exchange/png_file.h"
+#include "exchange/sprite_picture.h"
+#include "exchange/strings_text.h"
 #include "fuzz_file.h"
-#include "level_text.h"
-#include "png_file.h"
-#include "sprite_picture.h"
-#include "strings_text.h"
 
 namespace {
 
@@ -58,8 +58,8 @@ void RoundTripLevel(Source& source) {
     auto level = std::make_unique<LevelImage>();
     ReadLevelImage(base.data(), base.size(), *level);
     auto back = std::make_unique<LevelImage>();  // all zero: everything must come from the two files
-    tool::ReadHeightsPng("heights.png", tool::HeightsPng(*level), *back);
-    tool::ReadObjectsCsv("objects.csv", tool::ObjectsCsv(*level), *back);
+    ReadHeightsPng("heights.png", HeightsPng(*level), *back);
+    ReadObjectsCsv("objects.csv", ObjectsCsv(*level), *back);
     if (!(*back == *level)) {
         __builtin_trap();
     }
@@ -95,7 +95,7 @@ void RoundTripBank(Source& source) {
         SpritePicture decoded;
         std::size_t read = 0;
         std::string problem;
-        if (!tool::SpritePictureOf(bank, i, decoded, read, problem)) {
+        if (!SpritePictureOf(bank, i, decoded, read, problem)) {
             __builtin_trap();  // a written bank is never damaged
         }
         if (decoded.width == 0 || decoded.height == 0) {
@@ -105,10 +105,9 @@ void RoundTripBank(Source& source) {
             continue;
         }
         // What sprites writes and pack-sprites reads: the PNG file.
-        const tool::PngPicture png =
-            tool::DecodePng(tool::EncodePng(tool::RgbaOf(decoded, colours)), tool::PngRead::rgba8);
+        const PngPicture png = DecodePng(EncodePng(RgbaOf(decoded, colours)), PngRead::rgba8);
         std::uint64_t nearest = 0;
-        const SpritePicture back = tool::SpriteFromRgba("sprite.png", png, colours, false, nearest);
+        const SpritePicture back = SpriteFromRgba("sprite.png", png, colours, false, nearest);
         // Pixel for pixel: each drawn cell's colour, and every gap, as the original has them.
         const SpritePicture& original = pictures[i];
         if (back.width != original.width || back.height != original.height || nearest != 0) {
@@ -156,7 +155,7 @@ void RoundTripLanguage(Source& source) {
         text += std::to_string(n) + "\t" + LanguageStringLine(n) + "\n";
     }
     FreeLanguage();
-    if (EncodeLanguage(tool::ReadStringsText("strings.txt", text)) != file) {
+    if (EncodeLanguage(ReadStringsText("strings.txt", text)) != file) {
         __builtin_trap();
     }
 }

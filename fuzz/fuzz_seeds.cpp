@@ -9,7 +9,7 @@
 #include "data/language.h"
 #include "data/level_file.h"
 #include "data/sprite_bank.h"
-#include "sample_data.h"
+#include "sample/sample_data.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path root = argv[1];
-    for (const auto& file : brevane::tool::MakeSampleDataSet(1)) {
+    for (const auto& file : brevane::MakeSampleDataSet(1)) {
         const std::string target = file.path.find("lev") != std::string::npos    ? "level"
                                    : file.path.find("pal") != std::string::npos  ? "palette"
                                    : file.path.find("lang") != std::string::npos ? "language"

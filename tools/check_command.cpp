@@ -1,7 +1,7 @@
 // brevane-tool check [--data DIR] [--level FILE]
 #include <iostream>
 
-#include "app/file_check.h"
+#include "check/file_check.h"
 #include "commands.h"
 #include "data_folder.h"
 #include "level_option.h"

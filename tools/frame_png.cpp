@@ -2,7 +2,7 @@
 
 #include "display/software_screen.h"
 #include "display/video.h"
-#include "png_file.h"
+#include "png_output.h"
 #include "render/frame.h"
 #include "tool_error.h"
 

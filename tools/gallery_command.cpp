@@ -10,7 +10,7 @@
 #include "display/video.h"
 #include "gallery_page.h"
 #include "level_option.h"
-#include "png_file.h"
+#include "png_output.h"
 #include "render/frame.h"
 #include "world/level.h"
 

@@ -6,8 +6,8 @@
 #include "commands.h"
 #include "data/level_file.h"
 #include "data_folder.h"
+#include "exchange/level_text.h"
 #include "known_file.h"
-#include "level_text.h"
 
 namespace brevane::tool {
 

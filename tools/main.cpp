@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "commands.h"
+#include "exchange/format_error.h"
 #include "utf8_console.h"
 
 int main(int argc, char** argv) {
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
         std::cerr << "brevane-tool: " << error.what() << " (see " << help << ")\n";
         return 2;
     } catch (const ToolError& error) {
+        std::cerr << "brevane-tool: " << error.what() << '\n';
+        return 2;
+    } catch (const brevane::FormatError& error) {
         std::cerr << "brevane-tool: " << error.what() << '\n';
         return 2;
     }

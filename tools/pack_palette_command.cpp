@@ -4,8 +4,8 @@
 #include "commands.h"
 #include "data/palette.h"
 #include "data_folder.h"
+#include "exchange/palette_text.h"
 #include "known_file.h"
-#include "palette_text.h"
 
 namespace brevane::tool {
 

@@ -8,8 +8,9 @@
 #include "data/palette.h"
 #include "data/sprite_bank.h"
 #include "data_folder.h"
+#include "exchange/format_error.h"
+#include "exchange/sprite_picture.h"
 #include "known_file.h"
-#include "sprite_picture.h"
 
 namespace brevane::tool {
 
@@ -83,12 +84,12 @@ void AddPackSpritesCommand(CLI::App& app, int& status) {
         std::uint64_t nearest_count = 0;
         std::uint64_t total_bytes = kSpriteBankHeaderBytes + kSpriteDirectoryEntryBytes * count;
         for (const auto& [number, path] : files) {
+            const std::vector<std::uint8_t> file = ReadInputFile(path);
             PngPicture rgba;
             try {
-                rgba = DecodePng(ReadInputFile(path), PngRead::rgba8);
-            } catch (const ToolError& error) {
-                const std::string what = error.what();
-                throw ToolError(what.rfind(path.string(), 0) == 0 ? what : path.string() + ": " + what);
+                rgba = DecodePng(file, PngRead::rgba8);
+            } catch (const FormatError& error) {
+                throw ToolError(path.string() + ": " + error.what());
             }
             if (rgba.width > 0xFFFF || rgba.height > 0xFFFF) {
                 throw ToolError(path.string() + ": is " + std::to_string(rgba.width) + " x " +

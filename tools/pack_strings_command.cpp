@@ -4,8 +4,8 @@
 #include "commands.h"
 #include "data/language.h"
 #include "data_folder.h"
+#include "exchange/strings_text.h"
 #include "known_file.h"
-#include "strings_text.h"
 
 namespace brevane::tool {
 

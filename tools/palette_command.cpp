@@ -3,9 +3,9 @@
 
 #include "commands.h"
 #include "data/palette.h"
+#include "exchange/palette_text.h"
 #include "known_file.h"
-#include "palette_text.h"
-#include "png_file.h"
+#include "png_output.h"
 
 namespace brevane::tool {
 

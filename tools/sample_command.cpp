@@ -5,7 +5,7 @@
 
 #include "commands.h"
 #include "data_folder.h"
-#include "sample_data.h"
+#include "sample/sample_data.h"
 
 namespace brevane::tool {
 

@@ -8,9 +8,9 @@
 #include "data/sprite_bank.h"
 #include "data/utf8_path.h"
 #include "data_folder.h"
+#include "exchange/sprite_picture.h"
 #include "known_file.h"
-#include "png_file.h"
-#include "sprite_picture.h"
+#include "png_output.h"
 
 namespace brevane::tool {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/file_check.h"
+#include "check/file_check.h"
 #include "display/video.h"
 
 // Emscripten's SDL numbers its events so; another SDL's headers on the include

@@ -4,13 +4,13 @@
 
 #include "data/palette.h"
 
-namespace brevane::tool {
+namespace brevane {
 
 // 256 lines "index r g b a", one per entry in order, a the entry's fourth byte.
 std::string PaletteText(const Palette& colours);
 
 // The inverse: exactly the 256 entries in order, each value 0..255. Throws
-// ToolError naming file, line and column at the first fault.
+// FormatError naming file, line and column at the first fault.
 Palette ReadPaletteText(const std::string& file, const std::string& text);
 
-}  // namespace brevane::tool
+}  // namespace brevane

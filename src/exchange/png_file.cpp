@@ -1,4 +1,4 @@
-#include "png_file.h"
+#include "exchange/png_file.h"
 
 #include <png.h>
 
@@ -7,10 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "data_folder.h"
-#include "tool_error.h"
+#include "exchange/format_error.h"
 
-namespace brevane::tool {
+namespace brevane {
 
 namespace {
 
@@ -75,11 +74,11 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& picture) {
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (png == nullptr || info == nullptr) {
         png_destroy_write_struct(&png, &info);
-        throw ToolError("no memory for the picture");
+        throw FormatError("no memory for the picture");
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        throw ToolError("the picture cannot be made: " + message);
+        throw FormatError("the picture cannot be made: " + message);
     }
     png_set_write_fn(png, out.get(), Append, Flush);
     const int colour = picture.channels == 1   ? PNG_COLOR_TYPE_GRAY
@@ -98,7 +97,7 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& picture) {
 
 PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind) {
     if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) {
-        throw ToolError("is not a PNG file");
+        throw FormatError("is not a PNG file");
     }
     std::string message;
     auto decoding = std::make_unique<Decoding>();
@@ -107,11 +106,11 @@ PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind) {
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (png == nullptr || info == nullptr) {
         png_destroy_read_struct(&png, &info, nullptr);
-        throw ToolError("no memory for the picture");
+        throw FormatError("no memory for the picture");
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        throw ToolError("is damaged: " + message);
+        throw FormatError("is damaged: " + message);
     }
     png_set_read_fn(png, &source, Take);
     png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);  // the pixel count below is the limit
@@ -122,7 +121,7 @@ PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind) {
     const int depth = png_get_bit_depth(png, info);
     if (std::uint64_t{width} * height > kMostPixels) {
         png_destroy_read_struct(&png, &info, nullptr);
-        throw ToolError("is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, too large");
+        throw FormatError("is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, too large");
     }
     PngPicture& picture = decoding->picture;
     picture.width = static_cast<int>(width);
@@ -130,8 +129,8 @@ PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind) {
     if (kind == PngRead::grey16) {
         if (colour != PNG_COLOR_TYPE_GRAY || depth != 16) {
             png_destroy_read_struct(&png, &info, nullptr);
-            throw ToolError("must be 16-bit greyscale, is " + std::to_string(depth) + "-bit " +
-                            (colour == PNG_COLOR_TYPE_GRAY ? "greyscale" : "colour"));
+            throw FormatError("must be 16-bit greyscale, is " + std::to_string(depth) + "-bit " +
+                              (colour == PNG_COLOR_TYPE_GRAY ? "greyscale" : "colour"));
         }
         picture.channels = 1;
         picture.depth = 16;
@@ -149,7 +148,7 @@ PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind) {
     const std::size_t wanted = static_cast<std::size_t>(width) * picture.channels * (picture.depth / 8);
     if (row_bytes != wanted) {
         png_destroy_read_struct(&png, &info, nullptr);
-        throw ToolError("has a pixel layout this tool cannot read");
+        throw FormatError("has a pixel layout this tool cannot read");
     }
     decoding->bytes.resize(row_bytes * height);
     decoding->rows.resize(height);
@@ -169,16 +168,4 @@ PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind) {
     return std::move(picture);
 }
 
-void WritePng(const std::filesystem::path& path, int width, int height, int channels,
-              const std::vector<std::uint8_t>& pixels) {
-    PngPicture picture{width, height, channels, 8, std::vector<std::uint16_t>(pixels.begin(), pixels.end())};
-    std::vector<std::uint8_t> file;
-    try {
-        file = EncodePng(picture);
-    } catch (const ToolError& error) {
-        throw ToolError(path.string() + ": cannot be written: " + error.what());
-    }
-    WriteFile(path, file.data(), file.size());
-}
-
-}  // namespace brevane::tool
+}  // namespace brevane

@@ -1,4 +1,4 @@
-#include "app/file_check.h"
+#include "check/file_check.h"
 
 #include <algorithm>
 #include <functional>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace brevane::tool {
+namespace brevane {
 
 // One field of a line of text, with where it stands (both counted from 1).
 struct TextField {
@@ -28,14 +28,14 @@ struct TextRow {
 std::vector<TextRow> SplitTable(const std::string& text, char separator, std::size_t most_rows,
                                 std::size_t most_fields);
 
-// The message of a ToolError for a fault in a text file: "FILE:LINE:COLUMN: what".
+// The message of a FormatError for a fault in a text file: "FILE:LINE:COLUMN: what".
 std::string TextFault(const std::string& file, int line, int column, const std::string& what);
 
 // The whole number in field, which must lie in lowest..highest; throws a
-// ToolError naming file, line and column with what (say "owner") otherwise.
+// FormatError naming file, line and column with what (say "owner") otherwise.
 int FieldNumber(const std::string& file, const TextField& field, const std::string& what, int lowest, int highest);
 
 // Throws unless row has exactly count fields.
 void ExpectFields(const std::string& file, const TextRow& row, std::size_t count, const std::string& layout);
 
-}  // namespace brevane::tool
+}  // namespace brevane

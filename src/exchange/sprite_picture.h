@@ -7,9 +7,9 @@
 #include "data/palette.h"
 #include "data/sprite_bank.h"
 #include "data/sprite_rows.h"
-#include "png_file.h"
+#include "exchange/png_file.h"
 
-namespace brevane::tool {
+namespace brevane {
 
 // A sprite whose gaps push it further than this is not drawn into a picture:
 // it would take memory out of all proportion to the bank.
@@ -26,11 +26,11 @@ bool SpritePictureOf(const SpriteBank& bank, std::uint32_t index, SpritePicture&
 PngPicture RgbaOf(const SpritePicture& picture, const Palette& colours);
 
 // The inverse: a fully transparent pixel is a gap, an opaque one the first
-// palette entry of exactly its colour. Throws ToolError naming file and the
+// palette entry of exactly its colour. Throws FormatError naming file and the
 // pixel for a pixel partly transparent, or, unless nearest, of a colour no
 // entry has; with nearest such a pixel takes the closest entry and is counted
 // in nearest_count.
 SpritePicture SpriteFromRgba(const std::string& file, const PngPicture& rgba, const Palette& colours, bool nearest,
                              std::uint64_t& nearest_count);
 
-}  // namespace brevane::tool
+}  // namespace brevane

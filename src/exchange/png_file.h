@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
-namespace brevane::tool {
+namespace brevane {
 
 // A PNG file of width x height pixels. samples holds channels values per
 // pixel, row by row: 1 grey, 3 RGB or 4 RGBA; each value 0..255 at a depth of
@@ -25,15 +24,9 @@ enum class PngRead {
     rgba8,   // any PNG, as 8-bit RGBA (palette, grey and RGB expanded; no alpha is opaque)
 };
 
-// Decodes a PNG file image. Throws ToolError with what is wrong (no file
+// Decodes a PNG file image. Throws FormatError with what is wrong (no file
 // name): not a PNG, damaged, larger than a picture this tool handles, or not
 // of the kind asked for.
 PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind);
 
-// Writes 8-bit RGB (channels 3) or RGBA (channels 4) pixels, row by row, as a
-// PNG file through WriteFile. Throws ToolError naming the file when it cannot
-// be written.
-void WritePng(const std::filesystem::path& path, int width, int height, int channels,
-              const std::vector<std::uint8_t>& pixels);
-
-}  // namespace brevane::tool
+}  // namespace brevane

@@ -1,4 +1,4 @@
-#include "sample_data.h"
+#include "sample/sample_data.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "data/sprite_bank.h"
 #include "data/sprite_rows.h"
 
-namespace brevane::tool {
+namespace brevane {
 
 namespace {
 
@@ -216,4 +216,4 @@ SampleFile MakeExtraSampleLevel(std::uint64_t seed, int k) {
     return {"levels/levl" + std::to_string(2131 + k) + ".dat", MakeLevel(random)};
 }
 
-}  // namespace brevane::tool
+}  // namespace brevane

@@ -1,11 +1,11 @@
-#include "sprite_picture.h"
+#include "exchange/sprite_picture.h"
 
 #include <algorithm>
 #include <map>
 
-#include "tool_error.h"
+#include "exchange/format_error.h"
 
-namespace brevane::tool {
+namespace brevane {
 
 namespace {
 
@@ -85,8 +85,8 @@ SpritePicture SpriteFromRgba(const std::string& file, const PngPicture& rgba, co
             continue;
         }
         if (p[3] != 255) {
-            throw ToolError(where + " is partly transparent (alpha " + std::to_string(p[3]) +
-                            "): a pixel is a gap (alpha 0) or opaque (alpha 255)");
+            throw FormatError(where + " is partly transparent (alpha " + std::to_string(p[3]) +
+                              "): a pixel is a gap (alpha 0) or opaque (alpha 255)");
         }
         const auto found = entry_of.find(Key(p[0], p[1], p[2]));
         if (found != entry_of.end()) {
@@ -100,8 +100,8 @@ SpritePicture SpriteFromRgba(const std::string& file, const PngPicture& rgba, co
             continue;
         }
         if (!nearest) {
-            throw ToolError(where + " has the colour (" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " +
-                            std::to_string(p[2]) + "), which no palette entry has (--nearest takes the closest)");
+            throw FormatError(where + " has the colour (" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " +
+                              std::to_string(p[2]) + "), which no palette entry has (--nearest takes the closest)");
         }
         int best = 0;
         long best_distance = -1;
@@ -120,4 +120,4 @@ SpritePicture SpriteFromRgba(const std::string& file, const PngPicture& rgba, co
     return picture;
 }
 
-}  // namespace brevane::tool
+}  // namespace brevane

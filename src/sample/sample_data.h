@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace brevane::tool {
+namespace brevane {
 
 struct SampleFile {
     std::string path;  // below the data set's folder, with '/'
@@ -19,4 +19,4 @@ std::vector<SampleFile> MakeSampleDataSet(std::uint64_t seed);
 // made like the first from a seed of its own.
 SampleFile MakeExtraSampleLevel(std::uint64_t seed, int k);
 
-}  // namespace brevane::tool
+}  // namespace brevane

@@ -1,11 +1,11 @@
-#include "palette_text.h"
+#include "exchange/palette_text.h"
 
 #include <vector>
 
-#include "text_table.h"
-#include "tool_error.h"
+#include "exchange/format_error.h"
+#include "exchange/text_table.h"
 
-namespace brevane::tool {
+namespace brevane {
 
 std::string PaletteText(const Palette& colours) {
     std::string text;
@@ -23,13 +23,13 @@ Palette ReadPaletteText(const std::string& file, const std::string& text) {
     for (int n = 0; n < 256; ++n) {
         if (n >= static_cast<int>(rows.size())) {
             const int line = rows.empty() ? 1 : rows.back().line + 1;
-            throw ToolError(TextFault(file, line, 1, "entry " + std::to_string(n) + " is missing (the file ends)"));
+            throw FormatError(TextFault(file, line, 1, "entry " + std::to_string(n) + " is missing (the file ends)"));
         }
         const TextRow& row = rows[n];
         ExpectFields(file, row, 5, "index r g b a");
         const int index = FieldNumber(file, row.fields[0], "index", 0, 255);
         if (index != n) {
-            throw ToolError(TextFault(
+            throw FormatError(TextFault(
                 file, row.line, row.fields[0].column,
                 "entry " + std::to_string(n) + " is missing: entries go in order, this is " + std::to_string(index)));
         }
@@ -40,9 +40,10 @@ Palette ReadPaletteText(const std::string& file, const std::string& text) {
         c.a = static_cast<std::uint8_t>(FieldNumber(file, row.fields[4], "a", 0, 255));
     }
     if (rows.size() > 256) {
-        throw ToolError(TextFault(file, rows[256].line, 1, "a palette holds 256 entries, 0 to 255; this is one more"));
+        throw FormatError(
+            TextFault(file, rows[256].line, 1, "a palette holds 256 entries, 0 to 255; this is one more"));
     }
     return colours;
 }
 
-}  // namespace brevane::tool
+}  // namespace brevane

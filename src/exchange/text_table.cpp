@@ -1,10 +1,10 @@
-#include "text_table.h"
+#include "exchange/text_table.h"
 
 #include <charconv>
 
-#include "tool_error.h"
+#include "exchange/format_error.h"
 
-namespace brevane::tool {
+namespace brevane {
 
 namespace {
 
@@ -82,11 +82,11 @@ int FieldNumber(const std::string& file, const TextField& field, const std::stri
     const char* last = first + field.text.size();
     const auto [end, error] = std::from_chars(first, last, value);
     if (field.text.empty() || error == std::errc::invalid_argument || end != last) {
-        throw ToolError(
+        throw FormatError(
             TextFault(file, field.line, field.column, what + " must be a whole number, not \"" + field.text + "\""));
     }
     if (error == std::errc::result_out_of_range || value < lowest || value > highest) {
-        throw ToolError(TextFault(
+        throw FormatError(TextFault(
             file, field.line, field.column,
             what + " " + field.text + " is outside " + std::to_string(lowest) + ".." + std::to_string(highest)));
     }
@@ -95,14 +95,14 @@ int FieldNumber(const std::string& file, const TextField& field, const std::stri
 
 void ExpectFields(const std::string& file, const TextRow& row, std::size_t count, const std::string& layout) {
     if (row.fields.size() > count) {
-        throw ToolError(TextFault(file, row.line, row.fields[count].column,
-                                  "more than the " + std::to_string(count) + " fields of a line (" + layout + ")"));
+        throw FormatError(TextFault(file, row.line, row.fields[count].column,
+                                    "more than the " + std::to_string(count) + " fields of a line (" + layout + ")"));
     }
     if (row.fields.size() < count) {
-        throw ToolError(TextFault(
+        throw FormatError(TextFault(
             file, row.line, 1,
             std::to_string(row.fields.size()) + " fields where " + std::to_string(count) + " belong (" + layout + ")"));
     }
 }
 
-}  // namespace brevane::tool
+}  // namespace brevane

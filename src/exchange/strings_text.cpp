@@ -1,11 +1,11 @@
-#include "strings_text.h"
+#include "exchange/strings_text.h"
 
 #include <cstdint>
 
-#include "text_table.h"
-#include "tool_error.h"
+#include "exchange/format_error.h"
+#include "exchange/text_table.h"
 
-namespace brevane::tool {
+namespace brevane {
 
 namespace {
 
@@ -66,13 +66,13 @@ std::vector<std::u16string> ReadStringsText(const std::string& file, const std::
         }
         const std::string number = text.substr(start, i - start);
         if (number.empty() || i == end || text[i] != '\t') {
-            throw ToolError(TextFault(file, line, static_cast<int>(i - start + 1),
-                                      "a line is the string's number, a tab, then its text"));
+            throw FormatError(TextFault(file, line, static_cast<int>(i - start + 1),
+                                        "a line is the string's number, a tab, then its text"));
         }
         if (number != std::to_string(strings.size())) {
-            throw ToolError(TextFault(file, line, 1,
-                                      "string " + std::to_string(strings.size()) +
-                                          " belongs here: strings go in order from 0, this is " + number));
+            throw FormatError(TextFault(file, line, 1,
+                                        "string " + std::to_string(strings.size()) +
+                                            " belongs here: strings go in order from 0, this is " + number));
         }
         ++i;
         std::u16string units;
@@ -80,7 +80,7 @@ std::vector<std::u16string> ReadStringsText(const std::string& file, const std::
         while (i < end) {
             std::uint32_t code = 0;
             if (!NextCodePoint(text, end, i, code)) {
-                throw ToolError(TextFault(file, line, column, "is not UTF-8 text"));
+                throw FormatError(TextFault(file, line, column, "is not UTF-8 text"));
             }
             if (code == '\\') {
                 const char escaped = i < end ? text[i] : '\0';
@@ -90,13 +90,13 @@ std::vector<std::u16string> ReadStringsText(const std::string& file, const std::
                        : escaped == 'r' ? '\r'
                                         : 0;
                 if (code == 0) {
-                    throw ToolError(TextFault(file, line, column,
-                                              "a backslash begins \\\\, \\t, \\n or \\r (write \\\\ for a backslash)"));
+                    throw FormatError(TextFault(
+                        file, line, column, "a backslash begins \\\\, \\t, \\n or \\r (write \\\\ for a backslash)"));
                 }
                 ++i;
                 ++column;
             } else if (code == 0) {
-                throw ToolError(TextFault(file, line, column, "a string cannot hold the zero character"));
+                throw FormatError(TextFault(file, line, column, "a string cannot hold the zero character"));
             }
             if (code >= 0x10000) {
                 units.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
@@ -112,4 +112,4 @@ std::vector<std::u16string> ReadStringsText(const std::string& file, const std::
     return strings;
 }
 
-}  // namespace brevane::tool
+}  // namespace brevane

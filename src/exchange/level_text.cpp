@@ -1,10 +1,10 @@
-#include "level_text.h"
+#include "exchange/level_text.h"
 
-#include "png_file.h"
-#include "text_table.h"
-#include "tool_error.h"
+#include "exchange/format_error.h"
+#include "exchange/png_file.h"
+#include "exchange/text_table.h"
 
-namespace brevane::tool {
+namespace brevane {
 
 std::vector<std::uint8_t> HeightsPng(const LevelImage& level) {
     PngPicture picture{kLevelSide, kLevelSide, 1, 16, {level.heights.begin(), level.heights.end()}};
@@ -15,12 +15,12 @@ void ReadHeightsPng(const std::string& file, const std::vector<std::uint8_t>& im
     PngPicture picture;
     try {
         picture = DecodePng(image, PngRead::grey16);
-    } catch (const ToolError& error) {
-        throw ToolError(file + ": " + error.what());
+    } catch (const FormatError& error) {
+        throw FormatError(file + ": " + error.what());
     }
     if (picture.width != kLevelSide || picture.height != kLevelSide) {
-        throw ToolError(file + ": is " + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
-                        " pixels, must be " + std::to_string(kLevelSide) + " x " + std::to_string(kLevelSide));
+        throw FormatError(file + ": is " + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
+                          " pixels, must be " + std::to_string(kLevelSide) + " x " + std::to_string(kLevelSide));
     }
     std::copy(picture.samples.begin(), picture.samples.end(), level.heights.begin());
 }
@@ -38,26 +38,26 @@ std::string ObjectsCsv(const LevelImage& level) {
 void ReadObjectsCsv(const std::string& file, const std::string& text, LevelImage& level) {
     const std::vector<TextRow> rows = SplitTable(text, ',', kLevelRecordCount + 2, 7);
     if (rows.empty()) {
-        throw ToolError(TextFault(file, 1, 1, std::string("is empty, must begin with the line ") + kObjectsHeader));
+        throw FormatError(TextFault(file, 1, 1, std::string("is empty, must begin with the line ") + kObjectsHeader));
     }
     std::string header;
     for (const TextField& field : rows[0].fields) {
         header += (header.empty() ? "" : ",") + field.text;
     }
     if (header != kObjectsHeader) {
-        throw ToolError(TextFault(file, rows[0].line, 1, std::string("the first line must be ") + kObjectsHeader));
+        throw FormatError(TextFault(file, rows[0].line, 1, std::string("the first line must be ") + kObjectsHeader));
     }
     LevelImage read = level;
     for (std::size_t k = 0; k < kLevelRecordCount; ++k) {
         if (k + 1 >= rows.size()) {
             const int line = rows.back().line + 1;
-            throw ToolError(TextFault(file, line, 1, "record " + std::to_string(k) + " is missing (the file ends)"));
+            throw FormatError(TextFault(file, line, 1, "record " + std::to_string(k) + " is missing (the file ends)"));
         }
         const TextRow& row = rows[k + 1];
         ExpectFields(file, row, 6, kObjectsHeader);
         const int record = FieldNumber(file, row.fields[0], "record", 0, static_cast<int>(kLevelRecordCount) - 1);
         if (record != static_cast<int>(k)) {
-            throw ToolError(TextFault(
+            throw FormatError(TextFault(
                 file, row.line, row.fields[0].column,
                 "record " + std::to_string(k) + " is missing: records go in order, this is " + std::to_string(record)));
         }
@@ -70,11 +70,11 @@ void ReadObjectsCsv(const std::string& file, const std::string& text, LevelImage
     }
     if (rows.size() > kLevelRecordCount + 1) {
         const TextRow& extra = rows[kLevelRecordCount + 1];
-        throw ToolError(TextFault(file, extra.line, 1,
-                                  "a level holds " + std::to_string(kLevelRecordCount) + " records, 0 to " +
-                                      std::to_string(kLevelRecordCount - 1) + "; this row is one too many"));
+        throw FormatError(TextFault(file, extra.line, 1,
+                                    "a level holds " + std::to_string(kLevelRecordCount) + " records, 0 to " +
+                                        std::to_string(kLevelRecordCount - 1) + "; this row is one too many"));
     }
     level.records = read.records;
 }
 
-}  // namespace brevane::tool
+}  // namespace brevane
