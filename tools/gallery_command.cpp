@@ -4,6 +4,8 @@
 #include <set>
 
 #include "commands.h"
+#include "data/data_file.h"
+#include "data/fold_case.h"
 #include "data/sprite_bank.h"
 #include "data_folder.h"
 #include "display/software_screen.h"
@@ -20,19 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string FoldCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-    return text;
-}
-
-// Exact spelling first, then byte order: the order the data-file lookup uses.
-void SortSpellings(std::vector<std::string>& names, const std::string& exact) {
-    std::sort(names.begin(), names.end(), [&exact](const std::string& a, const std::string& b) {
-        return (a == exact) != (b == exact) ? a == exact : a < b;
-    });
-}
-
 // The names in folder of entries that test says yes to, sorted.
 std::vector<std::string> Names(const fs::path& folder, bool (*test)(const fs::directory_entry&)) {
     std::vector<std::string> names;
@@ -46,11 +35,6 @@ std::vector<std::string> Names(const fs::path& folder, bool (*test)(const fs::di
     return names;
 }
 
-bool IsFolder(const fs::directory_entry& entry) {
-    std::error_code error;
-    return entry.is_directory(error);
-}
-
 bool IsRegularFile(const fs::directory_entry& entry) {
     std::error_code error;
     return entry.is_regular_file(error);
@@ -58,16 +42,10 @@ bool IsRegularFile(const fs::directory_entry& entry) {
 
 // Every regular file in every folder of the data set that spells "levels".
 std::vector<fs::path> LevelFiles() {
-    std::vector<std::string> folders;
-    for (std::string& name : Names(".", IsFolder)) {
-        if (FoldCase(name) == "levels") {
-            folders.push_back(std::move(name));
-        }
-    }
+    const std::vector<std::string> folders = SpellingsIn(".", "levels", EntryKind::folder);
     if (folders.empty()) {
         throw ToolError("the data set has no levels folder (any case of the name)");
     }
-    SortSpellings(folders, "levels");
     std::vector<fs::path> files;
     for (const std::string& folder : folders) {
         std::vector<std::string> names = Names(folder, IsRegularFile);

@@ -1,10 +1,10 @@
 // brevane-tool pack-sprites DIR --palette PAL [--nearest] -o BANK
-#include <cctype>
 #include <iostream>
 #include <map>
 
 #include "commands.h"
 #include "data/file_read.h"
+#include "data/fold_case.h"
 #include "data/palette.h"
 #include "data/sprite_bank.h"
 #include "data_folder.h"
@@ -22,10 +22,7 @@ long SpriteNumber(const std::string& name) {
     if (name.size() < 5) {
         return -1;
     }
-    std::string extension = name.substr(name.size() - 4);
-    for (char& c : extension) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
+    const std::string extension = FoldCase(name.substr(name.size() - 4));
     const std::string digits = name.substr(0, name.size() - 4);
     if (extension != ".png" || digits.size() > 9) {
         return -1;

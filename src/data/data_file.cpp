@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "data/file_read.h"
+#include "data/fold_case.h"
 #include "data/utf8_path.h"
 
 namespace brevane {
@@ -12,44 +13,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string FoldCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-    return text;
-}
-
-enum class Want { folder, regular_file, anything };
-
-bool Fits(const fs::directory_entry& entry, Want want) {
+bool Fits(const fs::directory_entry& entry, EntryKind want) {
     std::error_code error;
     switch (want) {
-        case Want::folder:
+        case EntryKind::folder:
             return entry.is_directory(error);
-        case Want::regular_file:
+        case EntryKind::regular_file:
             return entry.is_regular_file(error);
-        case Want::anything:
+        case EntryKind::anything:
             return entry.symlink_status(error).type() != fs::file_type::not_found;
     }
     return false;
-}
-
-// The names in folder that spell name and are what is wanted: the exact
-// spelling first, then the others in byte order.
-std::vector<std::string> Spellings(const fs::path& folder, const std::string& name, Want want) {
-    const std::string wanted = FoldCase(name);
-    std::vector<std::string> found;
-    std::error_code error;
-    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        std::string entry = it->path().filename().string();
-        if (FoldCase(entry) == wanted && Fits(*it, want)) {
-            found.push_back(std::move(entry));
-        }
-    }
-    std::sort(found.begin(), found.end(), [&name](const std::string& a, const std::string& b) {
-        return (a == name) != (b == name) ? a == name : a < b;
-    });
-    return found;
 }
 
 std::vector<fs::path> Split(std::string_view game_path) {
@@ -60,7 +34,7 @@ std::vector<fs::path> Split(std::string_view game_path) {
 }
 
 // Every path below current that spells parts[at..], in order of preference.
-void Search(const std::vector<fs::path>& parts, std::size_t at, const fs::path& current, Want last,
+void Search(const std::vector<fs::path>& parts, std::size_t at, const fs::path& current, EntryKind last,
             std::vector<fs::path>& found) {
     if (at == parts.size()) {
         found.push_back(current);
@@ -73,19 +47,36 @@ void Search(const std::vector<fs::path>& parts, std::size_t at, const fs::path& 
         Search(parts, at + 1, current / part, last, found);
         return;
     }
-    const Want want = at + 1 == parts.size() ? last : Want::folder;
-    for (const std::string& spelling : Spellings(current, name, want)) {
+    const EntryKind want = at + 1 == parts.size() ? last : EntryKind::folder;
+    for (const std::string& spelling : SpellingsIn(current, name, want)) {
         Search(parts, at + 1, current / Utf8Path(spelling), last, found);
     }
 }
 
 }  // namespace
 
+std::vector<std::string> SpellingsIn(const fs::path& folder, std::string_view name, EntryKind kind) {
+    const std::string wanted = FoldCase(name);
+    std::vector<std::string> found;
+    std::error_code error;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        std::string entry = it->path().filename().string();
+        if (FoldCase(entry) == wanted && Fits(*it, kind)) {
+            found.push_back(std::move(entry));
+        }
+    }
+    std::sort(found.begin(), found.end(), [name](const std::string& a, const std::string& b) {
+        return (a == name) != (b == name) ? a == name : a < b;
+    });
+    return found;
+}
+
 std::vector<fs::path> FindDataPaths(std::string_view game_path) {
     std::vector<fs::path> found;
     const std::vector<fs::path> parts = Split(game_path);
     if (!parts.empty()) {
-        Search(parts, 0, fs::path(), Want::regular_file, found);
+        Search(parts, 0, fs::path(), EntryKind::regular_file, found);
     }
     return found;
 }
@@ -95,7 +86,7 @@ fs::path ResolveDataPath(std::string_view game_path) {
     if (found.empty()) {
         const std::vector<fs::path> parts = Split(game_path);
         if (!parts.empty()) {
-            Search(parts, 0, fs::path(), Want::anything, found);
+            Search(parts, 0, fs::path(), EntryKind::anything, found);
         }
     }
     if (!found.empty()) {

@@ -18,6 +18,15 @@ namespace brevane {
 // Returns every path that fits, in that order of preference; empty when none does.
 std::vector<std::filesystem::path> FindDataPaths(std::string_view game_path);
 
+// What an entry must be to fit: a folder, a regular file (links followed), or
+// anything that is there, a dead link included.
+enum class EntryKind { folder, regular_file, anything };
+
+// The names of the entries in folder ("." when empty) that spell name without
+// regard to ASCII case and are of kind: the exact spelling first, then the
+// others in byte order. The one rule every lookup of a name on disk follows.
+std::vector<std::string> SpellingsIn(const std::filesystem::path& folder, std::string_view name, EntryKind kind);
+
 // The path the loaders open: the first of FindDataPaths. Where no regular file
 // fits, the first entry of any kind that does (a folder, a pipe, a dead link),
 // so that reading it names what it is; failing that the translated path.

@@ -1,5 +1,7 @@
 #include "display/video.h"
 
+#include "data/fold_case.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
@@ -42,21 +44,13 @@ bool ShowsNoWindow(std::string_view driver) {
     return false;
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return lower;
-}
-
 // SDL_VIDEODRIVER names one driver, or under SDL 2 a list of them.
 bool AskedFor(std::string_view driver) {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (asked == nullptr) {
         return false;
     }
-    const std::string list = Lower(asked);
+    const std::string list = FoldCase(asked);
     std::size_t start = 0;
     while (start <= list.size()) {
         const std::size_t end = std::min(list.find(',', start), list.size());
@@ -80,7 +74,7 @@ std::string UnseenWindowReason() {
     if (screen == nullptr || SDL_VideoDriverName(name, sizeof name) == nullptr) {
         return {};
     }
-    const std::string driver = Lower(name);
+    const std::string driver = FoldCase(name);
     if (!ShowsNoWindow(driver) || AskedFor(driver)) {
         return {};
     }
