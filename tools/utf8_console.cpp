@@ -1,8 +1,9 @@
 #include "utf8_console.h"
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 #endif
 
 namespace brevane::tool {
