@@ -288,7 +288,7 @@ class PathTest(ToolCase):
     def test_the_readme_example_finds_a_path_on_the_sample(self):
         readme = open(os.path.join(os.path.dirname(__file__), "..", "..", "README.md")).read()
         commands = [line.split()[1:] for line in readme.splitlines()
-                    if line.strip().startswith("build/brevane-tool ") and "my-set" in line]
+                    if line.strip().startswith("brevane-tool ") and "my-set" in line]
         sample = [c for c in commands if c[0] == "sample"]
         paths = [c for c in commands if c[0] == "path"]
         self.assertTrue(sample and paths, commands)
