@@ -10,7 +10,6 @@ import unittest
 
 import png
 
-import dataset
 from tool_test import ToolCase, read_png, run
 from xsession import TOOL
 
