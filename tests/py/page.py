@@ -27,17 +27,25 @@ def level_option(level):
     return ["--level", level] if level else []
 
 
-def png_rgb(path):
-    """A 768 x 768 PNG file's pixels as r, g, b rows; an alpha channel must be opaque everywhere."""
-    with open(path, "rb") as picture:
-        width, height, rows, info = png.Reader(file=picture).asRGBA8()
-        assert (width, height) == (SIZE, SIZE), (width, height)
-        pixels = b"".join(bytes(row) for row in rows)
-    assert pixels[3::4] == b"\xff" * (SIZE * SIZE), path + " is not opaque everywhere"
+def opaque_rgb(pixels, what):
+    """r, g, b bytes of 768 x 768 r, g, b, a pixels that must be opaque everywhere."""
+    assert pixels[3::4] == b"\xff" * (SIZE * SIZE), what + " is not opaque everywhere"
     rgb = bytearray(SIZE * SIZE * 3)
     for channel in range(3):
         rgb[channel::3] = pixels[channel::4]
     return bytes(rgb)
+
+
+def png_rgba(reader):
+    width, height, rows, info = reader.asRGBA8()
+    assert (width, height) == (SIZE, SIZE), (width, height)
+    return b"".join(bytes(row) for row in rows)
+
+
+def png_rgb(path):
+    """A 768 x 768 PNG file's pixels as r, g, b rows; an alpha channel must be opaque everywhere."""
+    with open(path, "rb") as picture:
+        return opaque_rgb(png_rgba(png.Reader(file=picture)), path)
 
 
 def rendered(folder, level=None):
@@ -60,6 +68,13 @@ def checked(folder, level=None):
 def verdict(line):
     """What a check line says of its file, without the file's name."""
     return line.split(": ", 1)[1]
+
+
+def sparse(path, size):
+    """A file of size bytes that takes no room on disk: reading it costs its size, listing it nothing."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as out:
+        out.truncate(size)
 
 
 def upper_case_names(folder):
@@ -99,15 +114,7 @@ class PageCase(unittest.TestCase):
     def canvas(self):
         """The canvas's pixels as r, g, b rows; every pixel must be opaque."""
         url = self.driver.execute_script("return document.getElementById('canvas').toDataURL('image/png')")
-        data = base64.b64decode(url.split(",", 1)[1])
-        width, height, rows, info = png.Reader(bytes=data).asRGBA8()
-        self.assertEqual((width, height), (SIZE, SIZE))
-        pixels = b"".join(bytes(row) for row in rows)
-        self.assertEqual(pixels[3::4], b"\xff" * (SIZE * SIZE), "the canvas is not opaque everywhere")
-        rgb = bytearray(SIZE * SIZE * 3)
-        for channel in range(3):
-            rgb[channel::3] = pixels[channel::4]
-        return bytes(rgb)
+        return opaque_rgb(png_rgba(png.Reader(bytes=base64.b64decode(url.split(",", 1)[1]))), "the canvas")
 
     def file_list(self):
         return [(item.text, item.get_attribute("class") == "bad")

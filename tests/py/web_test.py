@@ -12,16 +12,9 @@ from selenium.webdriver.common.keys import Keys
 
 import dataset
 from browser import SITE
-from page import PageCase, checked, tool, upper_case_names, verdict
+from page import PageCase, checked, sparse, tool, upper_case_names, verdict
 
 MOST_BYTES = 64 * 1024 * 1024  # the most a data file may hold
-
-
-def sparse(path, size):
-    """A file of size bytes that takes no room on disk: reading it costs its size, listing it nothing."""
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as out:
-        out.truncate(size)
 
 class DataSetTest(PageCase):
     def test_demo_shows_the_sample(self):

@@ -7,8 +7,7 @@ import statistics
 import unittest
 
 import dataset
-from page import PageCase, tool
-from web_test import sparse
+from page import PageCase, sparse, tool
 
 ROUNDS = 3
 
