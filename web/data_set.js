@@ -138,7 +138,8 @@ export class DataSet {
     this.below = below;
     this.base = "";  // the data set's folder below the picked one
     this.read = [];  // every path read, for the tests
-    this.bytes = new Map();  // path below the picked folder -> bytes, for the files read
+    this.bytes = new Map();  // path below the picked folder -> a promise of its bytes, once asked for
+    this.held = new Set();  // the paths whose bytes are in the file system
     const FS = module.FS;
     FS.mkdirTree(ROOT);
     for (const path of inPlace) FS.mkdirTree(ROOT + "/" + path);
@@ -199,31 +200,35 @@ export class DataSet {
   // once and kept in the file system; null when it is no picked file or is
   // too large to be read. The engine then finds it as it is: a folder, an
   // outline that is too large, or nothing.
-  async fill(path) {
+  fill(path) {
     const key = this.picked(path);
-    if (this.bytes.has(key)) return this.bytes.get(key);
-    const entry = this.files.get(key);
+    if (!this.bytes.has(key)) this.bytes.set(key, this.readInto(path, this.files.get(key)));
+    return this.bytes.get(key);
+  }
+
+  async readInto(path, entry) {
     if (!entry || entry.size > this.mostBytes) return null;
     let bytes;
     try {
       bytes = new Uint8Array(await entry.read());
     } catch (error) {
-      console.error(key, error);
+      console.error(entry.path, error);
       return null;  // the outline stays: the engine says the read ended early
     }
-    this.read.push(key);
+    this.read.push(entry.path);
     const node = this.module.FS.lookupPath(path).node;
     node.node_ops = node.ownOps;
     // Owned, not copied: every module that is given these bytes only reads them.
     this.module.FS.writeFile(path, bytes, { canOwn: true });
-    this.bytes.set(key, bytes);
+    this.held.add(entry.path);
     return bytes;
   }
 
   // Gives back the memory of a file read for a look only.
   forget(path) {
     const key = this.picked(path);
-    if (!this.bytes.delete(key)) return;
+    if (!this.held.delete(key)) return;
+    this.bytes.delete(key);
     this.outlineFile(this.module.FS.cwd() + "/" + path, this.files.get(key).size);
   }
 
