@@ -1,11 +1,11 @@
 // brevane-tool gallery [--data DIR] -o OUT
-#include <algorithm>
 #include <iostream>
 #include <set>
 
 #include "commands.h"
 #include "data/data_file.h"
 #include "data/fold_case.h"
+#include "data/level_files.h"
 #include "data/sprite_bank.h"
 #include "data_folder.h"
 #include "display/software_screen.h"
@@ -22,41 +22,6 @@ namespace brevane::tool {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The names in folder of entries that test says yes to, sorted.
-std::vector<std::string> Names(const fs::path& folder, bool (*test)(const fs::directory_entry&)) {
-    std::vector<std::string> names;
-    std::error_code error;
-    fs::directory_iterator it(folder, error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        if (test(*it)) {
-            names.push_back(it->path().filename().string());
-        }
-    }
-    return names;
-}
-
-bool IsRegularFile(const fs::directory_entry& entry) {
-    std::error_code error;
-    return entry.is_regular_file(error);
-}
-
-// Every regular file in every folder of the data set that spells "levels".
-std::vector<fs::path> LevelFiles() {
-    const std::vector<std::string> folders = SpellingsIn(".", "levels", EntryKind::folder);
-    if (folders.empty()) {
-        throw ToolError("the data set has no levels folder (any case of the name)");
-    }
-    std::vector<fs::path> files;
-    for (const std::string& folder : folders) {
-        std::vector<std::string> names = Names(folder, IsRegularFile);
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names) {
-            files.push_back(fs::path(folder) / name);
-        }
-    }
-    return files;
-}
 
 // NAME.png for levels/NAME.dat; a name the output has already (in any case,
 // for folders that ignore case) gets -2, -3, ... after it.
@@ -121,6 +86,9 @@ void AddGalleryCommand(CLI::App& app, int& status) {
     command->callback([folder, output, &status] {
         const fs::path target = Absolute(*output);
         EnterDataFolder(*folder);
+        if (SpellingsIn(".", "levels", EntryKind::folder).empty()) {
+            throw ToolError("the data set has no levels folder (any case of the name)");
+        }
         const std::vector<fs::path> files = LevelFiles();
         std::error_code error;
         fs::create_directories(target / kThumbnailFolder, error);
