@@ -4,8 +4,11 @@
 #include "commands.h"
 #include "data/palette.h"
 #include "data_folder.h"
+#include "doing.h"
 #include "exchange/palette_text.h"
+#include "force_option.h"
 #include "known_file.h"
+#include "write/write_file.h"
 
 namespace brevane::tool {
 
@@ -14,13 +17,20 @@ void AddPackPaletteCommand(CLI::App& app, int& status) {
         "pack-palette", "Make a palette file from 256 lines \"index r g b a\", as palette --text prints them");
     auto path = std::make_shared<std::string>();
     auto output = std::make_shared<std::string>();
+    auto force = std::make_shared<bool>(false);
     command->add_option("TEXT", *path, "Text file of the entries")->required();
-    command->add_option("-o,--output", *output, "Palette file to write")->required();
-    command->callback([path, output, &status] {
-        const std::vector<std::uint8_t> text = ReadInputFile(Utf8Path(*path));
-        const Palette colours = ReadPaletteText(*path, std::string(text.begin(), text.end()));
+    command->add_option("-o,--output", *output, "Palette file to write; an existing one must be of 1024 bytes")
+        ->required();
+    AddForceOption(command, *force, "Replace the output even when it is not of a palette's 1024 bytes");
+    command->callback([path, output, force, &status] {
+        Palette colours{};
+        {
+            const Doing doing(*path);
+            const std::vector<std::uint8_t> text = ReadInputFile(Utf8Path(*path));
+            colours = ReadPaletteText(*path, std::string(text.begin(), text.end()));
+        }
         const std::vector<std::uint8_t> bytes = EncodePalette(colours);
-        WriteFile(Utf8Path(*output), bytes.data(), bytes.size());
+        WriteFile(Utf8Path(*output), bytes.data(), bytes.size(), {OutputKind::palette, *force});
         std::cout << "wrote " << *output << '\n';
         status = 0;
     });

@@ -3,7 +3,9 @@
 
 #include "commands.h"
 #include "data/palette.h"
+#include "data/utf8_path.h"
 #include "exchange/palette_text.h"
+#include "force_option.h"
 #include "known_file.h"
 #include "png_output.h"
 
@@ -29,11 +31,13 @@ void AddPaletteCommand(CLI::App& app, int& status) {
     auto path = std::make_shared<std::string>(GamePathShown(kPalettePath));
     auto output = std::make_shared<std::string>();
     auto text = std::make_shared<bool>(false);
+    auto force = std::make_shared<bool>(false);
     command->add_option("FILE", *path, "Palette file")->capture_default_str();
     auto* png_option = command->add_option("-o,--output", *output, "PNG file to write");
     auto* text_option = command->add_flag("--text", *text, "Print the 256 entries as lines \"index r g b a\" instead");
     png_option->excludes(text_option);
-    command->callback([path, output, text, &status] {
+    AddForceOption(command, *force, "Replace the -o file even when it is not a PNG file");
+    command->callback([path, output, text, force, &status] {
         if (output->empty() && !*text) {
             throw ToolError("palette: give -o FILE.png for the swatch or --text for the entries");
         }
@@ -66,7 +70,7 @@ void AddPaletteCommand(CLI::App& app, int& status) {
                 pixel[2] = colour.b;
             }
         }
-        WritePng(*output, side, side, 3, pixels);
+        WritePng(Utf8Path(*output), side, side, 3, pixels, *force);
         for (int owner = 0; owner < 5; ++owner) {
             const Colour c = colours.entries[kOwnerPaletteEntries[owner]];
             std::cout << (owner < 4 ? "owner " + std::to_string(owner) : std::string("other owners")) << ": entry "

@@ -7,6 +7,8 @@
 #include "commands.h"
 #include "data_folder.h"
 #include "display/video.h"
+#include "exchange/quoted.h"
+#include "force_option.h"
 #include "frame_png.h"
 #include "known_file.h"
 #include "level_option.h"
@@ -23,12 +25,13 @@ PathPoint ParsePoint(const std::string& option, const std::string& text) {
     PathPoint point;
     char comma = 0;
     if (!(in >> point.x >> comma >> point.y) || comma != ',' || !(in >> std::ws).eof()) {
-        throw UsageError(option + ": \"" + text + "\" is not X,Z (two whole numbers)");
+        throw UsageError(option + ": " + Quoted(text) + " is not X,Z (two whole numbers)");
     }
     // The path search covers the coordinate plane of a 128-cell level.
     constexpr int most = 2 * kLevelSide - 1;
     if (point.x < 0 || point.x > most || point.y < 0 || point.y > most) {
-        throw UsageError(option + ": " + text + " is outside the level: X and Z go from 0 to " + std::to_string(most));
+        throw UsageError(option + ": " + Quoted(text) + " is outside the level: X and Z go from 0 to " +
+                         std::to_string(most));
     }
     return point;
 }
@@ -55,13 +58,15 @@ void AddPathCommand(CLI::App& app, int& status) {
     auto to = std::make_shared<std::string>();
     auto output = std::make_shared<std::string>();
     auto level_file = std::make_shared<std::string>();
+    auto force = std::make_shared<bool>(false);
     command->add_option("--data", *folder, "Folder of the data set")->capture_default_str();
     AddLevelOption(command, *level_file);
     command->add_option("--from", *from, "Start, in level coordinates 0..255")->required();
     command->add_option("--to", *to, "Goal, in level coordinates 0..255")->required();
     command->add_option("-o,--output", *output,
                         "Also write the map with the path drawn over it as a PNG (not when there is no path)");
-    command->callback([folder, from, to, output, level_file, &status] {
+    AddForceOption(command, *force, "Replace the -o file even when it is not a PNG file");
+    command->callback([folder, from, to, output, level_file, force, &status] {
         const PathPoint start = ParsePoint("--from", *from);
         const PathPoint goal = ParsePoint("--to", *to);
         const std::filesystem::path target = output->empty() ? std::filesystem::path() : Absolute(*output);
@@ -106,7 +111,7 @@ void AddPathCommand(CLI::App& app, int& status) {
         std::cout << cost << '\n';
         if (!target.empty()) {
             WriteFramePng(
-                chosen.landscape.get(), [&finder] { DrawPath(finder.Path()); }, target);
+                chosen.landscape.get(), [&finder] { DrawPath(finder.Path()); }, target, *force);
         }
         status = 0;
     });

@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "commands.h"
 #include "data_folder.h"
+#include "force_option.h"
 #include "frame_png.h"
 #include "level_option.h"
 #include "world/level.h"
@@ -15,10 +16,13 @@ void AddRenderCommand(CLI::App& app, int& status) {
     auto folder = std::make_shared<std::string>(".");
     auto output = std::make_shared<std::string>();
     auto level_file = std::make_shared<std::string>();
+    auto force = std::make_shared<bool>(false);
     command->add_option("--data", *folder, "Folder of the data set")->capture_default_str();
     AddLevelOption(command, *level_file);
-    command->add_option("-o,--output", *output, "PNG file to write (768 x 768 RGB)")->required();
-    command->callback([folder, output, level_file, &status] {
+    command->add_option("-o,--output", *output, "PNG file to write (768 x 768 RGB); an existing one must be a PNG")
+        ->required();
+    AddForceOption(command, *force, "Replace the output even when it is not a PNG file");
+    command->callback([folder, output, level_file, force, &status] {
         const std::filesystem::path target = Absolute(*output);
         const LevelChoice choice = ChooseLevel(*level_file);
         EnterDataFolder(*folder);
@@ -26,7 +30,7 @@ void AddRenderCommand(CLI::App& app, int& status) {
         LoadData();
         std::unique_ptr<Level> read;
         const Level& shown = ChosenLevel(choice, read);
-        WriteFramePng(shown.landscape.get(), nullptr, target);
+        WriteFramePng(shown.landscape.get(), nullptr, target, *force);
         status = 0;
         if (shown.landscape == nullptr) {
             // The picture is still the viewer's: an all-black map.
