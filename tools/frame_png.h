@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace brevane {
 class Landscape;
@@ -13,6 +14,6 @@ namespace brevane::tool {
 // window (all black for a null ground), lets draw_over add to it, and writes
 // it as a PNG (replacing only a PNG unless force).
 void WriteFramePng(const Landscape* ground, const std::function<void()>& draw_over, const std::filesystem::path& output,
-                   bool force);
+                   bool force, const std::string& shown);
 
 }  // namespace brevane::tool

@@ -76,7 +76,8 @@ GalleryFolder OpenGalleryFolder(const fs::path& output, const fs::path& data, co
     GalleryFolder folder;
     folder.root = output;
     std::error_code error;
-    if (!fs::exists(output, error)) {
+    const bool made = !fs::exists(output, error);
+    if (made) {
         MakeFolder(output);
     } else if (!fs::is_directory(output, error)) {
         throw ToolError(shown + ": is not a folder");
@@ -93,8 +94,13 @@ GalleryFolder OpenGalleryFolder(const fs::path& output, const fs::path& data, co
     if (!ours && Look(output / kGalleryMark, 0).kind != Standing::Kind::nothing) {
         throw ToolError(shown + ": its " + kGalleryMark + " is no list of a gallery's files");
     }
-    folder.thumbnails = ToolFolderIn(output, kThumbnailFolder);
-    for (const std::string& name : Entries(folder.thumbnails)) {
+    const fs::path thumbnails = output / kThumbnailFolder;
+    const Standing standing = Look(thumbnails, 0);
+    if (standing.kind == Standing::Kind::link) {
+        ToolFolderIn(output, kThumbnailFolder);  // refuses it, in the words of every such refusal
+    }
+    for (const std::string& name :
+         standing.kind == Standing::Kind::folder ? Entries(thumbnails) : std::vector<std::string>()) {
         if (folder.own.count(std::string(kThumbnailFolder) + "/" + name) == 0) {
             folder.others.insert(FoldCase(name));
             strangers.push_back(std::string(kThumbnailFolder) + "/" + name);
@@ -111,6 +117,7 @@ GalleryFolder OpenGalleryFolder(const fs::path& output, const fs::path& data, co
     if (folder.others.count("index.html") != 0) {
         throw ToolError(Utf8Text(output / "index.html") + ": was not written by the gallery, so it is not replaced");
     }
+    folder.thumbnails = ToolFolderIn(output, kThumbnailFolder);
     return folder;
 }
 

@@ -111,7 +111,7 @@ void AddPathCommand(CLI::App& app, int& status) {
         std::cout << cost << '\n';
         if (!target.empty()) {
             WriteFramePng(
-                chosen.landscape.get(), [&finder] { DrawPath(finder.Path()); }, target, *force);
+                chosen.landscape.get(), [&finder] { DrawPath(finder.Path()); }, target, *force, *output);
         }
         status = 0;
     });

@@ -13,7 +13,8 @@ std::vector<std::uint8_t> PngBytes(const std::filesystem::path& path, int width,
 
 // Writes them as the PNG file path (write/write_file.h): an existing file is
 // replaced only when it is a PNG, or with force. Throws ToolError.
+// shown: how messages name it (the path when empty).
 void WritePng(const std::filesystem::path& path, int width, int height, int channels,
-              const std::vector<std::uint8_t>& pixels, bool force);
+              const std::vector<std::uint8_t>& pixels, bool force, const std::string& shown = "");
 
 }  // namespace brevane::tool

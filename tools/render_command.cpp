@@ -30,7 +30,7 @@ void AddRenderCommand(CLI::App& app, int& status) {
         LoadData();
         std::unique_ptr<Level> read;
         const Level& shown = ChosenLevel(choice, read);
-        WriteFramePng(shown.landscape.get(), nullptr, target, *force);
+        WriteFramePng(shown.landscape.get(), nullptr, target, *force, *output);
         status = 0;
         if (shown.landscape == nullptr) {
             // The picture is still the viewer's: an all-black map.

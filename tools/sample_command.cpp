@@ -9,6 +9,7 @@
 #include "exchange/quoted.h"
 #include "force_option.h"
 #include "sample/sample_data.h"
+#include "write/file_system.h"
 #include "write/place_rule.h"
 #include "write/write_file.h"
 
@@ -82,6 +83,18 @@ void AddSampleCommand(CLI::App& app, int& status) {
                     throw ToolError(Utf8Text(there) +
                                     ": is there already; sample writes a new data set and replaces nothing "
                                     "(--force replaces its files)");
+                }
+            }
+        }
+        // The folders it puts inside DIR are checked before any is made: a
+        // link among them would take the writing out of DIR.
+        for (const SampleFile& file : files) {
+            const std::filesystem::path path = Utf8Path(file.path);
+            std::filesystem::path at = root;
+            for (auto part = path.begin(); std::next(part) != path.end(); ++part) {
+                at /= *part;
+                if (Look(at, 0).kind == Standing::Kind::link) {
+                    ToolFolderIn(at.parent_path(), Utf8Text(*part));  // refuses it
                 }
             }
         }

@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 
 std::string PlaceRefusal(const Standing& old) {
     if (!old.problem.empty()) {
-        return "cannot be looked at: " + old.problem;
+        return "cannot be written: " + old.problem;
     }
     switch (old.kind) {
         case Standing::Kind::nothing:

@@ -45,7 +45,7 @@ WriteBatch::~WriteBatch() {
 void WriteBatch::Add(const fs::path& target, const void* bytes, std::size_t length, const WriteRules& rules) {
     const std::string why = TryAdd(target, bytes, length, rules);
     if (!why.empty()) {
-        throw ToolError(Utf8Text(target) + ": " + why);
+        throw ToolError((rules.shown.empty() ? Utf8Text(target) : rules.shown) + ": " + why);
     }
 }
 
@@ -83,7 +83,7 @@ void WriteBatch::RemoveLeftovers(const fs::path& target) {
 }
 
 std::string WriteBatch::TryAdd(const fs::path& target, const void* bytes, std::size_t length, const WriteRules& rules) {
-    const Doing doing(Utf8Text(target));
+    const Doing doing(rules.shown.empty() ? Utf8Text(target) : rules.shown);
     const std::string too_large = SizeRefusal(rules.kind, length);
     if (!too_large.empty()) {
         return too_large;
@@ -104,6 +104,7 @@ std::string WriteBatch::TryAdd(const fs::path& target, const void* bytes, std::s
 
     Entry entry;
     entry.target = target;
+    entry.shown = rules.shown.empty() ? Utf8Text(target) : rules.shown;
     NewFile file;
     std::string why;
     bool made = false;
@@ -140,7 +141,7 @@ void WriteBatch::Commit() {
     for (Entry& entry : entries) {
         std::string why;
         if (!ReplaceWith(entry.temporary, entry.target, why)) {
-            throw ToolError(Utf8Text(entry.target) + ": cannot be written: " + why);
+            throw ToolError(entry.shown + ": cannot be written: " + why);
         }
         entry.held->Release();
         entry.held.reset();

@@ -36,6 +36,8 @@ struct WriteRules {
     // Replace a file of another kind. Overrides the kind guard alone: never
     // the link, folder or permission rules, nor the size a data file may have.
     bool force = false;
+    // How messages name the target (as the user gave it); its path when empty.
+    std::string shown = {};
 };
 
 // Writes bytes as the whole of target, whose folder must be there. Throws
@@ -67,6 +69,7 @@ private:
     struct Entry {
         std::filesystem::path target;
         std::filesystem::path temporary;
+        std::string shown;
         std::unique_ptr<HeldTemporary> held;
     };
     // The temporaries of earlier runs in folder, listed once per batch, so that
