@@ -128,7 +128,8 @@ class WriteTest(WineToolCase):
         colours, level = dataset.map_data_set(self.dir)
         target = self.path("map.png")
         with open(target, "wb") as old:
-            old.write(b"an older file, longer than nothing" * 1000)
+            # An older picture (render replaces only PNG files), longer than the new one.
+            old.write(b"\x89PNG\r\n\x1a\n" + b"an older file, longer than nothing" * 100000)
         for attempt in range(2):
             with self.subTest(attempt=attempt):
                 self.assert_ok(exe("render", "--data", self.dir, "-o", target))

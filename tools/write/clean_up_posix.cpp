@@ -65,7 +65,8 @@ void StartCleanUp() {
 }
 
 HeldTemporary::HeldTemporary(const std::filesystem::path& path) {
-    const std::string& text = path.native();
+    std::error_code error;
+    const std::string text = std::filesystem::absolute(path, error).native();  // the folder may change after
     auto* held = new Node{new char[text.size() + 1], nullptr, nullptr};
     std::memcpy(held->path, text.c_str(), text.size() + 1);
     const Blocked blocked;

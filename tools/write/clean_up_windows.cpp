@@ -47,7 +47,8 @@ void StartCleanUp() {
 }
 
 HeldTemporary::HeldTemporary(const std::filesystem::path& path) {
-    auto* held = new Node{path.native(), nullptr, nullptr};
+    std::error_code error;
+    auto* held = new Node{std::filesystem::absolute(path, error).native(), nullptr, nullptr};
     EnterCriticalSection(&Guard());
     held->next = first;
     if (first != nullptr) {

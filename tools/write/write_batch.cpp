@@ -1,4 +1,6 @@
+#include <optional>
 #include "data/utf8_path.h"
+
 #include "doing.h"
 #include "tool_error.h"
 #include "write/file_system.h"
@@ -108,6 +110,8 @@ std::string WriteBatch::TryAdd(const fs::path& target, const void* bytes, std::s
     NewFile file;
     std::string why;
     bool made = false;
+    // A stop between the making and the holding would leave the temporary.
+    std::optional<SignalsWait> waiting(std::in_place);
     for (unsigned tries = 0; tries < kNameTries && !made; ++tries) {
         entry.temporary = FolderOf(target) / TemporaryName(Utf8Text(target.filename()), ThisProcess(), count++);
         bool taken = false;
@@ -120,6 +124,7 @@ std::string WriteBatch::TryAdd(const fs::path& target, const void* bytes, std::s
         return "cannot be written: " + why;
     }
     entry.held = std::make_unique<HeldTemporary>(entry.temporary);
+    waiting.reset();
     const auto* data = static_cast<const std::uint8_t*>(bytes);
     bool ok = file.Write(data, length, why) && file.Finish(replacing ? &old : nullptr, why);
     std::string problem = ok ? "" : "cannot be written: " + why;
