@@ -4,6 +4,7 @@ JOBS ?= $(shell nproc)
 SAMPLE := $(BUILD)/sample
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FUZZ_SECONDS ?= 30
+PYTHON := /usr/bin/python3
 MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps build run test bench sanitize fuzz fuzz-smoke docs package clean web web-test windows test-windows test-sdl12
@@ -36,6 +37,7 @@ test: build
 
 bench: build
 	@$(BUILD)/brevane-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	@$(PYTHON) bench/gallery_scaling.py $(BUILD)/brevane-tool
 
 # The unit and tool tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
@@ -77,7 +79,6 @@ web-test: web
 # The 32-bit Windows zip, dist/brevane-VERSION-win32.zip. Its own setup step
 # installs MinGW, Wine and the cross-built SDL and libpng (once per folder).
 WINDOWS_BUILD ?= build-windows
-PYTHON := /usr/bin/python3
 
 windows: deps
 	@sh scripts/windows-deps.sh $(WINDOWS_BUILD)/deps

@@ -2,12 +2,16 @@
 # Runs every fuzz target for a while from seed corpora made by fuzz_seeds.
 # Usage: fuzz.sh BUILD_FOLDER SECONDS [RUNS]
 # With RUNS, each target instead runs that many inputs in all (over several jobs).
-# A target that is missing, crashes, or leaves a finding fails the run.
+# A target that is missing, crashes, or leaves a finding fails the run, and so
+# does one that allocates more than a few data files' worth at once
+# (-malloc_limit_mb) or grows past -rss_limit_mb: a size some header merely
+# claims must never become memory.
 set -u
 build=$1
 seconds=$2
 runs=${3:-}
-targets="level palette sprite_bank language roundtrip"
+targets="level palette sprite_bank language roundtrip objects_csv strings_text palette_text png"
+limits="-rss_limit_mb=1024 -malloc_limit_mb=64"
 corpus="$build/corpus"
 rm -rf "$corpus"
 if ! "$build/fuzz_seeds" "$corpus"; then
@@ -20,6 +24,7 @@ failed=0
 for target in $targets; do
     case $target in
         level) max_len=200000 ;;
+        objects_csv|strings_text) max_len=65536 ;;
         *) max_len=8192 ;;
     esac
     fuzzer="$build/fuzz_$target"
@@ -35,13 +40,13 @@ for target in $targets; do
     if [ -n "$runs" ]; then
         jobs=$(nproc)
         per_job=$(( (runs + jobs - 1) / jobs ))
-        (cd "$work" && "../fuzz_$target" -max_len=$max_len -runs=$per_job -jobs=$jobs -workers=$jobs \
+        (cd "$work" && "../fuzz_$target" $limits -max_len=$max_len -runs=$per_job -jobs=$jobs -workers=$jobs \
             -artifact_prefix="./" -print_final_stats=1 "../corpus/$target" >/dev/null 2>&1)
         status=$?
         inputs=$(cat "$work"/fuzz-*.log 2>/dev/null | awk '/stat::number_of_executed_units/ {n += $2} END {print n + 0}')
         grep -hE 'ERROR|SUMMARY' "$work"/fuzz-*.log 2>/dev/null
     else
-        "$fuzzer" -max_len=$max_len -max_total_time="$seconds" -print_final_stats=1 \
+        "$fuzzer" $limits -max_len=$max_len -max_total_time="$seconds" -print_final_stats=1 \
             -artifact_prefix="$work/" "$corpus/$target" >"$work/log" 2>&1
         status=$?
         inputs=$(awk '/stat::number_of_executed_units/ {print $2}' "$work/log")

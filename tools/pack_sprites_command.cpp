@@ -4,35 +4,25 @@
 
 #include "commands.h"
 #include "data/file_read.h"
-#include "data/fold_case.h"
 #include "data/palette.h"
 #include "data/sprite_bank.h"
 #include "data_folder.h"
+#include "doing.h"
 #include "exchange/format_error.h"
 #include "exchange/sprite_picture.h"
+#include "force_option.h"
 #include "known_file.h"
+#include "sprite_numbers.h"
+#include "write/file_system.h"
+#include "write/write_file.h"
 
 namespace brevane::tool {
 
 namespace {
 
-// The sprite number of a file named as sprites names them (NNNN.png, digits
-// only, ".png" in any case); -1 for every other name.
-long SpriteNumber(const std::string& name) {
-    if (name.size() < 5) {
-        return -1;
-    }
-    const std::string extension = FoldCase(name.substr(name.size() - 4));
-    const std::string digits = name.substr(0, name.size() - 4);
-    if (extension != ".png" || digits.size() > 9) {
-        return -1;
-    }
-    for (char c : digits) {
-        if (c < '0' || c > '9') {
-            return -1;
-        }
-    }
-    return std::stol(digits);
+std::string TooLarge(const std::filesystem::path& path) {
+    return Utf8Text(path) + ": the bank would grow past the " + std::to_string(kDataFileMostBytes) +
+           " bytes a data file may hold";
 }
 
 }  // namespace
@@ -44,12 +34,16 @@ void AddPackSpritesCommand(CLI::App& app, int& status) {
     auto palette_path = std::make_shared<std::string>(GamePathShown(kPalettePath));
     auto output = std::make_shared<std::string>();
     auto nearest = std::make_shared<bool>(false);
+    auto force = std::make_shared<bool>(false);
     command->add_option("DIR", *folder, "Folder of NNNN.png files")->required()->type_name("");
     auto* palette_option = command->add_option("--palette", *palette_path, "Palette file the colours are looked up in")
                                ->capture_default_str()
                                ->type_name("FILE");
     command->add_flag("--nearest", *nearest, "Give a colour no palette entry has the nearest entry, and count them");
-    command->add_option("-o,--output", *output, "Sprite bank file to write")->required()->type_name("FILE");
+    command->add_option("-o,--output", *output, "Sprite bank file to write; an existing one must begin with PSFB")
+        ->required()
+        ->type_name("FILE");
+    AddForceOption(command, *force, "Replace the output even when it is no sprite bank");
     command->footer(
         "A fully transparent pixel is a gap; an opaque one must have exactly the colour of a palette entry\n"
         "(the first such entry is taken). A missing number is an empty sprite.\n"
@@ -59,7 +53,7 @@ void AddPackSpritesCommand(CLI::App& app, int& status) {
         "\n"
         "Examples:\n"
         "  brevane-tool pack-sprites sprites --palette my-set/data/pal0-c.dat -o my-set/data/hspr0-0.dat");
-    command->callback([folder, palette_path, palette_option, output, nearest, &status] {
+    command->callback([folder, palette_path, palette_option, output, nearest, force, &status] {
         Palette colours{};
         if (!LoadPalette(palette_path->c_str(), &colours)) {
             const DataFile file = ReadDataFile(*palette_path);
@@ -72,61 +66,85 @@ void AddPackSpritesCommand(CLI::App& app, int& status) {
         std::error_code error;
         std::filesystem::directory_iterator entries(Utf8Path(*folder), error);
         if (error) {
-            throw ToolError(*folder + ": cannot be read: " + error.message());
+            throw ToolError(*folder + ": cannot be read: " + Reason(error));
         }
-        for (const auto& entry : entries) {
-            const long number = SpriteNumber(entry.path().filename().string());
+        for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+            const long number = SpriteNumber(Utf8Text(entries->path().filename()));
             if (number < 0) {
                 continue;
             }
-            if (!files.emplace(number, entry.path()).second) {
-                throw ToolError(entry.path().string() + ": sprite " + std::to_string(number) + " is also " +
-                                files[number].string());
+            if (!files.emplace(number, entries->path()).second) {
+                throw ToolError(Utf8Text(entries->path()) + ": sprite " + std::to_string(number) + " is also " +
+                                Utf8Text(files[number]));
             }
+        }
+        if (error) {
+            throw ToolError(*folder + ": cannot be read: " + Reason(error));
         }
         // A bank larger than a data file may be is refused by the loader;
         // counting a sprite number far past the rest against that keeps a
         // stray 999999999.png from making a bank of a billion empty sprites.
         if (!files.empty() &&
             static_cast<std::uint64_t>(files.rbegin()->first) * kSpriteDirectoryEntryBytes > kDataFileMostBytes) {
-            throw ToolError(files.rbegin()->second.string() + ": sprite number too large for a bank");
+            throw ToolError(Utf8Text(files.rbegin()->second) + ": sprite number too large for a bank");
         }
         const std::size_t count = files.empty() ? 0 : static_cast<std::size_t>(files.rbegin()->first) + 1;
-        std::vector<SpritePicture> pictures(count);
-        std::uint64_t nearest_count = 0;
-        std::uint64_t total_bytes = kSpriteBankHeaderBytes + kSpriteDirectoryEntryBytes * count;
+
+        // Twice over the pictures, row by row: first to count the bank's
+        // bytes, then to make them, so that memory follows the bank made
+        // (never larger than a data file) and never a picture's claims.
+        std::uint64_t total = kSpriteBankHeaderBytes + kSpriteDirectoryEntryBytes * std::uint64_t{count};
         for (const auto& [number, path] : files) {
-            const std::vector<std::uint8_t> file = ReadInputFile(path);
-            PngPicture rgba;
+            const Doing doing(Utf8Text(path));
+            std::uint64_t ignored = 0;
             try {
-                rgba = DecodePng(file, PngRead::rgba8);
+                total +=
+                    PackSpritePng(Utf8Text(path), ReadInputFile(path), colours, *nearest, ignored, nullptr).row_bytes;
             } catch (const FormatError& error) {
-                throw ToolError(path.string() + ": " + error.what());
+                throw ToolError(error.what());
             }
-            if (rgba.width > 0xFFFF || rgba.height > 0xFFFF) {
-                throw ToolError(path.string() + ": is " + std::to_string(rgba.width) + " x " +
-                                std::to_string(rgba.height) + " pixels, a sprite is at most 65535 x 65535");
-            }
-            pictures[static_cast<std::size_t>(number)] =
-                SpriteFromRgba(path.string(), rgba, colours, *nearest, nearest_count);
-            // The most the rows can take: every pixel a byte and a control byte, and the row's 0.
-            total_bytes += 2 * static_cast<std::uint64_t>(rgba.width) * rgba.height + rgba.height;
-            if (total_bytes > kDataFileMostBytes) {
-                throw ToolError(path.string() + ": the bank would grow past the " + std::to_string(kDataFileMostBytes) +
-                                " bytes a data file may hold");
+            if (total > kDataFileMostBytes) {
+                throw ToolError(TooLarge(path));
             }
         }
-        const std::vector<std::uint8_t> bytes = EncodeSpriteBank(pictures);
-        if (bytes.size() > kDataFileMostBytes) {
-            throw ToolError(*output + ": the bank would be " + std::to_string(bytes.size()) +
-                            " bytes, more than a data file may hold");
+        std::vector<std::uint8_t> bank = SpriteBankHead(count);
+        bank.reserve(static_cast<std::size_t>(total));
+        std::uint64_t nearest_count = 0;
+        std::vector<long> numbers;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto file = files.find(static_cast<long>(i));
+            const std::size_t offset = bank.size();
+            if (file == files.end()) {
+                SetSpriteEntry(bank, i, 0, 0, offset);  // a missing number is an empty sprite
+                continue;
+            }
+            const Doing doing(Utf8Text(file->second));
+            SpriteRowsFacts facts;
+            try {
+                facts = PackSpritePng(Utf8Text(file->second), ReadInputFile(file->second), colours, *nearest,
+                                      nearest_count, &bank);
+            } catch (const FormatError& error) {
+                throw ToolError(error.what());  // the file changed since the first pass
+            }
+            if (bank.size() > kDataFileMostBytes) {
+                throw ToolError(TooLarge(file->second));
+            }
+            SetSpriteEntry(bank, i, facts.width, facts.height, offset);
+            numbers.push_back(file->first);
         }
-        WriteFile(Utf8Path(*output), bytes.data(), bytes.size());
+        WriteFile(Utf8Path(*output), bank.data(), bank.size(), {OutputKind::sprite_bank, *force});
         if (nearest_count > 0) {
             std::cerr << "brevane-tool: " << nearest_count
                       << " pixels had a colour no palette entry has and took the nearest\n";
         }
-        std::cout << "wrote " << count << " sprites (" << files.size() << " from files) to " << *output << '\n';
+        std::cout << "wrote " << count << " sprites to " << *output << " from " << files.size() << " pictures";
+        if (!numbers.empty()) {
+            std::cout << ", numbers " << NumberRuns(numbers);
+        }
+        if (files.size() < count) {
+            std::cout << "; the other " << count - files.size() << " are empty";
+        }
+        std::cout << '\n';
         status = 0;
     });
 }

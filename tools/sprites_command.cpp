@@ -1,4 +1,5 @@
 // brevane-tool sprites BANK [--palette FILE] -o DIR
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <vector>
@@ -9,8 +10,12 @@
 #include "data/utf8_path.h"
 #include "data_folder.h"
 #include "exchange/sprite_picture.h"
+#include "force_option.h"
 #include "known_file.h"
 #include "png_output.h"
+#include "sprite_numbers.h"
+#include "write/file_system.h"
+#include "write/write_file.h"
 
 namespace brevane::tool {
 
@@ -22,11 +27,12 @@ namespace {
 constexpr std::uint64_t kReadsPerByte = 16;
 constexpr std::uint64_t kReadMargin = std::uint64_t{1} << 24;
 
-// Writes sprite index as folder/NNNN.png, adding the bytes its rows took to
-// bytes_read. False, with problem set, when it cannot be drawn; false with
-// problem empty when there is nothing to draw (a width of 0 and no run).
+// Adds sprite index as folder/NNNN.png to batch, adding the bytes its rows
+// took to bytes_read. False, with problem set, when it cannot be drawn; false
+// with problem empty when there is nothing to draw (a width of 0 and no run).
 bool ExportSprite(const SpriteBank& bank, std::uint32_t index, const std::filesystem::path& folder,
-                  std::uint64_t& bytes_read, std::string& problem) {
+                  std::uint64_t& bytes_read, std::string& problem, WriteBatch& batch, bool force,
+                  std::vector<std::string>& names) {
     SpritePicture picture;
     std::size_t read = 0;
     const bool drawn = SpritePictureOf(bank, index, picture, read, problem);
@@ -42,8 +48,35 @@ bool ExportSprite(const SpriteBank& bank, std::uint32_t index, const std::filesy
     char name[32];
     std::snprintf(name, sizeof name, "%04u.png", index);
     const std::vector<std::uint8_t> pixels(rgba.samples.begin(), rgba.samples.end());
-    WritePng(folder / name, rgba.width, rgba.height, 4, pixels);
+    const std::vector<std::uint8_t> file = PngBytes(folder / name, rgba.width, rgba.height, 4, pixels);
+    batch.Add(folder / name, file.data(), file.size(), {OutputKind::png, force});
+    names.push_back(name);
     return true;
+}
+
+// The numbered pictures in folder (NNNN.png in any case, as pack-sprites
+// takes them) that are not among names: an export into it would leave them to
+// be packed as sprites the bank does not have.
+std::vector<std::string> OtherNumbered(const std::filesystem::path& folder, const std::vector<std::string>& names) {
+    std::vector<std::string> others;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error); !error && it != std::filesystem::directory_iterator();
+         it.increment(error)) {
+        const std::string name = Utf8Text(it->path().filename());
+        if (SpriteNumber(name) >= 0 && std::find(names.begin(), names.end(), name) == names.end()) {
+            others.push_back(name);
+        }
+    }
+    std::sort(others.begin(), others.end());
+    return others;
+}
+
+std::string FewNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size() && i < 5; ++i) {
+        text += (i == 0 ? "" : ", ") + names[i];
+    }
+    return names.size() > 5 ? text + " and " + std::to_string(names.size() - 5) + " more" : text;
 }
 
 }  // namespace
@@ -53,20 +86,25 @@ void AddSpritesCommand(CLI::App& app, int& status) {
     auto bank_path = std::make_shared<std::string>();
     auto palette_path = std::make_shared<std::string>(GamePathShown(kPalettePath));
     auto output = std::make_shared<std::string>();
+    auto force = std::make_shared<bool>(false);
     command->add_option("BANK", *bank_path, "Sprite bank file")->required()->type_name("");
     auto* palette_option =
         command->add_option("--palette", *palette_path, "Palette file")->capture_default_str()->type_name("FILE");
     command->add_option("-o,--output", *output, "Folder to write the PNG files into (made when missing)")
         ->required()
         ->type_name("DIR");
+    AddForceOption(command, *force,
+                   "Remove numbered pictures of an earlier export that this one does not write, and replace "
+                   "NNNN.png files that are no PNG");
     command->footer(
         "Pixels no run draws are transparent. A damaged sprite is named on standard error and skipped.\n"
+        "A folder that holds numbered pictures this export would not write is refused unless --force.\n"
         "\n"
         "Exit status: 0 when no sprite was damaged, 1 when one was, 2 on an error.\n"
         "\n"
         "Examples:\n"
         "  brevane-tool sprites my-set/data/hspr0-0.dat --palette my-set/data/pal0-c.dat -o sprites");
-    command->callback([bank_path, palette_path, palette_option, output, &status] {
+    command->callback([bank_path, palette_path, palette_option, output, force, &status] {
         // The bank first: it is what the user named.
         SpriteBank bank;
         if (!LoadSpriteBank(bank_path->c_str(), &bank)) {
@@ -87,8 +125,12 @@ void AddSpritesCommand(CLI::App& app, int& status) {
         std::filesystem::create_directories(Utf8Path(*output), error);
         if (error) {
             FreeSpriteBank(&bank);
-            throw ToolError(*output + ": cannot be made: " + error.message());
+            throw ToolError(*output + ": cannot be made: " + Reason(error));
         }
+        // Every picture is complete beside its name before any replaces an
+        // older one: a failed export leaves the folder as it was.
+        WriteBatch batch;
+        std::vector<std::string> names;
         int written = 0;
         status = 0;
         const std::uint64_t most_reads = kReadsPerByte * static_cast<std::uint64_t>(bank.fileSize) + kReadMargin;
@@ -104,14 +146,33 @@ void AddSpritesCommand(CLI::App& app, int& status) {
                 continue;  // nothing to draw: no file
             }
             std::string problem;
-            if (ExportSprite(bank, i, Utf8Path(*output), bytes_read, problem)) {
+            if (ExportSprite(bank, i, Utf8Path(*output), bytes_read, problem, batch, *force, names)) {
                 ++written;
             } else if (!problem.empty()) {
                 std::cerr << "brevane-tool: " << *bank_path << ": sprite " << i << ' ' << problem << '\n';
                 status = 1;
             }
         }
-        std::cout << "wrote " << written << " of " << bank.count << " sprites to " << *output << '\n';
+        const std::vector<std::string> others = OtherNumbered(Utf8Path(*output), names);
+        if (!others.empty() && !*force) {
+            FreeSpriteBank(&bank);
+            throw ToolError(*output + ": holds numbered pictures this export does not write (" + FewNames(others) +
+                            "), which pack-sprites would pack as sprites the bank does not have (--force removes "
+                            "them)");
+        }
+        batch.Commit();
+        for (const std::string& other : others) {
+            const std::filesystem::path path = Utf8Path(*output) / Utf8Path(other);
+            std::string why;
+            if (Look(path, 0).kind == Standing::Kind::file && !RemoveFile(path, why)) {
+                throw ToolError(Utf8Text(path) + ": cannot be removed: " + why);
+            }
+        }
+        std::cout << "wrote " << written << " of " << bank.count << " sprites to " << *output;
+        if (!others.empty()) {
+            std::cout << " and removed " << others.size() << " pictures of an earlier export";
+        }
+        std::cout << '\n';
         FreeSpriteBank(&bank);
     });
 }

@@ -3,7 +3,8 @@
 
 #include "commands.h"
 #include "data/language.h"
-#include "data/language_text.h"
+#include "doing.h"
+#include "exchange/strings_text.h"
 #include "known_file.h"
 
 namespace brevane::tool {
@@ -21,15 +22,17 @@ void AddStringsCommand(CLI::App& app, int& status) {
         "  brevane-tool strings my-set/language/lang00.dat\n"
         "  brevane-tool strings my-set/language/lang00.dat > strings.txt");
     command->callback([path, &status] {
-        if (!LoadLanguage(path->c_str())) {
-            const DataFile file = ReadDataFile(*path);
-            throw ToolError(ShownName(file) + ": " + LoadProblem(file, FileKind::language));
+        // The file as the language loader reads it, every byte of it: what
+        // pack-strings makes of this text is the same file.
+        const DataFile file = ReadKnownFile(*path, FileKind::language);
+        const Doing doing(ShownName(file));
+        const StringsTextFacts facts = WriteStringsText(file.bytes, std::cout);
+        std::cout.flush();
+        if (facts.strings > kIndexedStrings) {
+            std::cerr << "brevane-tool: " << ShownName(file) << ": strings " << kIndexedStrings << " to "
+                      << facts.strings - 1 << " lie past the " << kIndexedStrings
+                      << " the viewer indexes (printed all the same)\n";
         }
-        const int total = LanguageStringTotal();
-        for (int n = 0; n < total; ++n) {
-            std::cout << n << '\t' << LanguageStringLine(n) << '\n';
-        }
-        FreeLanguage();
         status = 0;
     });
 }

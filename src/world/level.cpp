@@ -12,6 +12,11 @@ Level::Level(const char* path) {
     LoadFile(path);
 }
 
+Level::Level(const std::uint8_t* image, std::size_t length) {
+    InitOwnerColours();
+    Parse(image, length);
+}
+
 Level::~Level() = default;
 
 void Level::LoadFile(const char* path) {

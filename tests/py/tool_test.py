@@ -485,7 +485,7 @@ class StringsTest(ToolCase):
         self.assertEqual(code, 0, err)
         self.assertEqual(out.split("\n"), [
             "0\tplain", "1\t", "2\ttab\\there", "3\tback\\\\slash\\nnext", "4\twave \U0001F30A",
-            "5\t\uFFFDA", "6\t\uFFFD", "7\tcaf\u00e9", ""])
+            "5\t\\uD800A", "6\t\\uDC00", "7\tcaf\u00e9", "no zero unit after the last string", ""])
 
     def test_a_missing_file_is_an_error(self):
         self.assert_one_line_error(run("strings", "nope.dat", cwd=self.dir), 2, "nope.dat", "missing")
@@ -616,8 +616,8 @@ class LevelOptionTest(ToolCase):
                 if damage:
                     damage()
                 target = self.path("map.png")
-                with open(target, "wb") as old:
-                    old.write(b"not a picture")
+                with open(target, "wb") as old:  # an older picture, which the black map replaces
+                    png.Writer(1, 1, greyscale=True).write(old, [[200]])
                 self.assert_one_line_error(run("render", "--data", self.dir, *extra, "-o", target, cwd=self.dir),
                                            1, words, "black")
                 self.assertEqual(b"".join(read_png(target)[3]), dataset.black_picture(), "the viewer's black map")
