@@ -9,10 +9,9 @@ namespace brevane::tool {
 
 void WritePng(const std::filesystem::path& path, int width, int height, int channels,
               const std::vector<std::uint8_t>& pixels) {
-    PngPicture picture{width, height, channels, 8, std::vector<std::uint16_t>(pixels.begin(), pixels.end())};
     std::vector<std::uint8_t> file;
     try {
-        file = EncodePng(picture);
+        file = EncodePixelsPng(width, height, channels, pixels.data());
     } catch (const FormatError& error) {
         throw ToolError(path.string() + ": cannot be written: " + error.what());
     }
