@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 30
 PYTHON := /usr/bin/python3
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run test bench sanitize fuzz fuzz-smoke docs package clean web web-test windows test-windows test-sdl12
+.PHONY: all deps build run test bench bench-tools sanitize fuzz fuzz-smoke docs package clean web web-test windows test-windows test-sdl12
 
 all: build
 
@@ -38,6 +38,12 @@ test: build
 bench: build
 	@$(BUILD)/brevane-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@$(PYTHON) bench/gallery_scaling.py $(BUILD)/brevane-tool
+
+# The tools and the viewer against the commands they are measured by, each
+# row a ratio taken in one run (ImageMagick, optipng, classic SDL, a bare window).
+bench-tools: build
+	@sh scripts/bench-deps.sh
+	@$(PYTHON) bench/tool_timings.py $(BUILD)
 
 # The unit and tool tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

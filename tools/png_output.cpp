@@ -10,9 +10,8 @@ namespace brevane::tool {
 
 std::vector<std::uint8_t> PngBytes(const std::filesystem::path& path, int width, int height, int channels,
                                    const std::vector<std::uint8_t>& pixels) {
-    PngPicture picture{width, height, channels, 8, std::vector<std::uint16_t>(pixels.begin(), pixels.end())};
     try {
-        return EncodePng(picture);
+        return EncodePixelsPng(width, height, channels, pixels.data());
     } catch (const FormatError& error) {
         throw ToolError(Utf8Text(path) + ": cannot be written: " + error.what());
     }

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <memory>
@@ -90,6 +91,106 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& picture) {
     png_write_info(png, info);
     for (int y = 0; y < picture.height; ++y) {
         png_write_row(png, rows->data() + row_bytes * static_cast<std::size_t>(y));
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::move(*out);
+}
+
+namespace {
+
+// The palette of pixels in the order each colour first appears, and each
+// pixel's index into it; empty when there are more than 256 colours.
+struct Indexed {
+    std::vector<std::uint32_t> colours;
+    std::vector<std::uint8_t> indices;
+};
+
+Indexed IndexColours(std::size_t count, int channels, const std::uint8_t* pixels) {
+    Indexed indexed;
+    indexed.indices.resize(count);
+    std::uint32_t last = 0;
+    std::uint8_t last_index = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = pixels + i * static_cast<std::size_t>(channels);
+        const std::uint32_t colour = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+                                     std::uint32_t{channels == 4 ? p[3] : std::uint8_t{255}} << 24;
+        // A map's cells are runs of one colour: most pixels repeat the last.
+        if (i == 0 || colour != last) {
+            const auto found = std::find(indexed.colours.begin(), indexed.colours.end(), colour);
+            const std::size_t index = static_cast<std::size_t>(found - indexed.colours.begin());
+            if (found == indexed.colours.end()) {
+                if (index == 256) {
+                    return {};
+                }
+                indexed.colours.push_back(colour);
+            }
+            last = colour;
+            last_index = static_cast<std::uint8_t>(index);
+        }
+        indexed.indices[i] = last_index;
+    }
+    return indexed;
+}
+
+int PaletteDepth(std::size_t colours) { return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8; }
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePixelsPng(int width, int height, int channels, const std::uint8_t* pixels) {
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    // On the heap: nothing the error jump skips over lives in this frame.
+    auto out = std::make_unique<std::vector<std::uint8_t>>();
+    auto indexed = std::make_unique<Indexed>(IndexColours(count, channels, pixels));
+    auto palette = std::make_unique<std::vector<png_color>>();
+    auto alpha = std::make_unique<std::vector<png_byte>>();
+    const bool paletted = !indexed->colours.empty();
+    for (const std::uint32_t colour : indexed->colours) {
+        palette->push_back(
+            {static_cast<png_byte>(colour), static_cast<png_byte>(colour >> 8), static_cast<png_byte>(colour >> 16)});
+        alpha->push_back(static_cast<png_byte>(colour >> 24));
+    }
+    // tRNS holds the alphas up to the last one that is not opaque.
+    while (!alpha->empty() && alpha->back() == 255) {
+        alpha->pop_back();
+    }
+    std::string message;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, OnError, OnWarning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (png == nullptr || info == nullptr) {
+        png_destroy_write_struct(&png, &info);
+        throw FormatError("no memory for the picture");
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw FormatError("the picture cannot be made: " + message);
+    }
+    png_set_write_fn(png, out.get(), Append, Flush);
+    const std::size_t row_bytes = static_cast<std::size_t>(width) * (paletted ? 1 : channels);
+    const std::uint8_t* rows = pixels;
+    if (paletted) {
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                     PaletteDepth(palette->size()), PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_PLTE(png, info, palette->data(), static_cast<int>(palette->size()));
+        if (!alpha->empty()) {
+            png_set_tRNS(png, info, alpha->data(), static_cast<int>(alpha->size()), nullptr);
+        }
+        // Filters help smooth pictures; on indices they only cost bytes.
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_compression_level(png, 9);
+        rows = indexed->indices.data();
+    } else {
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                     channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    }
+    png_write_info(png, info);
+    if (paletted) {
+        png_set_packing(png);  // one index a byte in, 1, 2 or 4 bits a pixel out; set after the header
+    }
+    for (int y = 0; y < height; ++y) {
+        png_write_row(png, rows + row_bytes * static_cast<std::size_t>(y));
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

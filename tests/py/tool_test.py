@@ -22,10 +22,12 @@ def run(*args, cwd=None, prefix=()):
 
 
 def read_png(path):
-    reader = png.Reader(filename=path)
-    width, height, rows, info = reader.read()
-    channels = info["planes"]
-    return width, height, channels, [bytes(row) for row in rows]
+    """A picture's pixels as 8-bit RGB or RGBA rows, however the file stores them
+    (the tool writes a palette PNG where the colours fit)."""
+    with open(path, "rb") as file:
+        width, height, rows, info = png.Reader(file=file).asDirect()
+        channels = info["planes"]
+        return width, height, channels, [bytes(row) for row in rows]
 
 
 class ToolCase(unittest.TestCase):
