@@ -1,5 +1,6 @@
 // brevane-tool level export LEVEL -o DIR
 // brevane-tool level import DIR --base LEVEL -o NEW
+// (level edit, check and diff: level_*_command.cpp)
 #include <iostream>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "data_folder.h"
 #include "exchange/level_text.h"
 #include "known_file.h"
+#include "level_commands.h"
 
 namespace brevane::tool {
 
@@ -69,10 +71,13 @@ void AddImport(CLI::App& parent, int& status) {
 }  // namespace
 
 void AddLevelCommand(CLI::App& app, int& status) {
-    auto* command = app.add_subcommand("level", "Take a level apart into ordinary files and put it back");
+    auto* command = app.add_subcommand("level", "Take a level apart and put it back; edit, check and compare levels");
     command->require_subcommand(1, 1);
     AddExport(*command, status);
     AddImport(*command, status);
+    AddLevelEdit(*command, status);
+    AddLevelCheck(*command, status);
+    AddLevelDiff(*command, status);
 }
 
 }  // namespace brevane::tool

@@ -1,0 +1,26 @@
+// brevane-tool level check LEVEL
+#include <iostream>
+
+#include "edit/level_check.h"
+#include "level_commands.h"
+#include "level_document.h"
+
+namespace brevane::tool {
+
+void AddLevelCheck(CLI::App& level, int& status) {
+    auto* command = level.add_subcommand(
+        "check",
+        "Tell what in a level is likely a mistake: objects on water, objects on top of each other, "
+        "owners 0 to 3 without a unit");
+    auto path = std::make_shared<std::string>();
+    command->add_option("LEVEL", *path, "Level file")->required();
+    command->callback([path, &status] {
+        const std::vector<Finding> findings = CheckLevel(ReadLevelDocument(*path));
+        for (const Finding& finding : findings) {
+            std::cout << finding.text << '\n';
+        }
+        status = findings.empty() ? 0 : 1;
+    });
+}
+
+}  // namespace brevane::tool
