@@ -7,7 +7,7 @@ set -u
 build=$1
 seconds=$2
 runs=${3:-}
-targets="level palette sprite_bank language roundtrip"
+targets="level palette sprite_bank language roundtrip script"
 corpus="$build/corpus"
 rm -rf "$corpus"
 if ! "$build/fuzz_seeds" "$corpus"; then

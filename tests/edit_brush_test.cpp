@@ -154,13 +154,15 @@ TEST(Noise, SplitMix64GivesThePublishedSequence) {
 
 TEST(Noise, TheAmountOfACellComesFromItsSeedDabAndCell) {
     // By the definition: the first SplitMix64 output of the state
-    // seed << 32 | dab << 14 | cell, its top half r, (r * (2s + 1)) >> 32 - s.
+    // seed << 32 | dab << 14 | cell / 2, its top half r for an even cell and
+    // its low half for an odd one, then (r * (2s + 1)) >> 32 - s.
     const auto expected = [](std::uint32_t seed, std::uint32_t dab, std::uint32_t cell, std::int64_t s) {
-        std::uint64_t z = (std::uint64_t{seed} << 32 | std::uint64_t{dab} << 14 | cell) + 0x9E3779B97F4A7C15u;
+        std::uint64_t z = (std::uint64_t{seed} << 32 | std::uint64_t{dab} << 14 | cell / 2) + 0x9E3779B97F4A7C15u;
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
         z ^= z >> 31;
-        return static_cast<std::int64_t>(((z >> 32) * static_cast<std::uint64_t>(2 * s + 1)) >> 32) - s;
+        const std::uint64_t r = cell % 2 == 0 ? z >> 32 : z & 0xFFFFFFFFu;
+        return static_cast<std::int64_t>((r * static_cast<std::uint64_t>(2 * s + 1)) >> 32) - s;
     };
     BrushStroke noise = Dab(BrushTool::noise, 40, 52, 0, 300);
     noise.seed = 7;

@@ -135,6 +135,8 @@ TEST(ScriptReader, NamesTheLineColumnAndWhatIsWrong) {
         {"raise 1 2 radius 1 strength 99999999999999999999", 1, 29,
          "strength 99999999999999999999 is outside 0..65535"},
         {"raise 1 2 radius +1 strength 1", 1, 18, "radius must be a whole number, not \"+1\""},
+        {"select records 00000000000000000000000000000000000000005000", 1, 16,
+         "record 00000000000000000000000000000000... is outside 0..1999"},
         {"ra\x01se\"\\", 1, 1,
          "unknown operation \"ra\\x01se\\\"\\\\\" (raise, lower, flatten, smooth, noise, set, add, delete, move, "
          "select, symmetry)"},

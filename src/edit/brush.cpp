@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "edit/noise.h"
 
@@ -40,6 +41,12 @@ std::int64_t SmoothStep(std::int64_t height, std::int64_t sum, int count, std::i
 
 // The heights of the up to eight neighbours of (x, z) inside the map, added up.
 std::int64_t NeighbourSum(const std::uint16_t* heights, int x, int z, int& count) {
+    if (x > 0 && x + 1 < kLevelSide && z > 0 && z + 1 < kLevelSide) {
+        const std::uint16_t* c = heights + x + z * kLevelSide;
+        count = 8;
+        return std::int64_t{c[-kLevelSide - 1]} + c[-kLevelSide] + c[-kLevelSide + 1] + c[-1] + c[1] +
+               c[kLevelSide - 1] + c[kLevelSide] + c[kLevelSide + 1];
+    }
     std::int64_t sum = 0;
     count = 0;
     for (int dz = -1; dz <= 1; ++dz) {
@@ -88,11 +95,34 @@ DabScratch::DabScratch() : slot_(kLevelCells, -1) {}
 const std::vector<DabScratch::Touch>& DabScratch::Gather(MapPoint centre, int radius, Falloff falloff,
                                                          Symmetry symmetry) {
     for (const Touch& touch : touches_) {
-        slot_[touch.cell] = -1;
+        slot_[touch.cell] = -1;  // set or not, it is free again
     }
     touches_.clear();
+    // The weights of one quadrant and the half width of each row, kept while
+    // the radius and falloff stay: a stroke works them out once.
+    if (radius != radius_ || falloff != falloff_) {
+        radius_ = radius;
+        falloff_ = falloff;
+        weights_.assign(static_cast<std::size_t>((radius + 1) * (radius + 1)), 0);
+        half_widths_.assign(static_cast<std::size_t>(radius + 1), 0);
+        for (int dz = 0; dz <= radius; ++dz) {
+            for (int dx = 0; dx * dx + dz * dz <= radius * radius; ++dx) {
+                weights_[static_cast<std::size_t>(dx + dz * (radius + 1))] =
+                    FalloffWeight(falloff, dx * dx + dz * dz, radius);
+                half_widths_[static_cast<std::size_t>(dz)] = dx;
+            }
+        }
+    }
     const int highest = kLevelSide - 1;
     const std::vector<MapPoint> copies = SymmetricCopies(centre, symmetry, highest);
+    // Copies more than two radii apart share no cell: no cell needs looking up.
+    bool apart = true;
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        for (std::size_t j = i + 1; j < copies.size(); ++j) {
+            apart = apart && (std::abs(copies[i].x - copies[j].x) > 2 * radius ||
+                              std::abs(copies[i].z - copies[j].z) > 2 * radius);
+        }
+    }
     for (const MapPoint& copy : copies) {
         const bool flip_x = copy.x != centre.x;
         const bool flip_z = copy.z != centre.z;
@@ -101,17 +131,18 @@ const std::vector<DabScratch::Touch>& DabScratch::Gather(MapPoint centre, int ra
             if (z < 0 || z > highest) {
                 continue;
             }
-            for (int dx = -radius; dx <= radius; ++dx) {
-                const int x = copy.x + dx;
-                const int squared = dx * dx + dz * dz;
-                if (x < 0 || x > highest || squared > radius * radius) {
+            const int half = half_widths_[static_cast<std::size_t>(std::abs(dz))];
+            const std::uint32_t* row = weights_.data() + std::abs(dz) * (radius + 1);
+            const int oz = flip_z ? highest - z : z;
+            const int x_end = std::min(copy.x + half, highest);
+            for (int x = std::max(copy.x - half, 0); x <= x_end; ++x) {
+                const std::uint32_t weight = row[std::abs(x - copy.x)];
+                const auto cell = static_cast<std::uint16_t>(x + z * kLevelSide);
+                const auto origin = static_cast<std::uint16_t>((flip_x ? highest - x : x) + oz * kLevelSide);
+                if (apart) {
+                    touches_.push_back({cell, origin, weight});
                     continue;
                 }
-                const std::uint32_t weight = FalloffWeight(falloff, squared, radius);
-                const auto cell = static_cast<std::uint16_t>(x + z * kLevelSide);
-                const int ox = flip_x ? highest - x : x;
-                const int oz = flip_z ? highest - z : z;
-                const auto origin = static_cast<std::uint16_t>(ox + oz * kLevelSide);
                 std::int32_t& slot = slot_[cell];
                 if (slot < 0) {
                     slot = static_cast<std::int32_t>(touches_.size());
@@ -150,28 +181,34 @@ void ApplyDab(const BrushStroke& stroke, MapPoint centre, std::uint32_t dab, int
 
 void ApplyWholeMap(const BrushStroke& stroke, StepRecorder& recorder) {
     std::uint16_t* heights = recorder.AllHeights();
-    const std::int64_t s = stroke.strength;
     switch (stroke.tool) {
+        // In 32 bits, where the compiler works many cells at once.
         case BrushTool::raise:
             for (std::size_t cell = 0; cell < kLevelCells; ++cell) {
-                heights[cell] = Clamp(heights[cell] + s);
+                heights[cell] = static_cast<std::uint16_t>(std::min(heights[cell] + stroke.strength, 65535));
             }
             return;
         case BrushTool::lower:
             for (std::size_t cell = 0; cell < kLevelCells; ++cell) {
-                heights[cell] = Clamp(heights[cell] - s);
+                heights[cell] = static_cast<std::uint16_t>(std::max(heights[cell] - stroke.strength, 0));
             }
             return;
-        case BrushTool::flatten:
+        case BrushTool::flatten: {
+            const int target = stroke.height;
             for (std::size_t cell = 0; cell < kLevelCells; ++cell) {
-                heights[cell] = Clamp(Towards(heights[cell], stroke.height, s));
+                const int h = heights[cell];
+                heights[cell] = static_cast<std::uint16_t>(h < target ? std::min(h + stroke.strength, target)
+                                                                      : std::max(h - stroke.strength, target));
             }
             return;
+        }
         case BrushTool::noise:
-            for (std::size_t cell = 0; cell < kLevelCells; ++cell) {
-                const std::int32_t amount =
-                    NoiseAmount(stroke.seed, 0, static_cast<std::uint32_t>(cell), stroke.strength);
-                heights[cell] = Clamp(heights[cell] + amount);
+            for (std::uint32_t n = 0; n < kLevelCells / 2; ++n) {
+                std::int32_t even = 0;
+                std::int32_t odd = 0;
+                NoisePair(stroke.seed, 0, n, stroke.strength, even, odd);
+                heights[2 * n] = static_cast<std::uint16_t>(std::clamp(heights[2 * n] + even, 0, 65535));
+                heights[2 * n + 1] = static_cast<std::uint16_t>(std::clamp(heights[2 * n + 1] + odd, 0, 65535));
             }
             return;
         case BrushTool::set:
@@ -181,36 +218,60 @@ void ApplyWholeMap(const BrushStroke& stroke, StepRecorder& recorder) {
             break;
     }
     // Smoothing reads every cell's neighbours before any changes: from a
-    // copy, by sums of three along each row.
+    // copy, by sums of three along each row. At full weight the pull is
+    // percent * (sum - count * h) / (count * 100), which fits in 32 bits.
     const std::array<std::uint16_t, kLevelCells> before = recorder.Document().Heights();
     std::array<std::int32_t, 3 * kLevelSide> threes{};  // the row sums of rows z - 1, z and z + 1
     const auto row_threes = [&before](int z, std::int32_t* out) {
         const std::uint16_t* row = before.data() + z * kLevelSide;
-        for (int x = 0; x < kLevelSide; ++x) {
-            out[x] = row[x] + (x > 0 ? row[x - 1] : 0) + (x + 1 < kLevelSide ? row[x + 1] : 0);
+        out[0] = row[0] + row[1];
+        for (int x = 1; x + 1 < kLevelSide; ++x) {
+            out[x] = row[x - 1] + row[x] + row[x + 1];
+        }
+        out[kLevelSide - 1] = row[kLevelSide - 2] + row[kLevelSide - 1];
+    };
+    const auto pulled = [](std::int32_t h, std::int32_t sum, std::int32_t count, std::int32_t percent) {
+        const std::int32_t pull = (sum - count * h) * percent;
+        switch (count) {
+            case 8:
+                return h + static_cast<std::int32_t>(DivideRounded(pull, 800));
+            case 5:
+                return h + static_cast<std::int32_t>(DivideRounded(pull, 500));
+            default:
+                return h + static_cast<std::int32_t>(DivideRounded(pull, 300));
         }
     };
+    const std::int32_t percent = stroke.strength;
+    std::int32_t* above = threes.data();
+    std::int32_t* here = threes.data() + kLevelSide;
+    std::int32_t* below = threes.data() + 2 * kLevelSide;
+    row_threes(0, here);
     for (int z = 0; z < kLevelSide; ++z) {
-        std::int32_t* above = threes.data();
-        std::int32_t* here = threes.data() + kLevelSide;
-        std::int32_t* below = threes.data() + 2 * kLevelSide;
-        if (z == 0) {
-            row_threes(0, here);
-        } else {
-            std::copy(here, here + kLevelSide, above);
-            std::copy(below, below + kLevelSide, here);
-        }
-        if (z + 1 < kLevelSide) {
+        const bool top = z == 0;
+        const bool bottom = z + 1 == kLevelSide;
+        if (!bottom) {
             row_threes(z + 1, below);
         }
-        const int rows = 1 + (z > 0) + (z + 1 < kLevelSide);
-        for (int x = 0; x < kLevelSide; ++x) {
-            const int columns = 1 + (x > 0) + (x + 1 < kLevelSide);
-            const std::size_t cell = static_cast<std::size_t>(x + z * kLevelSide);
-            const std::int64_t h = before[cell];
-            const std::int64_t sum = (z > 0 ? above[x] : 0) + here[x] + (z + 1 < kLevelSide ? below[x] : 0) - h;
-            heights[cell] = Clamp(h + SmoothStep(h, sum, rows * columns - 1, s, static_cast<std::uint32_t>(kFull)));
+        const int rows = 3 - top - bottom;
+        const std::uint16_t* row = before.data() + z * kLevelSide;
+        std::uint16_t* out = heights + z * kLevelSide;
+        const auto sum_at = [&](int x) { return (top ? 0 : above[x]) + here[x] + (bottom ? 0 : below[x]) - row[x]; };
+        out[0] = static_cast<std::uint16_t>(pulled(row[0], sum_at(0), 2 * rows - 1, percent));
+        out[kLevelSide - 1] =
+            static_cast<std::uint16_t>(pulled(row[kLevelSide - 1], sum_at(kLevelSide - 1), 2 * rows - 1, percent));
+        if (top || bottom) {
+            for (int x = 1; x + 1 < kLevelSide; ++x) {
+                out[x] = static_cast<std::uint16_t>(pulled(row[x], sum_at(x), 5, percent));
+            }
+        } else {
+            for (int x = 1; x + 1 < kLevelSide; ++x) {
+                const std::int32_t h = row[x];
+                const std::int32_t pull = (above[x] + here[x] + below[x] - 9 * h) * percent;
+                out[x] = static_cast<std::uint16_t>(h + (pull >= 0 ? (pull + 400) / 800 : -((400 - pull) / 800)));
+            }
         }
+        std::swap(above, here);
+        std::swap(here, below);
     }
 }
 

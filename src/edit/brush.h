@@ -29,6 +29,10 @@ public:
 private:
     std::vector<std::int32_t> slot_;  // per cell: its place in touches_, or -1
     std::vector<Touch> touches_;
+    int radius_ = -1;
+    Falloff falloff_ = Falloff::constant;
+    std::vector<std::uint32_t> weights_;  // at dx + dz * (radius_ + 1), dx and dz 0..radius_
+    std::vector<int> half_widths_;        // per dz 0..radius_: the largest dx within the radius
 };
 
 // The flatten target of a stroke: the height given, or that of the first

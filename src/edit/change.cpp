@@ -1,6 +1,7 @@
 #include "edit/change.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace brevane {
@@ -24,11 +25,11 @@ void PutHeights(const Change& change, const std::vector<std::uint16_t>& heights,
 void PutRecords(const Change& change, bool after, LevelDocument& document) {
     for (std::size_t i = 0; i < change.records.size();) {
         const std::uint16_t k = change.records[i].record;
-        RecordBytes bytes = document.RawRecord(k);
         for (; i < change.records.size() && change.records[i].record == k; ++i) {
-            bytes[change.records[i].at] = after ? change.records[i].after : change.records[i].before;
+            const Change::RecordByte& byte = change.records[i];
+            document.SetRecordByte(k, byte.at, after ? byte.after : byte.before);
         }
-        document.SetRecord(k, bytes);
+        document.RereadRecord(k);
     }
 }
 
@@ -65,44 +66,54 @@ void StepRecorder::SetRecord(std::size_t k, const RecordBytes& bytes) {
 
 Change StepRecorder::Finish() {
     static_assert(kLevelCells <= 0xFFFF, "a run's first cell and count are 16-bit");
+    static_assert(std::endian::native == std::endian::little, "edges are read eight at a time, the first lowest");
     Change change;
     const std::uint16_t* before = start_->data();
-    // Two passes over the written cells: the first counts, so that each
-    // vector is allocated once at its final size.
-    std::size_t runs = 0;
-    std::size_t cells = 0;
-    for (std::size_t cell = first_; cell <= last_ && cell < kLevelCells;) {
-        if (before[cell] == heights_[cell]) {
-            ++cell;
-            continue;
+    if (first_ <= last_) {
+        // The runs of cells that differ from where their edges are: loops
+        // without branches mark each edge, and the marks are read eight at
+        // a time, so that the time goes with the number of runs rather than
+        // the cells.
+        const std::size_t first = first_;
+        const std::size_t count = last_ + 1 - first_;
+        std::vector<std::uint8_t> differs(count + 2, 0);  // differs[i + 1]: cell first + i; 0 at both ends
+        for (std::size_t i = 0; i < count; ++i) {
+            differs[i + 1] = before[first + i] != heights_[first + i];
         }
-        std::size_t end = cell;
-        while (end <= last_ && before[end] != heights_[end]) {
-            ++end;
+        std::vector<std::uint8_t> edges(count + 1 + 8, 0);  // edges[i]: a run begins or ends at first + i
+        for (std::size_t i = 0; i <= count; ++i) {
+            edges[i] = differs[i + 1] ^ differs[i];
         }
-        ++runs;
-        cells += end - cell;
-        cell = end;
+        std::size_t run_start = 0;
+        bool in_run = false;
+        for (std::size_t i = 0; i <= count; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, edges.data() + i, sizeof word);
+            while (word != 0) {
+                const std::size_t at = first + i + static_cast<std::size_t>(std::countr_zero(word)) / 8;
+                word &= word - 1;
+                if (in_run) {
+                    change.runs.push_back(
+                        {static_cast<std::uint16_t>(run_start), static_cast<std::uint16_t>(at - run_start)});
+                } else {
+                    run_start = at;
+                }
+                in_run = !in_run;
+            }
+        }
     }
-    change.runs.reserve(runs);
+    std::size_t cells = 0;
+    for (const Change::Run& run : change.runs) {
+        cells += run.count;
+    }
+    change.runs.shrink_to_fit();
     change.before.resize(cells);
     change.after.resize(cells);
     std::size_t at = 0;
-    for (std::size_t cell = first_; cell <= last_ && cell < kLevelCells;) {
-        if (before[cell] == heights_[cell]) {
-            ++cell;
-            continue;
-        }
-        std::size_t end = cell;
-        while (end <= last_ && before[end] != heights_[end]) {
-            ++end;
-        }
-        const std::size_t count = end - cell;
-        change.runs.push_back({static_cast<std::uint16_t>(cell), static_cast<std::uint16_t>(count)});
-        std::memcpy(change.before.data() + at, before + cell, count * sizeof(std::uint16_t));
-        std::memcpy(change.after.data() + at, heights_ + cell, count * sizeof(std::uint16_t));
-        at += count;
-        cell = end;
+    for (const Change::Run& run : change.runs) {
+        std::memcpy(change.before.data() + at, before + run.first, run.count * sizeof(std::uint16_t));
+        std::memcpy(change.after.data() + at, heights_ + run.first, run.count * sizeof(std::uint16_t));
+        at += run.count;
     }
     std::sort(records_before_.begin(), records_before_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -114,11 +125,6 @@ Change StepRecorder::Finish() {
             }
         }
     }
-    records_before_.clear();
-    records_seen_.reset();
-    first_ = kLevelCells;
-    last_ = 0;
-    *start_ = document_.Heights();
     return change;
 }
 

@@ -62,6 +62,7 @@ public:
 
     void SetRecord(std::size_t k, const RecordBytes& bytes);
 
+    // Once, when the step is done.
     Change Finish();
 
 private:

@@ -41,6 +41,13 @@ public:
     // For StepRecorder and undo alone.
     std::uint16_t* MutableHeights() { return heights_.data(); }
     void SetRecord(std::size_t k, const RecordBytes& bytes);
+    // One byte of a record; RereadRecord then brings its fields up to date.
+    void SetRecordByte(std::size_t k, std::size_t at, std::uint8_t value) {
+        file_[kLevelRecordsOffset + kLevelRecordBytes * k + at] = value;
+    }
+    void RereadRecord(std::size_t k) {
+        records_[k] = DecodeLevelRecord(file_.data() + kLevelRecordsOffset + kLevelRecordBytes * k);
+    }
 
 private:
     std::vector<std::uint8_t> file_;  // the heights in it are stale; heights_ holds them

@@ -15,11 +15,12 @@ struct Word {
     int column = 0;
 };
 
-// The word as a message shows it: quoted, control characters escaped, and
-// cut short, so that a message stays one line of sane length.
-std::string Quoted(std::string_view word) {
+// The word as a message shows it: control characters, quotes and
+// backslashes escaped, cut short, so that a message stays one line of sane
+// length whatever the text.
+std::string Shown(std::string_view word) {
     constexpr std::size_t kMostShown = 32;
-    std::string shown = "\"";
+    std::string shown;
     for (std::size_t i = 0; i < word.size() && i < kMostShown; ++i) {
         const auto c = static_cast<unsigned char>(word[i]);
         if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
@@ -30,8 +31,10 @@ std::string Quoted(std::string_view word) {
             shown += static_cast<char>(c);
         }
     }
-    return shown + (word.size() > kMostShown ? "...\"" : "\"");
+    return shown + (word.size() > kMostShown ? "..." : "");
 }
+
+std::string Quoted(std::string_view word) { return "\"" + Shown(word) + "\""; }
 
 // A fault of the line being read; thrown from deep in the reading of a line
 // and caught once per script.
@@ -70,8 +73,8 @@ public:
             throw Fault{word.column, what + " must be a whole number, not " + Quoted(word.text)};
         }
         if (error == std::errc::result_out_of_range || value < lowest || value > highest) {
-            throw Fault{word.column, what + " " + std::string(word.text) + " is outside " + std::to_string(lowest) +
-                                         ".." + std::to_string(highest)};
+            throw Fault{word.column, what + " " + Shown(word.text) + " is outside " + std::to_string(lowest) + ".." +
+                                         std::to_string(highest)};
         }
         return value;
     }
@@ -168,7 +171,7 @@ BrushStroke ReadBrush(BrushTool tool, const Word& verb, LineReader& in) {
         const Word word = in.Take("an option");
         const auto once = [&](bool given) {
             if (given) {
-                throw Fault{word.column, std::string(word.text) + " is given twice"};
+                throw Fault{word.column, Shown(word.text) + " is given twice"};
             }
             if (!Allows(allowed, word.text)) {
                 throw Fault{word.column, Quoted(word.text) + " is not an option of " + name +
