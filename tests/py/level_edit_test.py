@@ -269,6 +269,33 @@ class DiffTest(LevelCase):
         self.assertEqual({tuple(rows[y][3 * x:3 * x + 3]) for y in range(768) for x in range(768, 776)}, {band})
 
 
+class ReadmeTest(LevelCase):
+    def test_the_readme_example_makes_two_islands_each_with_its_unit(self):
+        readme = read(os.path.join(os.path.dirname(__file__), "..", "..", "README.md")).decode()
+        block = readme.split("cat > island.txt <<'EOF'\n", 1)[1].split("    EOF\n", 1)[0]
+        script = self.script("".join(line[4:] + "\n" for line in block.split("\n") if line), "island.txt")
+        self.assertEqual(run("sample", self.path("own-set"))[0], 0)
+        level = self.path("own-set", "levels", "levl2131.dat")
+        code, _, err = run("level", "edit", level, "--script", script, "-o", self.path("new.dat"))
+        self.assertEqual((code, err), (0, ""))
+        new = read(self.path("new.dat"))
+        self.assertTrue(840 <= height_at(new, 116, 44) <= 960, "900 from water, give or take the noise")
+        self.assertEqual(height_at(new, 11, 44), height_at(new, 116, 44), "the mirror island")
+        placed = [record_bytes(new, k)[:7] for k in range(2000)
+                  if record_bytes(new, k)[1] == 1 and record_bytes(new, k)[4] in (232, 23)
+                  and record_bytes(new, k)[6] == 88]
+        self.assertEqual(sorted(r[4] for r in placed), [23, 232])
+        code, out, _ = run("level", "check", self.path("new.dat"))
+        self.assertNotIn("at 232,88", out)
+        self.assertNotIn("at 23,88", out)
+        self.assertIn("owner 2 has no unit", out)
+        code, out, _ = run("level", "diff", level, self.path("new.dat"), "-o", self.path("diff.png"),
+                           "--palette", self.path("own-set", "data", "pal0-c.dat"))
+        self.assertEqual(code, 1)
+        self.assertTrue(out.startswith("heights: "))
+        self.assertTrue(os.path.exists(self.path("diff.png")))
+
+
 class HelpTest(LevelCase):
     def test_each_new_subcommand_has_help(self):
         for command in ["edit", "check", "diff"]:
