@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
         "raise 40 52 radius 6 strength 300 falloff smooth\nlower 1 1 then 2 2 radius 3 strength 9 falloff linear\n",
         "symmetry four\nflatten 10 10 radius 4 strength 100\nsmooth 64 64 radius 8 strength 50\n",
         "noise 5 5 radius 2 strength 700 seed 9\nset 3 3 radius 1 height 0\nnoise all strength 20 seed 1\n",
-        "add unit model 3 owner 1 at 100 60\nselect owner 1\nset owner 3\nmove by -5 7\nselect box 0 0 90 90\n"
-        "delete\n# a comment\n\nsymmetry half-turn\nadd building model -1 owner 2 at 0 255\n",
+        ("add unit model 3 owner 1 at 100 60\nselect owner 1\nset owner 3\nmove by -5 7\nselect box 0 0 90 90\n"
+         "delete\n# a comment\n\nsymmetry half-turn\nadd building model -1 owner 2 at 0 255\n"),
         "select records 1 2 3\nset kind 7\nset model -128\nmove to 255 255\nselect kind 0\nselect none\n",
         "raise all strength 65535\nflatten all strength 1 height 9\nsmooth all strength 100\nset all height 3\n",
         "raise 40 52 radius 70 strength 3\n",

@@ -1,9 +1,11 @@
 // brevane-tool level check LEVEL
 #include <iostream>
+#include <new>
 
 #include "edit/level_check.h"
 #include "level_commands.h"
 #include "level_document.h"
+#include "tool_error.h"
 
 namespace brevane::tool {
 
@@ -15,7 +17,13 @@ void AddLevelCheck(CLI::App& level, int& status) {
     auto path = std::make_shared<std::string>();
     command->add_option("LEVEL", *path, "Level file")->required();
     command->callback([path, &status] {
-        const std::vector<Finding> findings = CheckLevel(ReadLevelDocument(*path));
+        const LevelDocument level = ReadLevelDocument(*path);
+        std::vector<Finding> findings;
+        try {
+            findings = CheckLevel(level);
+        } catch (const std::bad_alloc&) {
+            throw ToolError(*path + ": no memory to check it");
+        }
         for (const Finding& finding : findings) {
             std::cout << finding.text << '\n';
         }

@@ -1,5 +1,6 @@
 // brevane-tool level diff A B [-o PICTURE.png] [--palette FILE]
 #include <iostream>
+#include <new>
 
 #include "data/palette.h"
 #include "data/utf8_path.h"
@@ -56,16 +57,20 @@ void AddLevelDiff(CLI::App& level, int& status) {
     command->callback([a_path, b_path, output, palette_path, palette_option, &status] {
         const LevelDocument a = ReadLevelDocument(*a_path);
         const LevelDocument b = ReadLevelDocument(*b_path);
-        const LevelDiff diff = DiffLevels(a, b);
-        if (!output->empty()) {
-            LoadUnitColours(*palette_path, palette_option->count() > 0);
-            const std::vector<std::uint8_t> picture = DiffPicture(MapOf(a), MapOf(b), diff);
-            WritePng(Utf8Path(*output), DiffPictureWidth(), MapPictureSide(), 3, picture);
+        try {
+            const LevelDiff diff = DiffLevels(a, b);
+            if (!output->empty()) {
+                LoadUnitColours(*palette_path, palette_option->count() > 0);
+                const std::vector<std::uint8_t> picture = DiffPicture(MapOf(a), MapOf(b), diff);
+                WritePng(Utf8Path(*output), DiffPictureWidth(), MapPictureSide(), 3, picture);
+            }
+            for (const std::string& line : DiffLines(diff)) {
+                std::cout << line << '\n';
+            }
+            status = diff.Same() ? 0 : 1;
+        } catch (const std::bad_alloc&) {
+            throw ToolError(*b_path + ": no memory to compare it with " + *a_path);
         }
-        for (const std::string& line : DiffLines(diff)) {
-            std::cout << line << '\n';
-        }
-        status = diff.Same() ? 0 : 1;
     });
 }
 
