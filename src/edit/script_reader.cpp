@@ -43,25 +43,31 @@ struct Fault {
     std::string what;
 };
 
+// The words of one line, read one at a time, so that a line of any length
+// costs no more memory than the words its command takes. Words are apart by
+// spaces, tabs or a carriage return; "#" begins a comment.
 class LineReader {
 public:
-    LineReader(std::vector<Word> words, int end_column) : words_(std::move(words)), end_(end_column) {}
+    explicit LineReader(std::string_view line) : line_(line) { Advance(); }
 
-    bool AtEnd() const { return next_ >= words_.size(); }
-    const Word& Peek() const { return words_[next_]; }
-    int Column() const { return AtEnd() ? end_ : Peek().column; }
+    bool AtEnd() const { return !has_word_; }
+    const Word& Peek() const { return word_; }
+    // Where the next word stands, or just past the last when there is none.
+    int Column() const { return has_word_ ? word_.column : end_column_; }
     bool Next(std::string_view word) {
-        if (!AtEnd() && Peek().text == word) {
-            ++next_;
+        if (has_word_ && word_.text == word) {
+            Advance();
             return true;
         }
         return false;
     }
     Word Take(const std::string& what) {
-        if (AtEnd()) {
-            throw Fault{end_, "the line ends where " + what + " belongs"};
+        if (!has_word_) {
+            throw Fault{end_column_, "the line ends where " + what + " belongs"};
         }
-        return words_[next_++];
+        const Word word = word_;
+        Advance();
+        return word;
     }
     long long Number(const std::string& what, long long lowest, long long highest) {
         const Word word = Take(what);
@@ -86,37 +92,38 @@ public:
         return {x, Int(what + " z", lowest, highest)};
     }
     void End(const std::string& command) {
-        if (!AtEnd()) {
-            throw Fault{Peek().column, command + " takes nothing more, not " + Quoted(Peek().text)};
+        if (has_word_) {
+            throw Fault{word_.column, command + " takes nothing more, not " + Quoted(word_.text)};
         }
     }
 
 private:
-    std::vector<Word> words_;
-    std::size_t next_ = 0;
-    int end_;
-};
+    static bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-std::vector<Word> SplitWords(std::string_view line) {
-    std::vector<Word> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        const char c = line[i];
-        if (c == ' ' || c == '\t' || c == '\r') {
-            ++i;
-            continue;
+    void Advance() {
+        while (position_ < line_.size() && Blank(line_[position_])) {
+            ++position_;
         }
-        if (c == '#') {
-            break;
+        if (position_ >= line_.size() || line_[position_] == '#') {
+            has_word_ = false;
+            end_column_ = static_cast<int>(position_ + 1);
+            position_ = line_.size();
+            return;
         }
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#') {
-            ++i;
+        const std::size_t start = position_;
+        while (position_ < line_.size() && !Blank(line_[position_]) && line_[position_] != '#') {
+            ++position_;
         }
-        words.push_back({line.substr(start, i - start), static_cast<int>(start + 1)});
+        word_ = {line_.substr(start, position_ - start), static_cast<int>(start + 1)};
+        has_word_ = true;
     }
-    return words;
-}
+
+    std::string_view line_;
+    std::size_t position_ = 0;
+    Word word_;
+    bool has_word_ = false;
+    int end_column_ = 1;
+};
 
 // The options of a brush, each word once and in any order.
 struct BrushOptions {
@@ -367,13 +374,11 @@ bool ReadScript(std::string_view text, std::vector<ScriptLine>& lines, ScriptFau
         }
         const std::string_view line = text.substr(start, end - start);
         start = end + 1;
-        std::vector<Word> words = SplitWords(line);
-        if (words.empty()) {
+        LineReader in(line);
+        if (in.AtEnd()) {
             continue;
         }
-        const Word verb = words.front();
-        words.erase(words.begin());
-        LineReader in(std::move(words), static_cast<int>(line.size() + 1));
+        const Word verb = in.Take("the operation");
         try {
             if (lines.size() >= kMostScriptCommands) {
                 throw Fault{verb.column, "a script holds at most " + std::to_string(kMostScriptCommands) + " commands"};

@@ -4,6 +4,7 @@ the level layout and the definitions of the operations."""
 
 import copy
 import os
+import resource
 import struct
 import subprocess
 import tempfile
@@ -157,6 +158,23 @@ class EditTest(LevelCase):
                                      2, *words)
                 self.assertEqual(read(target), b"before")
                 self.assertEqual([n for n in os.listdir(self.dir) if ".part" in n], [])
+
+    def test_a_huge_line_is_refused_in_bounded_memory(self):
+        # 24 million words on one line; reading stops at the 2001st record,
+        # within an address space far smaller than a list of all the words.
+        with open(TOOL, "rb") as tool:
+            if b"__asan_init" in tool.read():
+                self.skipTest("AddressSanitizer reserves more address space than the limit")
+        script = self.script("select records" + " 1" * 24000000 + "\n")
+
+        def limit():
+            resource.setrlimit(resource.RLIMIT_AS, (300 << 20, 300 << 20))
+
+        result = subprocess.run([TOOL, "level", "edit", self.level, "--script", script, "-o", self.path("new.dat")],
+                                capture_output=True, text=True, timeout=120, preexec_fn=limit)
+        self.assertEqual(result.returncode, 2, result.stderr)
+        self.assertEqual(result.stderr, "brevane-tool: %s:1:4016: a selection names at most 2000 records\n" % script)
+        self.assertFalse(os.path.exists(self.path("new.dat")))
 
     def test_a_missing_script_or_a_refused_level_is_named(self):
         dataset.write(self.dir, "short.dat", bytes(191986))
