@@ -60,8 +60,9 @@ struct SymmetryChoice {
     Symmetry symmetry = Symmetry::none;
 };
 
-// One line of a script; the first two make steps of the history, as does a
-// change of objects, and the last two set what later operations use.
+// One line of a script. Brush strokes, placements and object changes make
+// steps of the history; selecting and choosing the symmetry set what the
+// operations after them act on.
 using Command = std::variant<BrushStroke, Placement, ObjectChange, Selecting, SymmetryChoice>;
 
 }  // namespace brevane
