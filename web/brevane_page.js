@@ -189,6 +189,8 @@ function begin(source) {
 levels = new LevelList(element("level"));
 guardMap(element("map"));
 
+const PICKERS = ["folder", "data-files"];
+
 // A folder, or data files, picked.
 function picked(input) {
   const given = performance.now();
@@ -203,7 +205,12 @@ function picked(input) {
     history.replaceState(null, "", address);
     const source = pickedEntries(files, dataSet.viewerFiles);
     stash({ folder: source.folder, byName: source.byName, kept: entriesToKeep(dataSet, source.entries) })
-      .then(() => location.reload(), fail);
+      .then(() => {
+        // Firefox gives a reloaded page the files its pickers held, the old
+        // folder's among them: the new load takes the stash alone.
+        for (const id of PICKERS) element(id).value = "";
+        location.reload();
+      }, fail);
   } else {
     window.brevane.givenMs = given;
     begin({ files });
@@ -211,7 +218,7 @@ function picked(input) {
 }
 
 // What was picked while the scripts still loaded is taken as well.
-for (const id of ["folder", "data-files"]) {
+for (const id of PICKERS) {
   element(id).addEventListener("change", (event) => picked(event.target));
   if (element(id).files.length > 0) picked(element(id));
 }
