@@ -42,6 +42,8 @@ class FirefoxDataSetTest(OneByOneCases, FirefoxCase):
         self.assert_shows(shown)
         self.assertTrue(self.folder_state().startswith("Files picked one by one, each placed by its name: "),
                         self.folder_state())
+        # Not the pickers' files, which Firefox would give the new load: they could be another set's.
+        self.assertEqual(self.script("document.getElementById('data-files').files.length"), 0)
 
 
 class FirefoxLevelsTest(FirefoxCase):
