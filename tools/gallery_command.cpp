@@ -12,6 +12,7 @@
 #include "display/video.h"
 #include "gallery_page.h"
 #include "level_option.h"
+#include "palette_failure.h"
 #include "png_output.h"
 #include "render/frame.h"
 #include "world/level.h"
@@ -63,13 +64,25 @@ void ShowProgress(std::size_t done, std::size_t total, const std::string& name) 
 
 void AddGalleryCommand(CLI::App& app, int& status) {
     auto* command = app.add_subcommand(
-        "gallery", "Draw every level file of a data set and write OUT/index.html, a page with all of them");
+        "gallery", "Draw every file of a data set's levels folder and write OUT/index.html, a page of them all");
     auto folder = std::make_shared<std::string>(".");
     auto output = std::make_shared<std::string>();
     command->add_option("--data", *folder, "Folder of the data set; its levels folder holds the level files")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->type_name("DIR");
     command->add_option("-o,--output", *output, "Folder to write NAME.png, thumbnails/ and index.html into")
-        ->required();
+        ->required()
+        ->type_name("OUT");
+    command->footer(
+        "Every regular file of the levels folder (any case of its name) is taken for a level; one that is\n"
+        "not a level is listed on the page with the reason and named on standard error. A palette that does\n"
+        "not load is named too: every unit is then drawn black.\n"
+        "\n"
+        "Exit status: 0 when every file was drawn, 1 when one was not a level, there was none or the\n"
+        "palette did not load, 2 on an error.\n"
+        "\n"
+        "Examples:\n"
+        "  brevane-tool gallery --data my-set -o my-gallery");
     command->callback([folder, output, &status] {
         const fs::path target = Absolute(*output);
         EnterDataFolder(*folder);
@@ -84,6 +97,10 @@ void AddGalleryCommand(CLI::App& app, int& status) {
         }
 
         LoadGraphics();  // the palette; each Level takes its owner colours from it
+        const std::string palette_failure = PaletteFailure();
+        if (!palette_failure.empty()) {
+            std::cerr << "brevane-tool: " << palette_failure << '\n';
+        }
         screen = CreateSoftwareScreen();
         if (screen == nullptr) {
             throw ToolError(std::string("no memory for the picture: ") + SDL_GetError());
@@ -121,7 +138,7 @@ void AddGalleryCommand(CLI::App& app, int& status) {
         WriteFile(target / "index.html", page.data(), page.size());
         std::cout << "wrote " << entries.size() - refusals.size() << " of " << entries.size() << " levels to "
                   << (fs::path(*output) / "index.html").string() << '\n';
-        status = entries.empty() || !refusals.empty() ? 1 : 0;
+        status = entries.empty() || !refusals.empty() || !palette_failure.empty() ? 1 : 0;
     });
 }
 

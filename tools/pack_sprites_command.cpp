@@ -1,4 +1,4 @@
-// brevane-tool pack-sprites DIR --palette PAL [--nearest] -o BANK
+// brevane-tool pack-sprites DIR [--palette FILE] [--nearest] -o BANK
 #include <iostream>
 #include <map>
 
@@ -44,14 +44,29 @@ void AddPackSpritesCommand(CLI::App& app, int& status) {
     auto palette_path = std::make_shared<std::string>(GamePathShown(kPalettePath));
     auto output = std::make_shared<std::string>();
     auto nearest = std::make_shared<bool>(false);
-    command->add_option("DIR", *folder, "Folder of NNNN.png files")->required();
-    command->add_option("--palette", *palette_path, "Palette file the colours are looked up in")->capture_default_str();
+    command->add_option("DIR", *folder, "Folder of NNNN.png files")->required()->type_name("");
+    auto* palette_option = command->add_option("--palette", *palette_path, "Palette file the colours are looked up in")
+                               ->capture_default_str()
+                               ->type_name("FILE");
     command->add_flag("--nearest", *nearest, "Give a colour no palette entry has the nearest entry, and count them");
-    command->add_option("-o,--output", *output, "Sprite bank file to write")->required();
-    command->callback([folder, palette_path, output, nearest, &status] {
+    command->add_option("-o,--output", *output, "Sprite bank file to write")->required()->type_name("FILE");
+    command->footer(
+        "A fully transparent pixel is a gap; an opaque one must have exactly the colour of a palette entry\n"
+        "(the first such entry is taken). A missing number is an empty sprite.\n"
+        "\n"
+        "Exit status: 0, or 2 when a picture holds a fault (named with its pixel) or a file cannot be read\n"
+        "or written; nothing is written then.\n"
+        "\n"
+        "Examples:\n"
+        "  brevane-tool pack-sprites sprites --palette my-set/data/pal0-c.dat -o my-set/data/hspr0-0.dat");
+    command->callback([folder, palette_path, palette_option, output, nearest, &status] {
         Palette colours{};
         if (!LoadPalette(palette_path->c_str(), &colours)) {
-            RefuseFile(*palette_path, FileKind::palette);
+            const DataFile file = ReadDataFile(*palette_path);
+            const std::string problem = LoadProblem(file, FileKind::palette);
+            throw ToolError(
+                ShownName(file) + ": " + (problem.empty() ? "cannot be loaded" : problem) +
+                (palette_option->count() == 0 ? " (the default palette; name one with --palette FILE)" : ""));
         }
         std::map<long, std::filesystem::path> files;
         std::error_code error;

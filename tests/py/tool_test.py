@@ -75,8 +75,12 @@ class UsageTest(ToolCase):
 
     def test_unwritable_output_is_named(self):
         dataset.map_data_set(self.dir)
-        target = self.path("no", "such", "folder", "map.png")
-        self.assert_one_line_error(run("render", "--data", self.dir, "-o", target), 2, target)
+        dataset.write(self.dir, "a file", b"")
+        os.makedirs(self.path("a folder.png"))
+        for target, named, why in [(self.path("a folder.png"), self.path("a folder.png"), "is a folder"),
+                                   (self.path("a file", "map.png"), self.path("a file"), "cannot be made")]:
+            with self.subTest(target=target):
+                self.assert_one_line_error(run("render", "--data", self.dir, "-o", target), 2, named + ":", why)
 
 
 class SampleTest(ToolCase):
@@ -284,7 +288,7 @@ class PathTest(ToolCase):
     def test_the_readme_example_finds_a_path_on_the_sample(self):
         readme = open(os.path.join(os.path.dirname(__file__), "..", "..", "README.md")).read()
         commands = [line.split()[1:] for line in readme.splitlines()
-                    if line.strip().startswith("build/brevane-tool ") and "my-set" in line]
+                    if line.strip().startswith("brevane-tool ") and "my-set" in line]
         sample = [c for c in commands if c[0] == "sample"]
         paths = [c for c in commands if c[0] == "path"]
         self.assertTrue(sample and paths, commands)

@@ -89,12 +89,18 @@ class RenderTest(WineToolCase):
 
     def test_an_unwritable_output_is_named(self):
         dataset.map_data_set(self.dir)
-        target = self.path("no", "such", "map.png")
+        os.makedirs(self.path("a folder.png"))
+        target = self.path("a folder.png")
         status, out, err = exe("render", "--data", self.dir, "-o", target)
         self.assertEqual(status, 2)
         self.assertEqual(len(err.strip("\n").split("\n")), 1, err)
-        self.assertIn("map.png: cannot be written", err)
-        self.assertFalse(os.path.exists(target))
+        self.assertIn("a folder.png: cannot be written", err)
+        self.assertTrue(os.path.isdir(target))
+
+    def test_the_folder_of_the_output_is_made(self):
+        dataset.map_data_set(self.dir)
+        self.assert_ok(exe("render", "--data", self.dir, "-o", self.path("maps", "new", "map.png")))
+        self.assertEqual(png_rgb(self.path("maps", "new", "map.png"))[:2], (768, 768))
 
 
 class SampleTest(WineToolCase):
@@ -188,6 +194,29 @@ class CheckTest(WineToolCase):
         status, lines = self.check_lines(self.dir)
         self.assertEqual(status, 1)
         self.assertIn("is a folder", lines["data/pal0-c.dat"])
+
+
+class WrongFolderTest(WineToolCase):
+    def test_a_folder_without_data_is_named_with_the_data_sets_below_it(self):
+        self.assert_ok(linux("sample", self.path("My Set")))
+        self.assert_ok(linux("sample", self.path("a", "b")))
+        status, out, err = exe("check", cwd=self.dir)
+        self.assertEqual((status, err), (1, ""))
+        lines = out.split("\n")
+        self.assertEqual(lines[5:], ["no data file in Z:" + self.dir.replace("/", "\\"),
+                                     'a data set is in My Set\\: brevane-tool check --data "My Set"',
+                                     "a data set is in a\\b\\: brevane-tool check --data a\\b", ""])
+        for command in [["--data", "My Set"], ["--data", "a\\b"]]:
+            self.assertEqual(exe("check", *command, cwd=self.dir)[0], 0, command)
+
+    def test_a_quote_left_in_the_folder_by_a_backslash_before_it(self):
+        # --data "C:\My Set\" reaches the tool as C:\My Set": what it is told.
+        self.assert_ok(linux("sample", self.path("My Set")))
+        status, out, err = exe("check", "--data", "My Set\"", cwd=self.dir)
+        self.assertEqual((status, out), (2, ""))
+        self.assertEqual(len(err.strip("\n").split("\n")), 1, err)
+        self.assertIn('My Set": cannot use this data folder', err)
+        self.assertIn('write "C:\\My Set" rather than "C:\\My Set\\"', err)
 
 
 class SpritesTest(WineToolCase):
