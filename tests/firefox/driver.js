@@ -6,7 +6,8 @@
 // this file only does what a person does to the page, with real events.
 //
 // Environment: BREVANE_FIREFOX, the browser; BREVANE_FIREFOX_PROFILE, an
-// empty folder for its profile; BREVANE_FIREFOX_DRIVER, the folder that
+// empty folder for its profile; BREVANE_FIREFOX_DOWNLOADS, the folder that
+// every download lands in, unasked; BREVANE_FIREFOX_DRIVER, the folder that
 // scripts/web-deps.sh installed puppeteer-core into.
 "use strict";
 
@@ -70,6 +71,12 @@ async function launch() {
       "browser.safebrowsing.update.enabled": false,
       "app.normandy.enabled": false,
       "datareporting.policy.dataSubmissionEnabled": false,
+      // Downloads go straight to the test's folder, as a person's go to theirs.
+      "browser.download.folderList": 2,
+      "browser.download.dir": process.env.BREVANE_FIREFOX_DOWNLOADS,
+      "browser.download.useDownloadDir": true,
+      "browser.download.always_ask_before_handling_new_types": false,
+      "browser.download.manager.showWhenStarting": false,
     },
   });
   page = (await browser.pages())[0] || (await browser.newPage());

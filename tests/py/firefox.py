@@ -29,9 +29,10 @@ class Firefox:
 
     def __init__(self):
         self.profile = tempfile.mkdtemp(prefix="brevane-firefox-")
+        self.downloads = tempfile.mkdtemp(prefix="brevane-firefox-downloads-")
         self.stderr = tempfile.TemporaryFile(prefix="brevane-firefox-log-")
         environment = dict(os.environ, BREVANE_FIREFOX=firefox_program(), BREVANE_FIREFOX_PROFILE=self.profile,
-                           BREVANE_FIREFOX_DRIVER=DRIVER_MODULES)
+                           BREVANE_FIREFOX_DOWNLOADS=self.downloads, BREVANE_FIREFOX_DRIVER=DRIVER_MODULES)
         self.process = subprocess.Popen([shutil.which("node") or "/usr/bin/node", DRIVER_SCRIPT],
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.stderr,
                                         env=environment, text=True, bufsize=1)
@@ -70,6 +71,24 @@ class Firefox:
         finally:
             self.stderr.close()
             shutil.rmtree(self.profile, ignore_errors=True)
+            shutil.rmtree(self.downloads, ignore_errors=True)
+
+    def downloaded(self, name, seconds=20):
+        """The bytes of the file name once its download has ended (Firefox
+        writes name.part meanwhile); the folder must hold nothing else, and
+        is left empty for the next download."""
+        end = time.monotonic() + seconds
+        while sorted(os.listdir(self.downloads)) != [name] and time.monotonic() < end:
+            time.sleep(0.1)
+        found = sorted(os.listdir(self.downloads))
+        data = None
+        if found == [name]:
+            with open(os.path.join(self.downloads, name), "rb") as saved:
+                data = saved.read()
+        for other in found:
+            os.remove(os.path.join(self.downloads, other))
+        assert data is not None, "downloads: %s, not %s alone" % (found, name)
+        return data
 
     def log(self):
         """What the page and the driver wrote, the last lines: a help for reading a failure."""

@@ -1,7 +1,8 @@
 """The page in headless Firefox, as a user there meets it: ?demo, the sound
 and damaged data sets of the Chromium suite, a chosen level, another data set
 after the first, each canvas pixel for pixel against brevane-tool render and
-each file list against brevane-tool check; Escape and the other keys; the
+each file list against brevane-tool check; the saved PNG; Escape and the
+other keys; the
 timings, printed as the Chromium suite prints them. Every data set is given
 file by file (firefox_page.py says why); one Firefox serves every case."""
 
@@ -9,11 +10,13 @@ import os
 import time
 import unittest
 
+import png
+
 import dataset
 from browser import SITE
 from firefox_page import FirefoxCase, stop_shared
 from one_by_one_cases import OneByOneCases
-from page import level_set, tool
+from page import level_set, opaque_rgb, png_rgba, tool
 
 
 def tearDownModule():
@@ -69,6 +72,20 @@ class FirefoxLevelsTest(FirefoxCase):
         self.pick(folder)
         self.assertEqual(self.wait_for_frames()["level"], "levels/levl2132.dat")
         self.assert_shows(shown, os.path.join(shown, "levels", "levl2132.dat"))
+
+
+class FirefoxButtonsTest(FirefoxCase):
+    def test_png_saves_the_map_named_after_the_level(self):
+        folder = os.path.join(self.temp.name, "set")
+        self.assertEqual(tool("sample", folder, "--seed", "32", "--levels", "3").returncode, 0)
+        self.open()
+        shown = self.pick(folder)
+        self.wait_for_frames()
+        self.choose_level("levels/levl2133.dat")
+        expected = self.assert_shows(shown, os.path.join(shown, "levels", "levl2133.dat"))[2]
+        self.click("png")
+        saved = png.Reader(bytes=self.browser.downloaded("levl2133.png"))
+        self.assertIsNone(dataset.first_difference(opaque_rgb(png_rgba(saved), "the saved PNG"), expected))
 
 
 class FirefoxKeyTest(FirefoxCase):
