@@ -2,9 +2,9 @@
 and damaged data sets of the Chromium suite, a chosen level, another data set
 after the first, each canvas pixel for pixel against brevane-tool render and
 each file list against brevane-tool check; the saved PNG; Escape and the
-other keys; the
-timings, printed as the Chromium suite prints them. Every data set is given
-file by file (firefox_page.py says why); one Firefox serves every case."""
+other keys; the timings, printed as the Chromium suite prints them. Every
+data set is given file by file (firefox_page.py says why); one Firefox serves
+every case."""
 
 import os
 import time
