@@ -1,0 +1,30 @@
+#include "cores.h"
+
+#include "in_order.h"
+
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+namespace brevane::tool {
+
+unsigned AvailableCores() {
+    if (!kHasThreads) {
+        return 1;
+    }
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    }
+#endif
+#ifdef BREVANE_THREADS
+    const unsigned all = std::thread::hardware_concurrency();
+    return all > 0 ? all : 1;
+#else
+    return 1;
+#endif
+}
+
+}  // namespace brevane::tool
