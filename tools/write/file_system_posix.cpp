@@ -167,9 +167,16 @@ bool PutOnDisk(const std::vector<fs::path>& files, std::size_t& failed, std::str
 #ifdef __linux__
     if (files.size() > kFilesSyncedAlone) {
         // One pass for each file system the files are on: the first file found
-        // on it stands for them all.
+        // on it stands for them all. The files of one folder are on its file
+        // system, so each folder is looked at once.
+        std::vector<fs::path> folders;
         std::vector<dev_t> done;
         for (std::size_t i = 0; i < files.size(); ++i) {
+            const fs::path folder = files[i].parent_path();
+            if (std::find(folders.begin(), folders.end(), folder) != folders.end()) {
+                continue;
+            }
+            folders.push_back(folder);
             struct stat info {};
             if (::lstat(files[i].c_str(), &info) != 0) {
                 failed = i;
