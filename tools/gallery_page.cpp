@@ -137,7 +137,7 @@ std::string GalleryPage(const GallerySet& set, const std::vector<GalleryEntry>& 
                        "px; }\n"
                        "li.level h2 { font-size: 0.95em; margin: 0.4em 0; overflow-wrap: anywhere; }\n"
                        "li.level img { display: block; }\n"
-                       "li.viewer { border: 2px solid #2b7a3d; }\n"
+                       "li.viewer { border-color: #2b7a3d; box-shadow: 0 0 0 1px #2b7a3d; }\n"
                        "p.viewer { font-size: 0.85em; margin: 0 0 0.4em; color: #2b7a3d; font-weight: bold; }\n"
                        "p.palette.failed { color: #a01010; }\n"
                        "dl { display: grid; grid-template-columns: auto auto; margin: 0; font-size: 0.85em; }\n"
