@@ -137,7 +137,10 @@ void AddGalleryCommand(CLI::App& app, int& status) {
                      "gallery wrote before, outside the data set")
         ->required()
         ->type_name("OUT");
-    command->add_option("-j,--jobs", *jobs, "Levels drawn at once (default: one per core this process may use)")
+    command
+        ->add_option("-j,--jobs", *jobs,
+                     kHasThreads ? "Levels drawn at once (default: one per core this process may use)"
+                                 : "Levels drawn at once; this build draws one at a time, whatever N is")
         ->check(CLI::Range(1u, kMostJobs))
         ->type_name("N");
     command->footer(
