@@ -4,6 +4,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <set>
 
 #include "commands.h"
@@ -196,6 +197,13 @@ void AddGalleryCommand(CLI::App& app, int& status) {
             entry.viewer = file.lexically_normal() == viewer_level;
             // By the exact path the listing gave: no lookup by name again.
             const FileRead read = ReadRegularFile(file);
+            // No memory for its bytes says nothing of the file: the page would
+            // call a good level unreadable. The gallery ends as it does for any
+            // lack of memory.
+            if (read.status == FileRead::Status::unreadable && read.problem.rfind("no memory", 0) == 0) {
+                const Doing doing(entry.shown);
+                throw std::bad_alloc();
+            }
             entry.reason = LevelVerdict(read);
             Drawing drawing;
             if (!entry.reason.empty()) {

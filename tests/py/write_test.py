@@ -646,6 +646,37 @@ class GalleryTest(WriteCase):
         self.assertEqual(snapshot(self.out), before)
         self.assertEqual(temporaries(self.outside.name), [])
 
+    @unittest.skipIf(SANITIZED, "the sanitizers reserve more address space than any limit the test could set")
+    def test_no_memory_on_any_thread_is_one_line_and_leaves_the_last_gallery(self):
+        code, _, err = self.gallery()
+        self.assertEqual(code, 0, err)
+        before = snapshot(self.out)
+        self.ok("sample", "many", "--levels", "40")
+        short = 0
+        # Less memory than the threads and their pictures take, at several
+        # points: the workers' making, their drawing, their encoding.
+        for megabytes in (50, 60, 70, 100, 140, 145, 150, 160, 170, 180, 190, 200, 260, 330):
+            def little_memory():
+                resource.setrlimit(resource.RLIMIT_AS, (megabytes << 20, megabytes << 20))
+
+            with self.subTest(megabytes=megabytes):
+                code, out, err = run("gallery", "--data", "many", "-o", self.out, "--jobs", "16", cwd=self.dir,
+                                     preexec_fn=little_memory)
+                lines = [line for line in err.splitlines() if not line.startswith("brevane-tool: gallery: level ")]
+                if code == 0:
+                    before = snapshot(self.out)  # a whole new gallery: the next one is held to it
+                    continue
+                short += 1
+                self.assertEqual(code, 2, out + err)
+                self.assertEqual(len(lines), 1, err)
+                # No memory for a level, or for libpng's encoding of its picture, in its words.
+                self.assertRegex(lines[0], r"^brevane-tool: ((levels/levl\d+\.dat: )?out of memory; nothing was "
+                                           r"written|\S+/levl\d+\.png: cannot be written: [^:]*(: )?"
+                                           r"([Ii]nsufficient|[Oo]ut of|no) memory( for the picture)?)$")
+                self.assertEqual(snapshot(self.out), before)
+                self.assertEqual(temporaries(self.outside.name), [])
+        self.assertGreater(short, 0, "some limit was too low for the gallery")
+
     def test_an_entry_that_cannot_be_written_is_refused_and_the_rest_go_on(self):
         level = read(self.path("set", "levels", "levl2131.dat"))
         long_stem = "n" * 254  # NAME.png would be 258 bytes, more than a name may have
