@@ -131,9 +131,8 @@ void AddGalleryCommand(CLI::App& app, int& status) {
             std::unique_ptr<Level> read;
             const Level& shown = ChosenLevel(choice, read);
             if (shown.landscape == nullptr) {
-                const std::string failure = LevelFailure(choice);
-                entry.reason = failure.substr(entry.shown.size() + 2);
-                refusals.push_back(failure);
+                entry.reason = shown.verdict.Text();
+                refusals.push_back(LevelFailure(choice, shown));
             } else {
                 entry.picture = PictureName(file, taken);
                 entry.facts = CountLevel(*shown.landscape);

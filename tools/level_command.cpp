@@ -13,7 +13,7 @@ namespace brevane::tool {
 
 namespace {
 
-std::unique_ptr<LevelImage> ReadLevel(const DataFile& file) {
+std::unique_ptr<LevelImage> ReadLevel(const LevelFileRead& file) {
     auto level = std::make_unique<LevelImage>();
     ReadLevelImage(file.bytes.data(), file.bytes.size(), *level);
     return level;
@@ -27,7 +27,8 @@ void AddExport(CLI::App& parent, int& status) {
     command->add_option("LEVEL", *path, "Level file")->required();
     command->add_option("-o,--output", *output, "Folder to write into (made when missing)")->required();
     command->callback([path, output, &status] {
-        const DataFile file = ReadKnownFile(*path, FileKind::level);
+        const LevelFileRead file = ReadLevelFile(*path);
+        Require(file.verdict);
         const std::unique_ptr<LevelImage> level = ReadLevel(file);
         const std::filesystem::path folder = Utf8Path(*output);
         const std::vector<std::uint8_t> heights = HeightsPng(*level);
@@ -36,7 +37,7 @@ void AddExport(CLI::App& parent, int& status) {
         WriteFile(folder / kHeightsPng, heights.data(), heights.size());
         WriteFile(folder / kObjectsCsv, objects.data(), objects.size());
         std::cout << "wrote " << (folder / kHeightsPng).string() << " and " << (folder / kObjectsCsv).string()
-                  << " from " << ShownName(file) << '\n';
+                  << " from " << file.verdict.found.generic_string() << '\n';
         status = 0;
     });
 }
@@ -51,7 +52,8 @@ void AddImport(CLI::App& parent, int& status) {
     command->add_option("--base", *base, "Level file whose bytes the viewer does not read are kept")->required();
     command->add_option("-o,--output", *output, "Level file to write")->required();
     command->callback([folder, base, output, &status] {
-        const DataFile base_file = ReadKnownFile(*base, FileKind::level);
+        const LevelFileRead base_file = ReadLevelFile(*base);
+        Require(base_file.verdict);
         const std::unique_ptr<LevelImage> level = ReadLevel(base_file);
         const std::filesystem::path heights_path = Utf8Path(*folder) / kHeightsPng;
         const std::filesystem::path objects_path = Utf8Path(*folder) / kObjectsCsv;

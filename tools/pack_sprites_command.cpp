@@ -49,10 +49,9 @@ void AddPackSpritesCommand(CLI::App& app, int& status) {
     command->add_flag("--nearest", *nearest, "Give a colour no palette entry has the nearest entry, and count them");
     command->add_option("-o,--output", *output, "Sprite bank file to write")->required();
     command->callback([folder, palette_path, output, nearest, &status] {
-        Palette colours{};
-        if (!LoadPalette(palette_path->c_str(), &colours)) {
-            RefuseFile(*palette_path, FileKind::palette);
-        }
+        const PaletteRead read = ReadPalette(*palette_path);
+        Require(read.verdict);
+        const Palette& colours = read.colours;
         std::map<long, std::filesystem::path> files;
         std::error_code error;
         std::filesystem::directory_iterator entries(Utf8Path(*folder), error);

@@ -37,10 +37,9 @@ void AddPaletteCommand(CLI::App& app, int& status) {
         if (output->empty() && !*text) {
             throw ToolError("palette: give -o FILE.png for the swatch or --text for the entries");
         }
-        Palette colours{};
-        if (!LoadPalette(path->c_str(), &colours)) {
-            RefuseFile(*path, FileKind::palette);
-        }
+        const PaletteRead read = ReadPalette(*path);
+        Require(read.verdict);
+        const Palette& colours = read.colours;
         status = 0;
         if (*text) {
             std::cout << PaletteText(colours);

@@ -30,7 +30,8 @@ void AddRenderCommand(CLI::App& app, int& status) {
         status = 0;
         if (shown.landscape == nullptr) {
             // The picture is still the viewer's: an all-black map.
-            std::cerr << "brevane-tool: " << LevelFailure(choice) << "; the map is black, as the viewer shows it\n";
+            std::cerr << "brevane-tool: " << LevelFailure(choice, shown)
+                      << "; the map is black, as the viewer shows it\n";
             status = 1;
         }
     });

@@ -13,10 +13,9 @@ void AddStringsCommand(CLI::App& app, int& status) {
     auto path = std::make_shared<std::string>(GamePathShown(kLanguagePath));
     command->add_option("FILE", *path, "Language file")->capture_default_str();
     command->callback([path, &status] {
-        if (!LoadLanguage(path->c_str())) {
-            const DataFile file = ReadDataFile(*path);
-            throw ToolError(ShownName(file) + ": " + LoadProblem(file, FileKind::language));
-        }
+        LanguageRead read = ReadLanguage(*path);
+        Require(read.verdict);
+        UseLanguage(read);
         const int total = LanguageStringTotal();
         for (int n = 0; n < total; ++n) {
             std::cout << n << '\t' << LanguageStringLine(n) << '\n';

@@ -56,12 +56,13 @@ void Pass() {
 }  // namespace
 
 // The page's file list: what `brevane-tool check` says of each of the five
-// files below the current folder, one "name: verdict" line each.
+// files below the current folder, the verdict of each loader's own read, one
+// "name: verdict" line each.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* brevane_check() {
     static std::string lines;
     lines.clear();
     for (const brevane::FileCheck& file : brevane::CheckDataSet()) {
-        lines += file.name + ": " + file.verdict + "\n";
+        lines += file.Line() + "\n";
     }
     return lines.c_str();
 }

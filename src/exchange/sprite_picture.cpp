@@ -19,8 +19,8 @@ std::uint32_t Key(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r 
 
 }  // namespace
 
-bool SpritePictureOf(const SpriteBank& bank, std::uint32_t index, SpritePicture& picture, std::size_t& bytes_read,
-                     std::string& problem) {
+SpritePictureRead SpritePictureOf(const SpriteBank& bank, std::uint32_t index) {
+    SpritePictureRead read;
     const int height = bank.heights[index];
     std::vector<Pixel> drawn;
     std::int64_t furthest = -1;
@@ -30,24 +30,25 @@ bool SpritePictureOf(const SpriteBank& bank, std::uint32_t index, SpritePicture&
             drawn.push_back({column, row, palette_index});
             furthest = std::max(furthest, column);
         },
-        &bytes_read);
+        &read.bytes_read);
     if (result == SpriteRead::damaged) {
-        problem = "is damaged: its rows leave the file";
-        return false;
+        read.problem = "is damaged: its rows leave the file";
+        return read;
     }
     const std::int64_t width = std::max<std::int64_t>(bank.widths[index], furthest + 1);
     if (width * height > kLargestPicture) {
-        problem =
+        read.problem =
             "is too large: its picture would be " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
-        return false;
+        return read;
     }
+    SpritePicture& picture = read.picture;
     picture.width = static_cast<int>(width);
     picture.height = height;
     picture.cells.assign(static_cast<std::size_t>(width * height), kGapCell);
     for (const Pixel& p : drawn) {
         picture.cells[static_cast<std::size_t>(p.row * width + p.column)] = p.palette_index;
     }
-    return true;
+    return read;
 }
 
 PngPicture RgbaOf(const SpritePicture& picture, const Palette& colours) {
