@@ -7,21 +7,14 @@
 
 #include "exchange/format_error.h"
 #include "exchange/level_text.h"
-#include "png_bytes.h"
+#include "exchange_test_util.h"
 
 namespace brevane {
 namespace {
 
-using test::Bytes;
+using test::FaultOf;
 
-std::string FaultOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const FormatError& error) {
-        return error.what();
-    }
-    return "no fault";
-}
+using test::Bytes;
 
 std::unique_ptr<LevelImage> SomeLevel() {
     auto level = std::make_unique<LevelImage>();

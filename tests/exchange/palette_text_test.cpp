@@ -6,18 +6,12 @@
 
 #include "exchange/format_error.h"
 #include "exchange/palette_text.h"
+#include "exchange_test_util.h"
 
 namespace brevane {
 namespace {
 
-std::string FaultOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const FormatError& error) {
-        return error.what();
-    }
-    return "no fault";
-}
+using test::FaultOf;
 
 // 256 lines "n n 0 255-n n%7", with line `at` replaced by `line` when given.
 std::string Lines(int count = 256, int at = -1, const std::string& line = "") {

@@ -4,7 +4,7 @@
 
 #include "exchange/format_error.h"
 #include "exchange/png_file.h"
-#include "png_bytes.h"
+#include "exchange_test_util.h"
 
 namespace brevane {
 namespace {

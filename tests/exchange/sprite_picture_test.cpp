@@ -6,9 +6,12 @@
 
 #include "exchange/format_error.h"
 #include "exchange/sprite_picture.h"
+#include "exchange_test_util.h"
 
 namespace brevane {
 namespace {
+
+using test::FaultOf;
 
 using Bytes = std::vector<std::uint8_t>;
 constexpr int G = kGapCell;
@@ -83,15 +86,6 @@ TEST(RgbaOf, GivesEachIndexItsColourOpaqueAndGapsTransparentBlack) {
     const PngPicture rgba = RgbaOf({3, 1, {255, G, 0}}, colours);
     EXPECT_EQ((std::vector<int>{rgba.width, rgba.height, rgba.channels, rgba.depth}), (std::vector<int>{3, 1, 4, 8}));
     EXPECT_EQ(rgba.samples, (std::vector<std::uint16_t>{1, 2, 3, 255, 0, 0, 0, 0, 10, 20, 30, 255}));
-}
-
-std::string FaultOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const FormatError& error) {
-        return error.what();
-    }
-    return "no fault";
 }
 
 TEST(SpriteFromRgba, TakesTheFirstEntryOfExactlyThatColourOrTheNearest) {

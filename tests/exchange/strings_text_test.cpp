@@ -5,18 +5,12 @@
 
 #include "exchange/format_error.h"
 #include "exchange/strings_text.h"
+#include "exchange_test_util.h"
 
 namespace brevane {
 namespace {
 
-std::string FaultOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const FormatError& error) {
-        return error.what();
-    }
-    return "no fault";
-}
+using test::FaultOf;
 
 TEST(ReadStringsText, TakesEachLinesTextAsCodeUnits) {
     const struct {

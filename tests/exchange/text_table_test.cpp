@@ -6,9 +6,12 @@
 
 #include "exchange/format_error.h"
 #include "exchange/text_table.h"
+#include "exchange_test_util.h"
 
 namespace brevane {
 namespace {
+
+using test::FaultOf;
 
 // Each row as its line number and its fields, "text@column" each.
 std::vector<std::string> Shown(const std::vector<TextRow>& rows) {
@@ -47,15 +50,6 @@ TEST(SplitTable, SplitsLinesIntoFieldsAndSaysWhereEachStands) {
     for (const auto& c : cases) {
         EXPECT_EQ(Shown(SplitTable(c.text, c.separator, c.most_rows, c.most_fields)), c.rows) << c.name;
     }
-}
-
-std::string FaultOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const FormatError& error) {
-        return error.what();
-    }
-    return "no fault";
 }
 
 TEST(FieldNumber, TakesAWholeNumberInItsRangeAndNamesTheFieldOtherwise) {

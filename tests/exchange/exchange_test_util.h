@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 namespace brevane::test {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The message of the FormatError that call throws, or "no fault".
+std::string FaultOf(const std::function<void()>& call);
 
 // PNG files written byte by byte from the format itself, with no PNG library:
 // the signature, chunks with their CRC, and image data in an uncompressed

@@ -1,9 +1,11 @@
-#include "png_bytes.h"
+#include "exchange_test_util.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
+
+#include "exchange/format_error.h"
 
 namespace brevane::test {
 
@@ -29,6 +31,15 @@ std::uint32_t Crc32(const std::string& type, const Bytes& data) {
 void Append(Bytes& to, const Bytes& more) { to.insert(to.end(), more.begin(), more.end()); }
 
 }  // namespace
+
+std::string FaultOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const FormatError& error) {
+        return error.what();
+    }
+    return "no fault";
+}
 
 Bytes PngSignature() { return {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}; }
 
