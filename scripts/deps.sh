@@ -9,5 +9,5 @@ exec sh "$(dirname "$0")/apt-install.sh" deps \
     libgtest-dev libgmock-dev libbenchmark-dev \
     clang libclang-rt-14-dev \
     xvfb xdotool x11-apps x11-utils python3 python3-xlib python3-png \
-    help2man dpkg-dev \
+    help2man dpkg-dev clang-format \
     libasound2 libcaca0 libpulse0 libx11-6 libxext6
