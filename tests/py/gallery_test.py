@@ -232,13 +232,18 @@ class GalleryTest(CaseNamesCases, ToolCase):
 
 class PackageTest(unittest.TestCase):
     def test_the_package_installs_and_its_tool_runs(self):
+        # Made where make package puts it, so that one run of the tests makes
+        # the package CI keeps.
+        version = project_version()
+        for old in glob.glob(os.path.join(BUILD, "brevane_%s_*.deb" % version)):
+            os.remove(old)
         with tempfile.TemporaryDirectory(prefix="brevane-package-") as temp:
             made = subprocess.run(["cpack", "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
-                                   "-B", temp], capture_output=True, text=True, timeout=300)
+                                   "-B", os.path.abspath(BUILD)], cwd=BUILD, capture_output=True, text=True,
+                                  timeout=300)
             self.assertEqual(made.returncode, 0, made.stdout + made.stderr)
-            version = project_version()
-            packages = glob.glob(os.path.join(temp, "brevane_%s_*.deb" % version))
-            self.assertEqual(len(packages), 1, os.listdir(temp))
+            packages = glob.glob(os.path.join(BUILD, "brevane_%s_*.deb" % version))
+            self.assertEqual(len(packages), 1, os.listdir(BUILD))
             package = packages[0]
             fields = subprocess.run(["dpkg-deb", "-f", package, "Package", "Version", "Depends"],
                                     capture_output=True, text=True, check=True).stdout
