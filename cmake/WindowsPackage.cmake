@@ -1,13 +1,19 @@
 # The Windows build's zip: dist/brevane-VERSION-win32.zip with both programs,
-# SDL.dll, README.txt and SDL's licence, all at the top so that the zip
-# unpacks straight into a data set's folder.
+# SDL.dll, README.txt, LICENCES.txt (Brevane's licence and the notices of the
+# libraries brevane-tool.exe holds) and SDL's licence, all at the top so that
+# the zip unpacks straight into a data set's folder.
 #   cmake --build build-windows --target windows-zip
 set(BREVANE_DIST_DIR ${CMAKE_SOURCE_DIR}/dist CACHE PATH "Where the Windows zip is written")
 set(BREVANE_SDL_DLL ${SDL_PREFIX}/bin/SDL.dll)
 set(BREVANE_SDL_LICENCE ${SDL_PREFIX}/share/doc/SDL/COPYING)
-foreach(needed ${BREVANE_SDL_DLL} ${BREVANE_SDL_LICENCE})
+set(BREVANE_PNG_NOTICE ${SDL_PREFIX}/share/doc/libpng/copyright)
+# The tool's zlib is the cross compiler's (libz-mingw-w64-dev), its CLI11 the host's headers.
+set(BREVANE_ZLIB_NOTICE /usr/share/doc/libz-mingw-w64-dev/copyright)
+set(BREVANE_CLI11_NOTICE /usr/share/doc/libcli11-dev/copyright)
+foreach(needed ${BREVANE_SDL_DLL} ${BREVANE_SDL_LICENCE} ${BREVANE_PNG_NOTICE} ${BREVANE_ZLIB_NOTICE}
+        ${BREVANE_CLI11_NOTICE})
   if(NOT EXISTS ${needed})
-    message(FATAL_ERROR "${needed} is missing: scripts/windows-deps.sh makes it")
+    message(FATAL_ERROR "${needed} is missing: make windows puts it there (scripts/deps.sh, scripts/windows-deps.sh)")
   endif()
 endforeach()
 
@@ -24,6 +30,17 @@ file(READ ${BREVANE_SDL_LICENCE} licence)
 string(REPLACE "\r\n" "\n" licence "${licence}")
 string(REPLACE "\n" "\r\n" licence "${licence}")
 file(WRITE ${stage}/SDL-COPYING.txt "${licence}")
+include(${CMAKE_SOURCE_DIR}/cmake/notices.cmake)
+brevane_notices(OUT ${CMAKE_BINARY_DIR}/licences.txt LIBRARIES
+  "libpng, built from the Debian source package libpng1.6" ${BREVANE_PNG_NOTICE}
+  "brevane-tool.exe holds libpng, linked into it, to read and write PNG pictures."
+  "zlib, from libz-mingw-w64-dev" ${BREVANE_ZLIB_NOTICE}
+  "brevane-tool.exe holds zlib, linked into it for libpng."
+  "CLI11, from libcli11-dev" ${BREVANE_CLI11_NOTICE}
+  "brevane-tool.exe holds code of CLI11, a library of C++ headers compiled into it,\nwhich reads its command line.")
+file(READ ${CMAKE_BINARY_DIR}/licences.txt licences)
+string(REPLACE "\n" "\r\n" licences "${licences}")
+file(WRITE ${stage}/LICENCES.txt "${licences}")
 
 set(zip ${BREVANE_DIST_DIR}/brevane-${PROJECT_VERSION}-win32.zip)
 add_custom_target(windows-zip
@@ -33,7 +50,7 @@ add_custom_target(windows-zip
   COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${stage}/SDL.dll ${BREVANE_SDL_DLL}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip
-          brevane.exe brevane-tool.exe SDL.dll README.txt SDL-COPYING.txt
+          brevane.exe brevane-tool.exe SDL.dll README.txt LICENCES.txt SDL-COPYING.txt
   WORKING_DIRECTORY ${stage}
   DEPENDS brevane brevane-tool brevane_sdl_dll
   COMMENT "Packing ${zip}"

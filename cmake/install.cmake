@@ -1,38 +1,61 @@
-# cmake --install: the viewer, the tool, the README and the tool's manual page.
+# cmake --install: the viewer, the tool, their manual pages, the README, the
+# changelog and the copyright file.
 # make package: the same as a Debian package, made by CPack.
 include(GNUInstallDirs)
 
-install(TARGETS brevane brevane-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/brevane)
+set(BREVANE_MAINTAINER "Brevane developers <maintainer@brevane.invalid>" CACHE STRING
+  "The package's maintainer, as \"Name <address>\": set it to yourself before you give the package to others")
 
-# The manual page is made from the tool's own --help, so it cannot drift.
-find_program(HELP2MAN help2man)
+set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/brevane)
+install(TARGETS brevane brevane-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES README.md DESTINATION ${doc_dir})
+
 find_program(GZIP gzip)
-if(HELP2MAN AND GZIP AND NOT CMAKE_CROSSCOMPILING)
-  set(man_page ${CMAKE_BINARY_DIR}/brevane-tool.1.gz)
-  add_custom_command(OUTPUT ${man_page}
-    COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:brevane-tool> -DHELP2MAN=${HELP2MAN} -DGZIP=${GZIP}
-            -DOUT=${man_page} -P ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
+if(GZIP AND NOT CMAKE_CROSSCOMPILING)
+  # The tool's page is made from its own --help, so it cannot drift; the
+  # viewer, which has no options, has a page written by hand.
+  set(tool_page ${CMAKE_BINARY_DIR}/brevane-tool.1.gz)
+  add_custom_command(OUTPUT ${tool_page}
+    COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:brevane-tool> -DGZIP=${GZIP} -DVERSION=${PROJECT_VERSION}
+            -DOUT=${tool_page} -P ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
     DEPENDS brevane-tool ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
     COMMENT "Making the manual page of brevane-tool")
-  add_custom_target(man_page ALL DEPENDS ${man_page})
-  install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  configure_file(${CMAKE_SOURCE_DIR}/docs/man/brevane.1.in ${CMAKE_BINARY_DIR}/man/brevane.1 @ONLY)
+  set(viewer_page ${CMAKE_BINARY_DIR}/brevane.1.gz)
+  set(changelog ${CMAKE_BINARY_DIR}/changelog.gz)
+  # -n: no name or time in the gzip header, so that the same text gives the same bytes.
+  add_custom_command(OUTPUT ${viewer_page}
+    COMMAND ${GZIP} -9 -n -c ${CMAKE_BINARY_DIR}/man/brevane.1 > ${viewer_page}
+    DEPENDS ${CMAKE_BINARY_DIR}/man/brevane.1)
+  add_custom_command(OUTPUT ${changelog}
+    COMMAND ${GZIP} -9 -n -c ${CMAKE_SOURCE_DIR}/docs/changelog > ${changelog}
+    DEPENDS ${CMAKE_SOURCE_DIR}/docs/changelog)
+  add_custom_target(package_docs ALL DEPENDS ${tool_page} ${viewer_page} ${changelog})
+  install(FILES ${tool_page} ${viewer_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${changelog} DESTINATION ${doc_dir})
 else()
-  message(STATUS "help2man, gzip or a native build missing: no manual page for brevane-tool")
+  message(STATUS "gzip or a native build missing: no manual pages and no changelog")
+endif()
+
+include(${CMAKE_SOURCE_DIR}/cmake/copyright.cmake)
+if(BREVANE_COPYRIGHT)
+  install(FILES ${BREVANE_COPYRIGHT} DESTINATION ${doc_dir})
 endif()
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")  # a Debian package: make package
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME brevane)
   set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Top-down map viewer and data-set tool for Brevane data sets")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "top-down map viewer and tool for Brevane data sets")
   set(CPACK_PACKAGE_DESCRIPTION
     "brevane opens a 768 x 768 window and draws a level of a data set as a map.\nbrevane-tool makes sample data sets, renders levels to PNG, draws a gallery\nof every level, finds paths and tells what is wrong with a data set.")
-  set(CPACK_PACKAGE_CONTACT "Brevane developers <brevane@invalid>")
+  set(CPACK_PACKAGE_CONTACT "${BREVANE_MAINTAINER}")
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BREVANE_MAINTAINER}")
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_STRIP_FILES ON)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  # It shows pictures of data sets and converts their files; it is no game.
+  set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the library packages, as dpkg-shlibdeps finds them
   include(CPack)
 endif()

@@ -34,7 +34,8 @@ sh "$(dirname "$0")/apt-install.sh" windows-deps \
     g++-mingw-w64-i686-win32 libz-mingw-w64-dev wine wine32:i386 xz-utils patch make
 
 # --- SDL and libpng for Windows ----------------------------------------------
-if [ -f "$prefix/.done" ]; then
+# A prefix made before libpng's notice was kept is made again.
+if [ -f "$prefix/.done" ] && [ -f "$prefix/share/doc/libpng/copyright" ]; then
     exit 0
 fi
 mkdir -p "$prefix"
@@ -111,6 +112,9 @@ png=$(unpack libpng1.6)
     echo "windows-deps: the libpng build failed; its logs are in $work" >&2
     exit 1
 }
+# brevane-tool.exe holds libpng: its notice goes into the zip.
+mkdir -p "$prefix/share/doc/libpng"
+cp "$png/debian/copyright" "$prefix/share/doc/libpng/copyright"
 
 # CLI11 is header-only. Only its own folder is copied: the host's include
 # directory as a whole would bring the host's C headers into the cross build.

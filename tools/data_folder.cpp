@@ -23,7 +23,13 @@ void EnterDataFolder(const std::string& folder) {
     std::error_code error;
     fs::current_path(Utf8Path(folder), error);
     if (error) {
-        throw ToolError(folder + ": cannot use this data folder: " + error.message());
+        // No Windows name holds '"': there it comes from a backslash before a
+        // closing quote, which keeps the quote in the argument.
+        const std::string quote = folder.find('"') == std::string::npos
+                                      ? ""
+                                      : " (a \\ just before a closing quote keeps the quote in the name:"
+                                        " write \"C:\\My Set\" rather than \"C:\\My Set\\\")";
+        throw ToolError(folder + ": cannot use this data folder: " + error.message() + quote);
     }
 }
 

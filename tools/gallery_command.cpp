@@ -1,17 +1,18 @@
 // brevane-tool gallery [--data DIR] -o OUT
-#include <algorithm>
 #include <iostream>
 #include <set>
 
 #include "commands.h"
 #include "data/data_file.h"
 #include "data/fold_case.h"
+#include "data/level_files.h"
 #include "data/sprite_bank.h"
 #include "data_folder.h"
 #include "display/software_screen.h"
 #include "display/video.h"
 #include "gallery_page.h"
 #include "level_option.h"
+#include "palette_failure.h"
 #include "png_output.h"
 #include "render/frame.h"
 #include "world/level.h"
@@ -21,41 +22,6 @@ namespace brevane::tool {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The names in folder of entries that test says yes to, sorted.
-std::vector<std::string> Names(const fs::path& folder, bool (*test)(const fs::directory_entry&)) {
-    std::vector<std::string> names;
-    std::error_code error;
-    fs::directory_iterator it(folder, error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        if (test(*it)) {
-            names.push_back(it->path().filename().string());
-        }
-    }
-    return names;
-}
-
-bool IsRegularFile(const fs::directory_entry& entry) {
-    std::error_code error;
-    return entry.is_regular_file(error);
-}
-
-// Every regular file in every folder of the data set that spells "levels".
-std::vector<fs::path> LevelFiles() {
-    const std::vector<std::string> folders = SpellingsIn(".", "levels", EntryKind::folder);
-    if (folders.empty()) {
-        throw ToolError("the data set has no levels folder (any case of the name)");
-    }
-    std::vector<fs::path> files;
-    for (const std::string& folder : folders) {
-        std::vector<std::string> names = Names(folder, IsRegularFile);
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names) {
-            files.push_back(fs::path(folder) / name);
-        }
-    }
-    return files;
-}
 
 // NAME.png for levels/NAME.dat; a name the output has already (in any case,
 // for folders that ignore case) gets -2, -3, ... after it.
@@ -98,16 +64,31 @@ void ShowProgress(std::size_t done, std::size_t total, const std::string& name) 
 
 void AddGalleryCommand(CLI::App& app, int& status) {
     auto* command = app.add_subcommand(
-        "gallery", "Draw every level file of a data set and write OUT/index.html, a page with all of them");
+        "gallery", "Draw every file of a data set's levels folder and write OUT/index.html, a page of them all");
     auto folder = std::make_shared<std::string>(".");
     auto output = std::make_shared<std::string>();
     command->add_option("--data", *folder, "Folder of the data set; its levels folder holds the level files")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->type_name("DIR");
     command->add_option("-o,--output", *output, "Folder to write NAME.png, thumbnails/ and index.html into")
-        ->required();
+        ->required()
+        ->type_name("OUT");
+    command->footer(
+        "Every regular file of the levels folder (any case of its name) is taken for a level; one that is\n"
+        "not a level is listed on the page with the reason and named on standard error. A palette that does\n"
+        "not load is named too: every unit is then drawn black.\n"
+        "\n"
+        "Exit status: 0 when every file was drawn, 1 when one was not a level, there was none or the\n"
+        "palette did not load, 2 on an error.\n"
+        "\n"
+        "Examples:\n"
+        "  brevane-tool gallery --data my-set -o my-gallery");
     command->callback([folder, output, &status] {
         const fs::path target = Absolute(*output);
         EnterDataFolder(*folder);
+        if (SpellingsIn(".", "levels", EntryKind::folder).empty()) {
+            throw ToolError("the data set has no levels folder (any case of the name)");
+        }
         const std::vector<fs::path> files = LevelFiles();
         std::error_code error;
         fs::create_directories(target / kThumbnailFolder, error);
@@ -115,7 +96,11 @@ void AddGalleryCommand(CLI::App& app, int& status) {
             throw ToolError(*output + ": cannot be made: " + error.message());
         }
 
-        LoadGraphics();  // the palette; each Level takes its owner colours from it
+        // The palette; each Level takes its owner colours from it.
+        const std::string palette_failure = PaletteFailure(LoadGraphics().palette);
+        if (!palette_failure.empty()) {
+            std::cerr << "brevane-tool: " << palette_failure << '\n';
+        }
         screen = CreateSoftwareScreen();
         if (screen == nullptr) {
             throw ToolError(std::string("no memory for the picture: ") + SDL_GetError());
@@ -152,7 +137,7 @@ void AddGalleryCommand(CLI::App& app, int& status) {
         WriteFile(target / "index.html", page.data(), page.size());
         std::cout << "wrote " << entries.size() - refusals.size() << " of " << entries.size() << " levels to "
                   << (fs::path(*output) / "index.html").string() << '\n';
-        status = entries.empty() || !refusals.empty() ? 1 : 0;
+        status = entries.empty() || !refusals.empty() || !palette_failure.empty() ? 1 : 0;
     });
 }
 

@@ -24,8 +24,19 @@ void AddExport(CLI::App& parent, int& status) {
         "export", "Take a level apart into DIR/heights.png (16-bit greyscale) and DIR/objects.csv");
     auto path = std::make_shared<std::string>();
     auto output = std::make_shared<std::string>();
-    command->add_option("LEVEL", *path, "Level file")->required();
-    command->add_option("-o,--output", *output, "Folder to write into (made when missing)")->required();
+    command->add_option("LEVEL", *path, "Level file")->required()->type_name("");
+    command->add_option("-o,--output", *output, "Folder to write into (made when missing)")
+        ->required()
+        ->type_name("DIR");
+    command->footer(
+        "heights.png has a pixel per cell holding its height exactly (0 to 65535); the map's colours stop\n"
+        "changing at 1024, so most levels look almost black in a picture viewer. objects.csv has the line\n"
+        "record,kind,model,owner,x,z, then records 0 to 1999; x and z are level coordinates, two to a cell.\n"
+        "\n"
+        "Exit status: 0, or 2 when the level cannot be read or a file cannot be written.\n"
+        "\n"
+        "Examples:\n"
+        "  brevane-tool level export my-set/levels/levl2131.dat -o my-level");
     command->callback([path, output, &status] {
         const LevelFileRead file = ReadLevelFile(*path);
         Require(file.verdict);
@@ -48,9 +59,20 @@ void AddImport(CLI::App& parent, int& status) {
     auto folder = std::make_shared<std::string>();
     auto base = std::make_shared<std::string>();
     auto output = std::make_shared<std::string>();
-    command->add_option("DIR", *folder, "Folder that level export wrote")->required();
-    command->add_option("--base", *base, "Level file whose bytes the viewer does not read are kept")->required();
-    command->add_option("-o,--output", *output, "Level file to write")->required();
+    command->add_option("DIR", *folder, "Folder that level export wrote")->required()->type_name("");
+    command->add_option("--base", *base, "Level file whose bytes the viewer does not read are kept")
+        ->required()
+        ->type_name("FILE");
+    command->add_option("-o,--output", *output, "Level file to write (it may be the base)")
+        ->required()
+        ->type_name("FILE");
+    command->footer(
+        "A fault is one line naming the file, line and column or pixel, and nothing is written.\n"
+        "\n"
+        "Exit status: 0, or 2 when a file cannot be read, holds a fault or cannot be written.\n"
+        "\n"
+        "Examples:\n"
+        "  brevane-tool level import my-level --base my-set/levels/levl2131.dat -o my-set/levels/levl2131.dat");
     command->callback([folder, base, output, &status] {
         const LevelFileRead base_file = ReadLevelFile(*base);
         Require(base_file.verdict);

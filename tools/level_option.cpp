@@ -8,14 +8,19 @@
 namespace brevane::tool {
 
 void AddLevelOption(CLI::App* command, std::string& file) {
-    command->add_option("--level", file, "Level file to use instead of the data set's levels/levl2131.dat");
+    command
+        ->add_option("--level", file,
+                     "Level file to use instead of the data set's levels/levl2131.dat; a relative FILE is taken "
+                     "from the current folder, as every path is, not from --data")
+        ->type_name("FILE");
 }
 
 LevelChoice ChooseLevel(const std::string& file) {
     if (file.empty()) {
         return {kLevelPath, ""};
     }
-    return {Absolute(file).string(), file};
+    const std::string tried = Absolute(file).string();
+    return {tried, tried};  // named in full, so that a relative FILE shows where it was looked for
 }
 
 const Level& ChosenLevel(const LevelChoice& choice, std::unique_ptr<Level>& own) {

@@ -15,7 +15,7 @@ namespace brevane::tool {
 // file given with --level.
 struct LevelChoice {
     std::string path;   // as the loaders take it; absolute when given with --level
-    std::string shown;  // as the user named it, for messages
+    std::string shown;  // for messages: the full path tried when given with --level
 };
 
 // Adds --level FILE to command; the text lands in file.

@@ -26,6 +26,23 @@ int main(int argc, char** argv) {
     AddPackStringsCommand(app, status);
     AddPackPaletteCommand(app, status);
     AddGalleryCommand(app, status);
+    // Set after the subcommands, which would take it over as their own.
+    app.footer(
+        "Every subcommand has --help. Paths are taken from the current folder; the data set's own files\n"
+        "are found in any case of their names, as the viewer finds them.\n"
+        "\n"
+        "Exit status:\n"
+        "  0  done\n"
+        "  1  a negative answer: a data file missing or refused (check, render, gallery), no path, a\n"
+        "     damaged sprite\n"
+        "  2  an error, one line on standard error that names the file or argument: a wrong argument, a\n"
+        "     file that cannot be read or written, a fault in what is put back\n"
+        "\n"
+        "Examples:\n"
+        "  brevane-tool sample my-set --seed 7 --levels 5\n"
+        "  brevane-tool check --data my-set\n"
+        "  brevane-tool render --data my-set -o map.png\n"
+        "  brevane-tool gallery --data my-set -o my-gallery");
     // The tool has no option that takes a value, so a subcommand can only be
     // the first word; errors point at its --help.
     const auto named = [&](CLI::App* sub) { return sub->check_name(argv[1]); };

@@ -14,8 +14,14 @@ void AddPackPaletteCommand(CLI::App& app, int& status) {
         "pack-palette", "Make a palette file from 256 lines \"index r g b a\", as palette --text prints them");
     auto path = std::make_shared<std::string>();
     auto output = std::make_shared<std::string>();
-    command->add_option("TEXT", *path, "Text file of the entries")->required();
-    command->add_option("-o,--output", *output, "Palette file to write")->required();
+    command->add_option("TEXT", *path, "Text file of the entries")->required()->type_name("");
+    command->add_option("-o,--output", *output, "Palette file to write")->required()->type_name("FILE");
+    command->footer(
+        "Exit status: 0, or 2 when a line holds a fault (named with its line and column) or a file cannot\n"
+        "be read or written; nothing is written then.\n"
+        "\n"
+        "Examples:\n"
+        "  brevane-tool pack-palette palette.txt -o my-set/data/pal0-c.dat");
     command->callback([path, output, &status] {
         const std::vector<std::uint8_t> text = ReadInputFile(Utf8Path(*path));
         const Palette colours = ReadPaletteText(*path, std::string(text.begin(), text.end()));

@@ -9,6 +9,7 @@
 #include "display/video.h"
 #include "frame_png.h"
 #include "known_file.h"
+#include "level_hint.h"
 #include "level_option.h"
 #include "path/path_finder.h"
 #include "world/level.h"
@@ -55,12 +56,27 @@ void AddPathCommand(CLI::App& app, int& status) {
     auto to = std::make_shared<std::string>();
     auto output = std::make_shared<std::string>();
     auto level_file = std::make_shared<std::string>();
-    command->add_option("--data", *folder, "Folder of the data set")->capture_default_str();
+    command->add_option("--data", *folder, "Folder of the data set")->capture_default_str()->type_name("DIR");
     AddLevelOption(command, *level_file);
-    command->add_option("--from", *from, "Start, in level coordinates 0..255")->required();
-    command->add_option("--to", *to, "Goal, in level coordinates 0..255")->required();
-    command->add_option("-o,--output", *output,
-                        "Also write the map with the path drawn over it as a PNG (not when there is no path)");
+    command->add_option("--from", *from, "Start as X,Z: level coordinates, each 0 to 255 (a cell is two of them)")
+        ->required()
+        ->type_name("X,Z");
+    command->add_option("--to", *to, "Goal as X,Z: level coordinates, each 0 to 255")->required()->type_name("X,Z");
+    command
+        ->add_option("-o,--output", *output,
+                     "Also write the map with the path drawn over it in white as a PNG (not when there is no "
+                     "path); its folder is made when missing")
+        ->type_name("FILE");
+    command->footer(
+        "Prints the waypoints as \"x z\" lines, then \"cost C\". When there is no path it prints \"no path\"\n"
+        "and names on standard error an end that lies in water.\n"
+        "\n"
+        "Exit status: 0 when a path was found, 1 when there is none, 2 on an error (a level that does not\n"
+        "load among them).\n"
+        "\n"
+        "Examples:\n"
+        "  brevane-tool path --data my-set --from 100,60 --to 220,220\n"
+        "  brevane-tool path --data my-set --from 100,60 --to 220,220 -o path.png");
     command->callback([folder, from, to, output, level_file, &status] {
         const PathPoint start = ParsePoint("--from", *from);
         const PathPoint goal = ParsePoint("--to", *to);
@@ -72,7 +88,7 @@ void AddPathCommand(CLI::App& app, int& status) {
         std::unique_ptr<Level> read;
         const Level& chosen = ChosenLevel(choice, read);
         if (chosen.landscape == nullptr) {
-            throw ToolError(LevelFailure(choice, chosen));
+            throw ToolError(LevelFailure(choice, chosen) + LevelHint(*level_file, *folder));
         }
         Unit walker(0);
         walker.location.x = static_cast<float>(start.x);
@@ -105,6 +121,7 @@ void AddPathCommand(CLI::App& app, int& status) {
         std::snprintf(cost, sizeof cost, "cost %.3f", finder.Cost());
         std::cout << cost << '\n';
         if (!target.empty()) {
+            MakeFolder(target.parent_path());
             WriteFramePng(
                 chosen.landscape.get(), [&finder] { DrawPath(finder.Path()); }, target);
         }

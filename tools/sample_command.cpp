@@ -32,13 +32,29 @@ void AddSampleCommand(CLI::App& app, int& status) {
     auto folder = std::make_shared<std::string>();
     auto seed = std::make_shared<std::string>("1");
     auto levels = std::make_shared<std::string>("1");
-    command->add_option("DIR", *folder, "Folder to write the data set into (made when missing)")->required();
-    command->add_option("--seed", *seed, "Seed of the level's islands and units; the same seed gives the same files")
-        ->capture_default_str();
+    command->add_option("DIR", *folder, "Folder to write the data set into (made when missing)")
+        ->required()
+        ->type_name("");
+    command
+        ->add_option("--seed", *seed,
+                     "Seed of the islands and units, a whole number from 0 to 18446744073709551615; the same "
+                     "seed gives the same files")
+        ->capture_default_str()
+        ->type_name("N");
     command
         ->add_option("--levels", *levels,
-                     "How many levels to write: levels/levl2131.dat and the next numbers, each from its own seed")
-        ->capture_default_str();
+                     "How many levels to write, 1 to " + std::to_string(kMostLevels) +
+                         ": levels/levl2131.dat and the numbers after it, each from a seed of its own")
+        ->capture_default_str()
+        ->type_name("N");
+    command->footer(
+        "Files of the same names below DIR are written over.\n"
+        "\n"
+        "Exit status: 0 when written, 2 on an error (a wrong argument writes nothing).\n"
+        "\n"
+        "Examples:\n"
+        "  brevane-tool sample my-set\n"
+        "  brevane-tool sample my-set --seed 7 --levels 5");
     command->callback([folder, seed, levels, &status] {
         const std::uint64_t seed_value = ParseCount("--seed", *seed, 0, UINT64_MAX);
         const std::uint64_t level_count = ParseCount("--levels", *levels, 1, kMostLevels);

@@ -39,9 +39,19 @@ void AddSpritesCommand(CLI::App& app, int& status) {
     auto bank_path = std::make_shared<std::string>();
     auto palette_path = std::make_shared<std::string>(GamePathShown(kPalettePath));
     auto output = std::make_shared<std::string>();
-    command->add_option("BANK", *bank_path, "Sprite bank file")->required();
-    auto* palette_option = command->add_option("--palette", *palette_path, "Palette file")->capture_default_str();
-    command->add_option("-o,--output", *output, "Folder to write the PNG files into (made when missing)")->required();
+    command->add_option("BANK", *bank_path, "Sprite bank file")->required()->type_name("");
+    auto* palette_option =
+        command->add_option("--palette", *palette_path, "Palette file")->capture_default_str()->type_name("FILE");
+    command->add_option("-o,--output", *output, "Folder to write the PNG files into (made when missing)")
+        ->required()
+        ->type_name("DIR");
+    command->footer(
+        "Pixels no run draws are transparent. A damaged sprite is named on standard error and skipped.\n"
+        "\n"
+        "Exit status: 0 when no sprite was damaged, 1 when one was, 2 on an error.\n"
+        "\n"
+        "Examples:\n"
+        "  brevane-tool sprites my-set/data/hspr0-0.dat --palette my-set/data/pal0-c.dat -o sprites");
     command->callback([bank_path, palette_path, palette_option, output, &status] {
         // The bank first: it is what the user named.
         const SpriteBankRead bank_read = ReadSpriteBank(*bank_path);

@@ -11,7 +11,15 @@ namespace brevane::tool {
 void AddStringsCommand(CLI::App& app, int& status) {
     auto* command = app.add_subcommand("strings", "Print every string of a language file as N<TAB>text");
     auto path = std::make_shared<std::string>(GamePathShown(kLanguagePath));
-    command->add_option("FILE", *path, "Language file")->capture_default_str();
+    command->add_option("FILE", *path, "Language file")->capture_default_str()->type_name("");
+    command->footer(
+        "Backslash, tab, newline and carriage return come out as \\\\, \\t, \\n and \\r.\n"
+        "\n"
+        "Exit status: 0, or 2 when the file cannot be read.\n"
+        "\n"
+        "Examples:\n"
+        "  brevane-tool strings my-set/language/lang00.dat\n"
+        "  brevane-tool strings my-set/language/lang00.dat > strings.txt");
     command->callback([path, &status] {
         LanguageRead read = ReadLanguage(*path);
         Require(read.verdict);

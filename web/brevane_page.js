@@ -1,97 +1,59 @@
-// The page around the viewer: it puts a data set (a picked folder, or the
-// sample with ?demo) into the in-memory file system of a fresh module, lists
-// what the viewer will make of each of its five files, and starts the viewer.
-// A folder picked after the first run reloads the page, so that nothing of
-// the first run reaches the second: the files wait in IndexedDB meanwhile.
+// The page around the viewer: it takes a data set (a picked folder, or the
+// sample with ?demo), says where in it the data files are and what the
+// viewer will make of each (as `brevane-tool check` does), lists its levels,
+// and runs the viewer on the chosen one. Each concern has a file of its own:
+// data_set.js reads the data set, level_list.js lists the levels,
+// viewer_run.js runs the viewer, brevane_page.css lays the page out.
 "use strict";
 
-// Read by the browser tests: frames drawn, whether the viewer ended, its status.
-// Also, for the measurements: when the first frame was drawn after the page
-// began to load, and how long the drawing of the last frame took (ms).
-window.brevane = { frames: 0, ended: false, status: null, firstFrameMs: null, frameMs: null };
+import { DataSet, demoEntries, entriesToKeep, keptEntries, pickedEntries } from "./data_set.js";
+import { LevelList, levelName, rememberLevel, wantedLevel } from "./level_list.js";
+import { stash, takeStash } from "./stash.js";
+import { guardMap, savePng, startRun } from "./viewer_run.js";
 
-const DATA_FOLDER = "/data";
-const STASH_DB = "brevane";
-const STASH_STORE = "picked";
-let started = false;
+// Read by the browser tests, and a help when something goes wrong: the
+// current run's frames drawn, whether it ended and its status; when the data
+// set was given and when the first frame was drawn (ms since the page began
+// to load); the last frame's drawing time, the clock readings that started
+// the last ticks and their median period (ms); the runs made, the files
+// read, the chosen level, and whether every level has its facts.
+window.brevane = {
+  frames: 0, ended: false, status: null, givenMs: null, firstFrameMs: null, frameMs: null, ticks: [],
+  tickMs: null, runs: 0, read: [], level: null, levelsCounted: false,
+};
+
+const element = (id) => document.getElementById(id);
+let dataSet = null;
+let levels = null;
+let startFiles = null;  // a promise of what the current level's runs start from
 
 function say(text) {
-  document.getElementById("state").textContent = text;
+  element("state").textContent = text;
 }
 
-// A promise for what an IndexedDB request gives.
-function done(request) {
-  return new Promise((resolve, reject) => {
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = () => reject(request.error);
-  });
-}
-
-async function openStash() {
-  const request = indexedDB.open(STASH_DB, 1);
-  request.onupgradeneeded = () => request.result.createObjectStore(STASH_STORE);
-  return done(request);
-}
-
-// Keeps the picked files (path -> File) for the next page load.
-async function stash(files) {
-  const db = await openStash();
-  await done(db.transaction(STASH_STORE, "readwrite").objectStore(STASH_STORE).put(files, "files"));
-  db.close();
-}
-
-// The files a previous load kept, once; null when there are none.
-async function takeStash() {
-  if (!window.indexedDB) return null;
-  const db = await openStash();
-  const store = db.transaction(STASH_STORE, "readwrite").objectStore(STASH_STORE);
-  const files = await done(store.get("files"));
-  await done(store.delete("files"));
-  db.close();
-  return files || null;
-}
-
-// The picked folder's files under their own names, without the folder itself:
-// "Game/DATA/PAL0-C.DAT" becomes "DATA/PAL0-C.DAT".
-function pickedFiles(input) {
-  const files = [];
-  for (const file of input.files) {
-    const parts = (file.webkitRelativePath || file.name).split("/");
-    if (parts.length > 1) parts.shift();
-    files.push({ path: parts.join("/"), file });
+// The wasm is compiled once; each module is an instance of it.
+const compiled = (async () => {
+  const answer = fetch("brevane.wasm");
+  try {
+    return await WebAssembly.compileStreaming(answer);
+  } catch (error) {
+    // A server that does not send application/wasm.
+    return WebAssembly.compile(await (await fetch("brevane.wasm")).arrayBuffer());
   }
-  return files;
-}
+})();
 
-async function demoFiles() {
-  const list = await fetch("demo/files.txt");
-  if (!list.ok) throw new Error("this build has no sample data set");
-  const files = [];
-  for (const path of (await list.text()).split("\n").filter((line) => line !== "")) {
-    const answer = await fetch("demo/" + path);
-    if (!answer.ok) throw new Error("demo/" + path + ": " + answer.status);
-    files.push({ path, file: await answer.blob() });
-  }
-  return files;
-}
-
-async function readAll(files) {
-  return Promise.all(files.map(async ({ path, file }) => ({ path, bytes: new Uint8Array(await file.arrayBuffer()) })));
-}
-
-// Writes the data set into a module's file system and makes its folder the current one.
-function writeDataSet(module, data) {
-  module.FS.mkdirTree(DATA_FOLDER);
-  for (const { path, bytes } of data) {
-    const at = DATA_FOLDER + "/" + path;
-    module.FS.mkdirTree(at.substring(0, at.lastIndexOf("/")));
-    module.FS.writeFile(at, bytes);
-  }
-  module.FS.chdir(DATA_FOLDER);
+function makeModule(options) {
+  return Brevane(Object.assign({
+    instantiateWasm: (imports, receive) => {
+      compiled.then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => receive(instance), (error) => fail(error));
+      return {};
+    },
+  }, options));
 }
 
 function showChecks(lines) {
-  const list = document.getElementById("files");
+  const list = element("files");
   list.replaceChildren();
   for (const line of lines.split("\n").filter((text) => text !== "")) {
     const item = document.createElement("li");
@@ -104,35 +66,97 @@ function showChecks(lines) {
   }
 }
 
-async function start(files) {
-  started = true;
-  say("Reading the files…");
-  const data = await readAll(files);
-  // The file list comes from a module of its own: checking loads files that
-  // the viewer's start-up loads again, and the viewer starts from nothing.
-  const checker = await Brevane({ print: () => {}, printErr: console.error });
-  writeDataSet(checker, data);
-  showChecks(checker.ccall("brevane_check", "string", [], []));
-  const viewer = await Brevane({
-    canvas: document.getElementById("canvas"),
-    // Every frame writes every pixel: locking need not copy the canvas back.
-    screenIsReadOnly: true,
-    print: console.log,
-    printErr: console.error,
-    onBrevaneFrame: (frames, milliseconds) => {
-      if (window.brevane.firstFrameMs === null) window.brevane.firstFrameMs = performance.now();
-      window.brevane.frameMs = milliseconds;
-      window.brevane.frames = frames;
-    },
-    onBrevaneEnd: (status) => {
-      window.brevane.ended = true;
-      window.brevane.status = status;
-      say(status === 1 ? "The viewer has ended." : "The viewer could not start (status " + status + ").");
-    },
+// Names the folder that was searched and, when the data set lies below it, which.
+function showFolder(folder, where) {
+  const named = (below) => (below === "" ? folder : folder + "/" + below);
+  let text = "Folder: " + folder;
+  if (where.holding.length === 0) {
+    text = "The folder " + folder + " holds none of the data files, nor does any folder up to three levels below it.";
+  } else if (where.used !== "") {
+    text = "The folder " + folder + " holds none of the data files; the data set in " + named(where.used) +
+      " is shown.";
+    if (where.holding.length > 1) {
+      text += " Others: " + where.holding.slice(1).map(named).join(", ") + ".";
+    }
+  }
+  element("folder-state").textContent = text;
+}
+
+function report(state) {
+  Object.assign(window.brevane, {
+    frames: state.frames, ended: state.ended, status: state.status, frameMs: state.frameMs ?? null,
+    ticks: state.ticks, tickMs: state.tickMs ?? null,
   });
-  writeDataSet(viewer, data);
-  say("Running: Escape ends it.");
-  viewer.callMain([]);
+  if (state.frames > 0 && window.brevane.firstFrameMs === null) window.brevane.firstFrameMs = performance.now();
+  if (state.frames > 0 || state.ended) countLevels();
+  if (state.ended) {
+    say(state.status === 1 ? "The viewer has ended: Restart runs it again." :
+      "The viewer could not start (status " + state.status + ").");
+  }
+}
+
+async function newRun(focus) {
+  window.brevane.runs += 1;
+  Object.assign(window.brevane, { frames: 0, ended: false, status: null, ticks: [], tickMs: null });
+  const made = await startRun(makeModule, startFiles, report);
+  if (made.stale) return;
+  if (focus) made.canvas.focus();
+  element("restart").disabled = false;
+  element("png").disabled = false;
+  say("Running: with the map focused, Escape ends it.");
+}
+
+function showFacts(path) {
+  if (!levels.hasFacts(path)) {
+    levels.showFacts(path, dataSet.module.ccall("brevane_level_facts", "string", ["string"], [path]));
+  }
+}
+
+// Runs the level, its module made while its files are read; then lists what
+// check says of them, in the 70 ms before the first tick.
+async function choose(path, focus) {
+  window.brevane.level = path;
+  startFiles = dataSet.viewerStart(path);
+  await newRun(focus);
+  if (window.brevane.level !== path) return;
+  window.brevane.read = dataSet.read;
+  showChecks(dataSet.check(path));
+  showFacts(path);
+}
+
+// The facts of every other level, one file at a time, after the first frame.
+let counting = false;
+async function countLevels() {
+  if (counting) return;
+  counting = true;
+  for (const path of levels.options.keys()) {
+    if (levels.hasFacts(path)) continue;
+    const kept = window.brevane.level === path;
+    await dataSet.fill(path);
+    showFacts(path);
+    if (!kept && window.brevane.level !== path) dataSet.forget(path);
+  }
+  window.brevane.read = dataSet.read;
+  window.brevane.levelsCounted = true;
+}
+
+async function start(source) {
+  say("Looking for the data files…");
+  dataSet = new DataSet(await makeModule({ print: () => {}, printErr: console.error }), source);
+  const where = dataSet.locate();
+  showFolder(source.folder, where);
+  dataSet.enter(where.used);
+  const fixed = dataSet.found(dataSet.viewerFiles[dataSet.viewerFiles.length - 1]);
+  const paths = dataSet.module.ccall("brevane_level_files", "string", [], []).split("\n").filter((l) => l !== "");
+  // The viewer's own level is listed even when it is missing: it is what the viewer shows.
+  if (!paths.includes(fixed)) paths.unshift(fixed);
+  const wanted = wantedLevel(paths, fixed);
+  levels.show(paths, wanted.path);
+  if (wanted.unknown !== null) {
+    element("folder-state").textContent += " There is no level " + wanted.unknown + "; " + levelName(fixed) +
+      " is shown.";
+  }
+  await choose(wanted.path, true);
 }
 
 function fail(error) {
@@ -140,24 +164,56 @@ function fail(error) {
   say("Could not start: " + error.message);
 }
 
-// Attached at once, so that a folder picked while the rest loads is not lost.
-document.getElementById("folder").addEventListener("change", (event) => {
-  const files = pickedFiles(event.target);
-  if (files.length === 0) return;
-  if (started) {
-    stash(files).then(() => location.reload(), fail);
+let started = false;
+function begin(source) {
+  started = true;
+  start(source).catch(fail);
+}
+
+levels = new LevelList(element("level"));
+guardMap(element("map"));
+
+function picked(input) {
+  const given = performance.now();
+  const source = pickedEntries(input);
+  if (source.entries.length === 0) return;
+  if (started && !dataSet) {
+    say("Still starting: pick the folder again in a moment.");
+  } else if (started) {
+    // A new data set: the level of the old one means nothing to it.
+    const address = new URL(location.href);
+    address.searchParams.delete("level");
+    history.replaceState(null, "", address);
+    stash({ folder: source.folder, kept: entriesToKeep(dataSet, source.entries) }).then(() => location.reload(), fail);
   } else {
-    start(files).catch(fail);
+    window.brevane.givenMs = given;
+    begin(source);
   }
+}
+
+// A folder picked while the scripts still loaded is taken as well.
+element("folder").addEventListener("change", (event) => picked(event.target));
+if (element("folder").files.length > 0) picked(element("folder"));
+
+element("level").addEventListener("change", (event) => {
+  rememberLevel(event.target.value);
+  choose(event.target.value, false).catch(fail);
+});
+element("restart").addEventListener("click", () => newRun(true).catch(fail));
+element("png").addEventListener("click", () => {
+  const name = levelName(window.brevane.level);
+  savePng((name.includes(".") ? name.substring(0, name.lastIndexOf(".")) : name) + ".png");
 });
 
 (async () => {
   const kept = await takeStash().catch(() => null);
   if (started) return;
   if (kept) {
-    await start(kept);
+    window.brevane.givenMs = performance.now();
+    begin({ folder: kept.folder, entries: keptEntries(kept.kept) });
   } else if (new URLSearchParams(location.search).has("demo")) {
-    await start(await demoFiles());
+    window.brevane.givenMs = 0;
+    begin(await demoEntries());
   } else {
     say("No data set yet.");
   }

@@ -1,6 +1,6 @@
 // The viewer's entry in a browser. The page writes the data set into the
-// in-memory file system, then calls main. The browser owns the loop: each of
-// its animation frames runs one pass of the main loop, and the loop is
+// in-memory file system, then calls main. The browser owns the loop: it runs
+// one pass of the main loop in each turn it gives the page, and the loop is
 // cancelled once quit is set.
 #include <SDL.h>
 #include <emscripten.h>
@@ -21,10 +21,10 @@ namespace {
 
 // What the page is told; each is a no-op while the page does not listen.
 // frames: how many were drawn; milliseconds: the pass that drew the last one,
-// its copy to the canvas included.
-EM_JS(void, ReportFrame, (int frames, double milliseconds), {
+// its copy to the canvas included; tick: the clock reading that started it.
+EM_JS(void, ReportFrame, (int frames, double milliseconds, double tick), {
     if (Module.onBrevaneFrame)
-        Module.onBrevaneFrame(frames, milliseconds);
+        Module.onBrevaneFrame(frames, milliseconds, tick);
 });
 EM_JS(void, ReportEnd, (int status), {
     if (Module.onBrevaneEnd)
@@ -43,7 +43,7 @@ void Pass() {
     if (brevane::MainLoopPass(tick_time)) {
         SDL_UnlockSurface(brevane::screen);
         SDL_LockSurface(brevane::screen);
-        ReportFrame(++frames, emscripten_get_now() - start);
+        ReportFrame(++frames, emscripten_get_now() - start, tick_time);
     }
     if (brevane::quit) {
         emscripten_cancel_main_loop();
@@ -57,15 +57,20 @@ void Pass() {
 
 // The page's file list: what `brevane-tool check` says of each of the five
 // files below the current folder, the verdict of each loader's own read, one
-// "name: verdict" line each.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* brevane_check() {
+// "name: verdict" line each. level names the level file in place of
+// levels/levl2131.dat, as `check --level` does; empty for that one.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* brevane_check(const char* level) {
     static std::string lines;
     lines.clear();
-    for (const brevane::FileCheck& file : brevane::CheckDataSet()) {
+    for (const brevane::FileCheck& file : brevane::CheckDataSet(*level == '\0' ? brevane::kLevelPath : level)) {
         lines += file.Line() + "\n";
     }
     return lines.c_str();
 }
+
+// The page's way of closing the window: the run ends at the next pass, as
+// after the close request. The page then starts a new run in a new module.
+extern "C" EMSCRIPTEN_KEEPALIVE void brevane_close() { brevane::RequestQuit(); }
 
 int main() {
     // Only once SDL is initialised does the browser's SDL listen to the keyboard.
@@ -79,7 +84,14 @@ int main() {
     SDL_LockSurface(brevane::screen);
     brevane::quit = false;
     tick_time = SDL_GetTicks();
-    // 0: at the browser's frame rate; 1: main does not return, the loop owns the run.
-    emscripten_set_main_loop(Pass, 0, 1);
+    // Passes at the browser's frame rate would find the tick due only on
+    // every fifth display frame of 16.7 ms, 83 ms apart. Passes in every turn
+    // the page gets (postMessage, not throttled as timers are) test the clock
+    // without pause, as the desktop loop does, so the tick keeps its 71 ms.
+    emscripten_set_main_loop(Pass, 0, 0);
+    emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+    // The loop owns the run from here: main must not return into the
+    // runtime's exit.
+    emscripten_exit_with_live_runtime();
     return 1;
 }

@@ -84,7 +84,7 @@ std::vector<std::uint8_t> EncodeSpriteBank(const std::vector<SpritePicture>& pic
     return bytes;
 }
 
-void LoadGraphics() {
+GraphicsVerdicts LoadGraphics() {
     if (palette == nullptr) {
         palette = new Palette{};
     } else {
@@ -92,9 +92,23 @@ void LoadGraphics() {
     }
     MakeEmpty(effectSprites);
     MakeEmpty(sprites);
-    LoadPalette(kPalettePath, palette);
-    LoadSpriteBank(kEffectSpritesPath, effectSprites);
-    LoadSpriteBank(kSpritesPath, sprites);
+    // LoadPalette and LoadSpriteBank, keeping what each read found.
+    GraphicsVerdicts verdicts;
+    const PaletteRead colours = ReadPalette(kPalettePath);
+    verdicts.palette = colours.verdict;
+    if (colours.verdict.Loaded()) {
+        *palette = colours.colours;
+    }
+    const auto load_bank = [](const char* path, SpriteBank* bank) {
+        SpriteBankRead read = ReadSpriteBank(path);
+        if (read.verdict.Loaded()) {
+            *bank = read.Release();
+        }
+        return read.verdict;
+    };
+    verdicts.effectSprites = load_bank(kEffectSpritesPath, effectSprites);
+    verdicts.sprites = load_bank(kSpritesPath, sprites);
+    return verdicts;
 }
 
 SpriteBankRead::SpriteBankRead(SpriteBankRead&& other) noexcept

@@ -31,9 +31,18 @@ struct SpriteBank {
 extern SpriteBank* effectSprites;  // data\hfx0-0.dat
 extern SpriteBank* sprites;        // data\hspr0-0.dat
 
+// What the three reads of LoadGraphics found.
+struct GraphicsVerdicts {
+    LoadVerdict palette;
+    LoadVerdict effectSprites;
+    LoadVerdict sprites;
+};
+
 // Makes the zero-filled palette and the two empty banks, then loads the palette
-// and both banks. No failure stops a later step; none is reported.
-void LoadGraphics();
+// and both banks, as LoadPalette and LoadSpriteBank do. No failure stops a
+// later step and none is reported; the verdicts are returned for whoever
+// tells the user (Init ignores them).
+GraphicsVerdicts LoadGraphics();
 
 // A bank file as its one read found it. The bank is loaded when the verdict
 // is, and empty otherwise; it is released with the read unless Release hands

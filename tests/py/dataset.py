@@ -62,6 +62,24 @@ class Level:
         return bytes(data)
 
 
+def level_facts(data):
+    """What a level file holds, counted from its format: units of owners 0 to
+    3 and of every other owner, buildings, the lowest and highest height;
+    None for a file too short to be a level."""
+    if len(data) < LEVEL_BYTES:
+        return None
+    heights = struct.unpack_from("<16384H", data, 0)
+    units = [0] * 5
+    buildings = 0
+    for k in range(2000):
+        kind, owner = data[RECORDS_AT + RECORD_BYTES * k + 1], data[RECORDS_AT + RECORD_BYTES * k + 2]
+        if kind == 1:
+            units[min(owner, 4)] += 1
+        elif kind == 2:
+            buildings += 1
+    return units + [buildings, min(heights), max(heights)]
+
+
 def sprite_bank(sprites, count=None):
     """sprites: a list of (width, height, pixel data bytes)."""
     count = len(sprites) if count is None else count

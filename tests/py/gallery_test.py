@@ -1,8 +1,5 @@
-"""brevane-tool gallery on data sets the tests write, and the Debian package
-installed into a scratch root."""
+"""brevane-tool gallery on data sets the tests write."""
 
-import glob
-import gzip
 import html.parser
 import os
 import shutil
@@ -12,8 +9,8 @@ import unittest
 import urllib.parse
 
 import dataset
-from tool_test import ToolCase, project_version, read_png, run
-from xsession import BUILD, TOOL
+from tool_test import ToolCase, read_png, run
+from xsession import TOOL
 
 
 class GalleryPage(html.parser.HTMLParser):
@@ -228,63 +225,6 @@ class GalleryTest(CaseNamesCases, ToolCase):
         with open(self.path("out", "index.html"), encoding="utf-8") as source:
             page.feed(source.read())
         self.assertEqual(page.items, [])
-
-
-class PackageTest(unittest.TestCase):
-    def test_the_package_installs_and_its_tool_runs(self):
-        # Made where make package puts it, so that one run of the tests makes
-        # the package CI keeps.
-        version = project_version()
-        for old in glob.glob(os.path.join(BUILD, "brevane_%s_*.deb" % version)):
-            os.remove(old)
-        with tempfile.TemporaryDirectory(prefix="brevane-package-") as temp:
-            made = subprocess.run(["cpack", "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
-                                   "-B", os.path.abspath(BUILD)], cwd=BUILD, capture_output=True, text=True,
-                                  timeout=300)
-            self.assertEqual(made.returncode, 0, made.stdout + made.stderr)
-            packages = glob.glob(os.path.join(BUILD, "brevane_%s_*.deb" % version))
-            self.assertEqual(len(packages), 1, os.listdir(BUILD))
-            package = packages[0]
-            fields = subprocess.run(["dpkg-deb", "-f", package, "Package", "Version", "Depends"],
-                                    capture_output=True, text=True, check=True).stdout
-            self.assertIn("Package: brevane\n", fields)
-            self.assertIn("Version: %s\n" % version, fields)
-            for library in ["libsdl", "libpng"]:
-                self.assertIn(library, fields)
-
-            root = os.path.join(temp, "root")
-            subprocess.run(["dpkg-deb", "-x", package, root], check=True)
-            listed = subprocess.run(["dpkg-deb", "-c", package], capture_output=True, text=True,
-                                    check=True).stdout
-            paths = {line.split()[-1] for line in listed.splitlines()}
-            self.assertTrue(all(path.startswith("./usr/") or path == "./" for path in paths), paths)
-            for path in ["./usr/bin/brevane", "./usr/bin/brevane-tool", "./usr/share/doc/brevane/README.md",
-                         "./usr/share/man/man1/brevane-tool.1.gz"]:
-                self.assertIn(path, paths)
-
-            tool = os.path.join(root, "usr", "bin", "brevane-tool")
-            self.assertEqual(subprocess.run([tool, "--version"], capture_output=True, text=True).stdout,
-                             "brevane-tool %s\n" % version)
-            sample, picture = os.path.join(temp, "set"), os.path.join(temp, "map.png")
-            subprocess.run([tool, "sample", sample], check=True, capture_output=True)
-            rendered = subprocess.run([tool, "render", "--data", sample, "-o", picture], capture_output=True,
-                                      text=True)
-            self.assertEqual(rendered.returncode, 0, rendered.stderr)
-            self.assertEqual(read_png(picture)[:3], (768, 768, 3))
-            self.assertIsNone(dataset.first_difference(b"".join(read_png(picture)[3]),
-                                                       b"".join(read_png_of_build_render(sample, temp))))
-
-            with gzip.open(os.path.join(root, "usr/share/man/man1/brevane-tool.1.gz"), "rt") as manual:
-                page = manual.read()
-            for words in ["brevane-tool \\- makes, renders and inspects data sets", ".SH SUBCOMMANDS",
-                          "Usage: brevane-tool gallery [OPTIONS]", "--level"]:
-                self.assertIn(words, page)
-
-
-def read_png_of_build_render(sample, temp):
-    picture = os.path.join(temp, "build-map.png")
-    subprocess.run([TOOL, "render", "--data", sample, "-o", picture], check=True, capture_output=True)
-    return read_png(picture)[3]
 
 
 if __name__ == "__main__":

@@ -93,10 +93,15 @@ class UsageCases:
 
     def test_an_unwritable_output_is_named(self):
         dataset.map_data_set(self.dir)
-        target = self.path("no", "such", "folder", "map.png")
-        self.assert_one_line_error(self.tool("render", "--data", self.dir, "-o", target), 2,
-                                   self.shown(target) + ": cannot be written")
-        self.assertFalse(os.path.exists(target))
+        dataset.write(self.dir, "a file", b"")
+        os.makedirs(self.path("a folder.png"))
+        for target, named, why in [(self.path("a folder.png"), self.path("a folder.png"), "is a folder"),
+                                   (self.path("a file", "map.png"), self.path("a file"), "cannot be made")]:
+            with self.subTest(target=target):
+                self.assert_one_line_error(self.tool("render", "--data", self.dir, "-o", target), 2,
+                                           self.shown(named) + ":", why)
+        self.assertTrue(os.path.isdir(self.path("a folder.png")), "the folder is left as it was")
+        self.assertEqual(os.listdir(self.path("a folder.png")), [])
 
 
 class BlackMapCases:
@@ -339,7 +344,7 @@ class PathTest(ToolCase):
         with open(os.path.join(os.path.dirname(__file__), "..", "..", "README.md")) as source:
             readme = source.read()
         commands = [line.split()[1:] for line in readme.splitlines()
-                    if line.strip().startswith("build/brevane-tool ") and "my-set" in line]
+                    if line.strip().startswith("brevane-tool ") and "my-set" in line]
         sample = [c for c in commands if c[0] == "sample"]
         paths = [c for c in commands if c[0] == "path"]
         self.assertTrue(sample and paths, commands)

@@ -1,113 +1,20 @@
 """The page in headless Chromium, as a user meets it: the canvas pixel for
 pixel against brevane-tool render, the file list against brevane-tool check,
-and the keys that end the viewer and those that do not."""
+what it reads of a picked folder, where it finds the data set in it, and the
+keys that end the viewer and those that do not."""
 
-import base64
 import os
-import subprocess
-import tempfile
 import time
 import unittest
 
-import png
-from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 import dataset
-from browser import SITE, Browser, Server
-from xsession import TOOL
+from browser import SITE
+from page import PageCase, checked, sparse, tool, upper_case_names, verdict
 
-SIZE = dataset.SIZE
-
-
-def tool(*args):
-    return subprocess.run([TOOL, *args], capture_output=True, text=True, timeout=60)
-
-
-def rendered(folder):
-    """What brevane-tool render draws for folder: rows of r, g, b bytes."""
-    with tempfile.TemporaryDirectory(prefix="brevane-web-render-") as temp:
-        out = os.path.join(temp, "map.png")
-        result = tool("render", "--data", folder, "-o", out)
-        assert result.returncode == 0, result.stderr
-        with open(out, "rb") as picture:
-            width, height, rows, info = png.Reader(file=picture).asRGB8()
-            assert (width, height) == (SIZE, SIZE)
-            return b"".join(bytes(row) for row in rows)
-
-
-def checked(folder):
-    """brevane-tool check's lines and status for folder."""
-    result = tool("check", "--data", folder)
-    return result.stdout.splitlines(), result.returncode
-
-
-def upper_case_names(folder):
-    """Renames every folder and file below folder to capitals: data/pal0-c.dat -> DATA/PAL0-C.DAT."""
-    for root, dirs, files in os.walk(folder, topdown=False):
-        for name in files + dirs:
-            os.rename(os.path.join(root, name), os.path.join(root, name.upper()))
-
-
-class PageCase(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = Server()
-        cls.browser = Browser()
-        cls.driver = cls.browser.driver
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.server.stop()
-
-    def setUp(self):
-        self.temp = tempfile.TemporaryDirectory(prefix="brevane-web-")
-
-    def tearDown(self):
-        self.temp.cleanup()
-
-    def open(self, query=""):
-        self.driver.get(self.server.url + "index.html" + query)
-
-    def pick(self, folder):
-        self.driver.find_element(By.ID, "folder").send_keys(folder)
-
-    def wait_for_frames(self, count=2):
-        return self.browser.wait_for(lambda s: s["frames"] >= count, "%d frames" % count)
-
-    def canvas(self):
-        """The canvas's pixels as r, g, b rows; every pixel must be opaque."""
-        url = self.driver.execute_script("return document.getElementById('canvas').toDataURL('image/png')")
-        data = base64.b64decode(url.split(",", 1)[1])
-        width, height, rows, info = png.Reader(bytes=data).asRGBA8()
-        self.assertEqual((width, height), (SIZE, SIZE))
-        pixels = b"".join(bytes(row) for row in rows)
-        self.assertEqual(pixels[3::4], b"\xff" * (SIZE * SIZE), "the canvas is not opaque everywhere")
-        rgb = bytearray(SIZE * SIZE * 3)
-        for channel in range(3):
-            rgb[channel::3] = pixels[channel::4]
-        return bytes(rgb)
-
-    def file_list(self):
-        return [(item.text, item.get_attribute("class") == "bad")
-                for item in self.driver.find_elements(By.CSS_SELECTOR, "#files li")]
-
-    def assert_shows(self, folder):
-        """The page draws what render draws for folder, and lists what check says."""
-        self.wait_for_frames()
-        expected = rendered(folder)
-        actual = self.canvas()
-        self.assertIsNone(dataset.first_difference(actual, expected))
-        lines, status = checked(folder)
-        self.assertEqual(len(lines), 5, lines)
-        listed = self.file_list()
-        self.assertEqual([text for text, bad in listed], lines)
-        self.assertEqual([bad for text, bad in listed], [not line.split(": ", 1)[1].startswith("ok,")
-                                                         or "; damaged: " in line for line in lines])
-        return lines, status, expected
-
+MOST_BYTES = 64 * 1024 * 1024  # the most a data file may hold
 
 class DataSetTest(PageCase):
     def test_demo_shows_the_sample(self):
@@ -163,13 +70,88 @@ class DataSetTest(PageCase):
         self.assert_shows(second)
 
 
-class KeyTest(PageCase):
-    def press(self, *keys):
-        actions = ActionChains(self.driver)
-        for key in keys:
-            actions.send_keys(key)
-        actions.perform()
+class WhatIsReadTest(PageCase):
+    def test_only_the_viewer_files_and_the_levels_are_read(self):
+        folder = os.path.join(self.temp.name, "set")
+        self.assertEqual(tool("sample", folder, "--seed", "5", "--levels", "3").returncode, 0)
+        sparse(os.path.join(folder, "disc.img"), 3 * 1024 ** 3)  # more than the browser can read at once
+        sparse(os.path.join(folder, "data", "backup.bin"), 300 * 1024 ** 2)
+        sparse(os.path.join(folder, "data", "hspr0-0.dat"), MOST_BYTES + 1)  # a viewer file one byte too large
+        sparse(os.path.join(folder, "levels", "huge.dat"), 70 * 1024 ** 2)
+        dataset.write(folder, "levels/short.dat", b"\x01" * 100)
+        self.open()
+        self.pick(folder)
+        lines, status, picture = self.assert_shows(folder)
+        self.assertEqual(verdict(lines[3]), "unreadable: 67108865 bytes, more than the 67108864 a data file may hold")
+        self.assertNotEqual(picture, dataset.black_picture())
+        state = self.wait_counted()
+        self.assertEqual(sorted(state["read"]), sorted(["language/lang00.dat", "data/pal0-c.dat", "data/hfx0-0.dat",
+                                                        "levels/levl2131.dat", "levels/levl2132.dat",
+                                                        "levels/levl2133.dat", "levels/short.dat"]))
+        # Levels too large or too short are listed with what check --level says of them.
+        listed = dict(self.levels())
+        for name in ["huge.dat", "short.dat"]:
+            with self.subTest(name):
+                level_lines, level_status = checked(folder, os.path.join(folder, "levels", name))
+                self.assertEqual(listed["levels/" + name], "levels/" + name + " \u2014 " + verdict(level_lines[4]))
 
+    def test_a_folder_in_place_of_a_file(self):
+        folder = os.path.join(self.temp.name, "set")
+        dataset.map_data_set(folder)
+        os.remove(os.path.join(folder, "language", "lang00.dat"))
+        dataset.write(folder, "language/lang00.dat/inside.txt", b"not a language file")
+        self.open()
+        self.pick(folder)
+        lines, status, picture = self.assert_shows(folder)
+        self.assertEqual(lines[0], "language/lang00.dat: unreadable: is a folder")
+
+
+class WrongFolderTest(PageCase):
+    def folder_state(self):
+        return self.driver.find_element(By.ID, "folder-state").text
+
+    def test_the_first_data_set_below_in_byte_order(self):
+        # U+FF21 comes first in UTF-8 bytes, U+1F600 in UTF-16 code units:
+        # the order of the page's strings is not the order of names on disk.
+        top = os.path.join(self.temp.name, "top")
+        first = os.path.join(top, "\uff21 set")
+        self.assertEqual(tool("sample", first, "--seed", "11").returncode, 0)
+        dataset.map_data_set(os.path.join(top, "\U0001F600 set"))
+        dataset.write(top, "notes/readme.txt", b"the data set is below")
+        self.open()
+        self.pick(top)
+        self.assert_shows(first)
+        self.assertEqual(self.folder_state(), "The folder top holds none of the data files; the data set in "
+                         "top/\uff21 set is shown. Others: top/\U0001F600 set.")
+
+    def test_three_levels_down_and_no_further(self):
+        top = os.path.join(self.temp.name, "top")
+        used = os.path.join(top, "b", "c", "d")
+        self.assertEqual(tool("sample", used, "--seed", "12").returncode, 0)
+        dataset.map_data_set(os.path.join(top, "a", "b", "c", "d"))  # four levels down: first, but too deep
+        self.assertEqual(tool("sample", os.path.join(top, "e"), "--seed", "13").returncode, 0)
+        self.open()
+        self.pick(top)
+        self.assert_shows(used)
+        self.assertEqual(self.folder_state(), "The folder top holds none of the data files; the data set in "
+                         "top/b/c/d is shown. Others: top/e.")
+
+    def test_no_data_set_anywhere(self):
+        top = os.path.join(self.temp.name, "top")
+        dataset.write(top, "notes/readme.txt", b"nothing here")
+        dataset.map_data_set(os.path.join(top, "a", "b", "c", "d"))
+        self.open()
+        self.pick(top)
+        self.wait_for_frames()
+        self.assertEqual(self.canvas(), dataset.black_picture())
+        self.assertEqual([text for text, bad in self.file_list()],
+                         ["language/lang00.dat: missing", "data/pal0-c.dat: missing", "data/hfx0-0.dat: missing",
+                          "data/hspr0-0.dat: missing", "levels/levl2131.dat: missing"])
+        self.assertEqual(self.folder_state(), "The folder top holds none of the data files, nor does any folder up "
+                         "to three levels below it.")
+
+
+class KeyTest(PageCase):
     def test_escape_ends_the_loop_and_other_keys_do_not(self):
         self.open("?demo")
         self.wait_for_frames()

@@ -36,12 +36,6 @@ def linux(*args, cwd=None):
     return result.returncode, result.stdout, result.stderr
 
 
-def png_rgba(path):
-    with open(path, "rb") as file:
-        width, height, rows, _ = png.Reader(file=file).asRGBA8()
-        return width, height, b"".join(bytes(row) for row in rows)
-
-
 def png_rgb(path):
     with open(path, "rb") as file:
         width, height, rows, _ = png.Reader(file=file).asRGB8()
@@ -91,6 +85,11 @@ class RenderTest(tool_test.BlackMapCases, WineToolCase):
                 self.assert_ok(exe("render", "--data", folder, "-o", self.path(seed + "-windows.png")))
                 self.assert_ok(linux("render", "--data", folder, "-o", self.path(seed + "-linux.png")))
                 self.assertEqual(png_rgb(self.path(seed + "-windows.png")), png_rgb(self.path(seed + "-linux.png")))
+
+    def test_the_folder_of_the_output_is_made(self):
+        dataset.map_data_set(self.dir)
+        self.assert_ok(exe("render", "--data", self.dir, "-o", self.path("maps", "new", "map.png")))
+        self.assertEqual(png_rgb(self.path("maps", "new", "map.png"))[:2], (768, 768))
 
 
 class SampleTest(WineToolCase):
@@ -151,6 +150,29 @@ class GalleryTest(gallery_test.CaseNamesCases, WineToolCase):
 
 class SpritesTest(tool_test.SpritesCases, WineToolCase):
     pass
+
+
+class WrongFolderTest(WineToolCase):
+    def test_a_folder_without_data_is_named_with_the_data_sets_below_it(self):
+        self.assert_ok(linux("sample", self.path("My Set")))
+        self.assert_ok(linux("sample", self.path("a", "b")))
+        status, out, err = exe("check", cwd=self.dir)
+        self.assertEqual((status, err), (1, ""))
+        lines = out.split("\n")
+        self.assertEqual(lines[5:], ["no data file in Z:" + self.dir.replace("/", "\\"),
+                                     'a data set is in My Set\\: brevane-tool check --data "My Set"',
+                                     "a data set is in a\\b\\: brevane-tool check --data a\\b", ""])
+        for command in [["--data", "My Set"], ["--data", "a\\b"]]:
+            self.assertEqual(exe("check", *command, cwd=self.dir)[0], 0, command)
+
+    def test_a_quote_left_in_the_folder_by_a_backslash_before_it(self):
+        # --data "C:\My Set\" reaches the tool as C:\My Set": what it is told.
+        self.assert_ok(linux("sample", self.path("My Set")))
+        status, out, err = exe("check", "--data", "My Set\"", cwd=self.dir)
+        self.assertEqual((status, out), (2, ""))
+        self.assertEqual(len(err.strip("\n").split("\n")), 1, err)
+        self.assertIn('My Set": cannot use this data folder', err)
+        self.assertIn('write "C:\\My Set" rather than "C:\\My Set\\"', err)
 
 
 class StringsTest(WineToolCase):

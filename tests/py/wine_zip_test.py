@@ -62,14 +62,33 @@ class ZipTest(unittest.TestCase):
         self.temp.cleanup()
 
     def test_holds_the_programs_the_dll_and_the_texts_at_its_top(self):
-        self.assertEqual(sorted(self.names),
-                         ["README.txt", "SDL-COPYING.txt", "SDL.dll", "brevane-tool.exe", "brevane.exe"])
+        self.assertEqual(sorted(self.names), ["LICENCES.txt", "README.txt", "SDL-COPYING.txt", "SDL.dll",
+                                              "brevane-tool.exe", "brevane.exe"])
         with open(os.path.join(self.dir, "README.txt"), "rb") as readme:
             text = readme.read()
         self.assertIn(b"Double-click brevane.exe", text)
-        self.assertNotIn(b"\n", text.replace(b"\r\n", b""), "Windows line ends throughout")
+        # Started elsewhere the viewer finds nothing: the first lines say so.
+        self.assertIn(b"started in", b" ".join(text.split(b"\r\n")[:6]))
+        self.assertIn(b"brevane-tool sample .", text)
+        self.assertIn(b'--data "C:\\My Set\\"', text, "the backslash before a closing quote")
+        for name in ["README.txt", "LICENCES.txt", "SDL-COPYING.txt"]:
+            with open(os.path.join(self.dir, name), "rb") as text_file:
+                self.assertNotIn(b"\n", text_file.read().replace(b"\r\n", b""), "Windows line ends in " + name)
         with open(os.path.join(self.dir, "SDL-COPYING.txt"), "rb") as licence:
             self.assertIn(b"GNU LESSER GENERAL PUBLIC LICENSE", licence.read())
+
+    def test_the_licences_of_brevane_and_of_what_the_tool_holds(self):
+        with open(os.path.join(self.dir, "LICENCES.txt"), "rb") as licences:
+            text = licences.read().replace(b"\r\n", b"\n")
+        with open(os.path.join(HERE, "..", "..", "LICENSE"), "rb") as licence:
+            self.assertIn(licence.read(), text)
+        # zlib and CLI11 as the Debian packages the build takes them from give
+        # their notices; libpng's is its Debian source package's.
+        for notice in ["/usr/share/doc/libz-mingw-w64-dev/copyright", "/usr/share/doc/libcli11-dev/copyright"]:
+            with open(notice, "rb") as expected:
+                self.assertIn(expected.read(), text)
+        self.assertIn(b"Upstream-Name: libpng", text)
+        self.assertIn(b"License: libpng", text)
 
     def test_needs_nothing_but_sdl_and_the_system(self):
         viewer = imports(os.path.join(self.dir, "brevane.exe"))

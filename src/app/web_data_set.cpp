@@ -1,0 +1,94 @@
+// What the page asks of a data set in the in-memory file system, beside the
+// viewer's run: the viewer's file names, where each of them lies, which level
+// files there are and what each holds. The page keeps no rule of its own for
+// any of it: the lookup, the size limit and the counts are the desktop's.
+// Every answer is about the current folder; strings stay valid until the
+// next call of the same function.
+#include <emscripten.h>
+
+#include <string>
+
+#include "data/data_file.h"
+#include "data/file_read.h"
+#include "data/language.h"
+#include "data/level_file.h"
+#include "data/level_files.h"
+#include "data/palette.h"
+#include "data/sprite_bank.h"
+#include "world/level.h"
+#include "world/level_facts.h"
+
+namespace {
+
+// The five files in the order start-up reads them, as the game names them.
+constexpr const char* kViewerFiles[] = {brevane::kLanguagePath, brevane::kPalettePath, brevane::kEffectSpritesPath,
+                                        brevane::kSpritesPath, brevane::kLevelPath};
+
+}  // namespace
+
+extern "C" {
+
+// The most bytes a data file may hold: the page reads no larger file.
+EMSCRIPTEN_KEEPALIVE double brevane_data_file_most_bytes() { return static_cast<double>(brevane::kDataFileMostBytes); }
+
+// The viewer's five file names, one a line ("language\lang00.dat" ...).
+EMSCRIPTEN_KEEPALIVE const char* brevane_viewer_files() {
+    static std::string lines;
+    lines.clear();
+    for (const char* path : kViewerFiles) {
+        lines += path;
+        lines += '\n';
+    }
+    return lines.c_str();
+}
+
+// The path the loaders open for game_path, as found ("DATA/PAL0-C.DAT").
+EMSCRIPTEN_KEEPALIVE const char* brevane_found(const char* game_path) {
+    static std::string found;
+    found = brevane::LocateDataFile(game_path).found.generic_string();
+    return found.c_str();
+}
+
+// 1 when at least one of the five files is a regular file here.
+EMSCRIPTEN_KEEPALIVE int brevane_holds_data_file() {
+    for (const char* path : kViewerFiles) {
+        if (!brevane::FindDataPaths(path).empty()) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Every level file, one a line, in the gallery's order.
+EMSCRIPTEN_KEEPALIVE const char* brevane_level_files() {
+    static std::string lines;
+    lines.clear();
+    for (const std::filesystem::path& file : brevane::LevelFiles()) {
+        lines += file.generic_string();
+        lines += '\n';
+    }
+    return lines.c_str();
+}
+
+// What the level file at path holds, read as the viewer reads a level:
+// "ok" and eight numbers (units of owners 0 to 3, of other owners, buildings,
+// lowest and highest height), or "no" and why it shows no map.
+EMSCRIPTEN_KEEPALIVE const char* brevane_level_facts(const char* path) {
+    static std::string answer;
+    const brevane::Level level(path);
+    if (level.landscape == nullptr) {
+        answer = "no\t" + level.verdict.Text();
+        return answer.c_str();
+    }
+    const brevane::LevelFacts facts = brevane::CountLevel(*level.landscape);
+    answer = "ok";
+    for (const int count : facts.units) {
+        answer += '\t' + std::to_string(count);
+    }
+    answer += '\t' + std::to_string(facts.buildings);
+    answer += '\t' + std::to_string(facts.lowest);
+    answer += '\t' + std::to_string(facts.highest);
+    return answer.c_str();
+}
+
+}  // extern "C"

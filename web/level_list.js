@@ -1,0 +1,73 @@
+// The level files of the data set in <select id="level">, each with the facts
+// the gallery shows: units of each owner, buildings, the lowest and highest
+// height. The engine counts them (brevane_level_facts) as each file is read;
+// the list is there before the facts are. The choice is kept in the address
+// as ?level=NAME, the level file's name.
+"use strict";
+
+export function levelName(path) {
+  return path.substring(path.lastIndexOf("/") + 1);
+}
+
+function fold(name) {
+  return name.replace(/[A-Z]/g, (letter) => letter.toLowerCase());
+}
+
+// The level the address asks for among paths: the first of that name, else
+// the first of that name in another case; fixedPath (the viewer's own level)
+// when it asks for none. unknown is the name asked for that no file has.
+export function wantedLevel(paths, fixedPath) {
+  const name = new URLSearchParams(location.search).get("level");
+  if (name === null || name === "") return { path: fixedPath, unknown: null };
+  const path = paths.find((p) => levelName(p) === name) || paths.find((p) => fold(levelName(p)) === fold(name));
+  return path ? { path, unknown: null } : { path: fixedPath, unknown: name };
+}
+
+// Keeps the chosen level's name in the address, for a reload or a link.
+export function rememberLevel(path) {
+  const address = new URL(location.href);
+  address.searchParams.set("level", levelName(path));
+  history.replaceState(null, "", address);
+}
+
+// The engine's answer as words: "ok" and eight counts, or "no" and the reason.
+export function factsText(answer) {
+  const [verdict, ...rest] = answer.split("\t");
+  if (verdict !== "ok") return rest.join("\t");
+  const [u0, u1, u2, u3, others, buildings, lowest, highest] = rest;
+  return "units of owner 0: " + u0 + ", 1: " + u1 + ", 2: " + u2 + ", 3: " + u3 + ", other owners: " + others +
+    "; " + buildings + " buildings; heights " + lowest + " to " + highest;
+}
+
+export class LevelList {
+  constructor(select) {
+    this.select = select;
+    this.options = new Map();  // path -> option
+  }
+
+  show(paths, chosen) {
+    this.select.replaceChildren();
+    this.options.clear();
+    for (const path of paths) {
+      const option = document.createElement("option");
+      option.value = path;
+      option.textContent = path;
+      this.options.set(path, option);
+      this.select.appendChild(option);
+    }
+    this.select.value = chosen;
+    this.select.disabled = paths.length === 0;
+  }
+
+  hasFacts(path) {
+    return this.options.get(path)?.dataset.facts !== undefined;
+  }
+
+  showFacts(path, answer) {
+    const option = this.options.get(path);
+    if (!option) return;
+    option.dataset.facts = answer;
+    option.textContent = path + " \u2014 " + factsText(answer);
+    option.className = answer.startsWith("ok\t") ? "" : "bad";
+  }
+}
