@@ -162,6 +162,21 @@ TEST(LoadVerdict, IsNeverEmpty) {
     }
 }
 
+TEST(LoadGraphics, GivesWhatEachOfItsReadsFound) {
+    TempFolder folder;
+    WriteFile("data/pal0-c.dat", Bytes(1025, 0));
+    WriteFile("data/hspr0-0.dat", GoodFile("sprite bank"));
+    const GraphicsVerdicts verdicts = LoadGraphics();
+    EXPECT_EQ(verdicts.palette.Line(), "data/pal0-c.dat: refused: length 1025 bytes, must be exactly 1024");
+    EXPECT_EQ(verdicts.effectSprites.Line(), "data/hfx0-0.dat: missing");
+    EXPECT_EQ(verdicts.sprites.Line(), "data/hspr0-0.dat: ok");
+    EXPECT_EQ(effectSprites->image, nullptr);
+    ASSERT_NE(sprites->image, nullptr);
+    EXPECT_EQ(sprites->widths[0], 3);
+    EXPECT_EQ(palette->entries[1], Colour{}) << "a refused palette stays all black";
+    FreeGraphics();
+}
+
 // The loaders the viewer calls and the check agree with the inner reader on
 // every file of a data set, whatever is wrong with it.
 TEST(CheckDataSet, PrintsTheVerdictOfTheLoadersOwnRead) {
