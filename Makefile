@@ -11,9 +11,10 @@ FUZZ_SECONDS ?= 30
 WERROR ?= OFF
 UNITY ?= OFF
 BUILD_FLAGS := -DBREVANE_WERROR=$(WERROR)
+PYTHON := /usr/bin/python3
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run test bench sanitize fuzz fuzz-smoke docs package clean web web-test windows test-windows test-sdl12 style
+.PHONY: all deps build run test bench bench-tools sanitize fuzz fuzz-smoke docs package clean web web-test windows test-windows test-sdl12 style
 
 all: build
 
@@ -43,6 +44,13 @@ test: build
 
 bench: build
 	@$(BUILD)/brevane-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	@$(PYTHON) bench/gallery_scaling.py $(BUILD)/brevane-tool
+
+# The tools and the viewer against the commands they are measured by, each
+# row a ratio taken in one run (ImageMagick, optipng, classic SDL, a bare window).
+bench-tools: build
+	@sh scripts/bench-deps.sh
+	@$(PYTHON) bench/tool_timings.py $(BUILD)
 
 # The unit and tool tests again with AddressSanitizer and UndefinedBehaviorSanitizer,
 # built with clang (the Linux build is g++'s).
@@ -89,7 +97,6 @@ web-test: web
 # The 32-bit Windows zip, dist/brevane-VERSION-win32.zip. Its own setup step
 # installs MinGW, Wine and the cross-built SDL and libpng (once per folder).
 WINDOWS_BUILD ?= build-windows
-PYTHON := /usr/bin/python3
 
 windows: deps
 	@sh scripts/windows-deps.sh $(WINDOWS_BUILD)/deps

@@ -4,11 +4,10 @@
 // the language file byte for byte.
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "data/language.h"
-#include "data/language_text.h"
 #include "data/level_file.h"
 #include "data/palette.h"
 #include "data/sprite_bank.h"
@@ -127,34 +126,22 @@ void RoundTripBank(Source& source) {
     (void)EncodeSpriteBank(packed);
 }
 
+// Any bytes at all are a language file the viewer takes: strings prints a
+// text for them, and pack-strings makes that text back into the same bytes.
 void RoundTripLanguage(Source& source) {
-    std::vector<std::u16string> strings(source.Below(40));
-    for (std::u16string& text : strings) {
-        text.resize(source.Below(12));
-        for (char16_t& unit : text) {
-            // Letters, the characters strings escapes, and letters past the
-            // surrogates; a lone surrogate half is no text and is left out.
-            const unsigned pick = source.Below(8);
-            unit = pick < 4   ? static_cast<char16_t>(1 + source.Below(0xD7FF))
-                   : pick < 6 ? u"\\\t\n\r"[source.Below(4)]
-                              : static_cast<char16_t>(0xE000 + source.Below(0x2000));
-        }
-        if (source.Below(4) == 0) {
-            const unsigned code = 0x10000 + source.Below(0x100000);
-            text.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-            text.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-        }
+    Bytes file(source.Below(600));
+    for (std::uint8_t& byte : file) {
+        // Mostly zero bytes, surrogate halves and the escaped characters, the
+        // places where the text form has work to do.
+        const unsigned pick = source.Below(8);
+        byte = pick < 2   ? 0
+               : pick < 3 ? static_cast<std::uint8_t>(0xD8 + source.Below(8))
+               : pick < 4 ? "\\\t\n\r"[source.Below(4)]
+                          : source.Byte();
     }
-    const Bytes file = EncodeLanguage(strings);
-    if (!LoadLanguage(fuzz::WriteInput(file.data(), file.size()).c_str())) {
-        __builtin_trap();
-    }
-    std::string text;  // as strings prints it
-    for (int n = 0; n < LanguageStringTotal(); ++n) {
-        text += std::to_string(n) + "\t" + LanguageStringLine(n) + "\n";
-    }
-    FreeLanguage();
-    if (EncodeLanguage(ReadStringsText("strings.txt", text)) != file) {
+    std::ostringstream text;
+    WriteStringsText(file, text);
+    if (ReadStringsText("strings.txt", text.str()) != file) {
         __builtin_trap();
     }
 }

@@ -1,14 +1,26 @@
 // Writes a seed corpus for each fuzz target below the folder given: the files
 // of the sample data set, and some damaged ones.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
+#include <sstream>
+
 #include "data/language.h"
 #include "data/level_file.h"
+#include "data/palette.h"
 #include "data/sprite_bank.h"
+#include "exchange/level_text.h"
+#include "exchange/palette_text.h"
+#include "exchange/png_file.h"
+#include "exchange/sprite_picture.h"
+#include "exchange/strings_text.h"
 #include "sample/sample_data.h"
 
 namespace {
@@ -19,6 +31,74 @@ void Write(const std::filesystem::path& path, const Bytes& bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+void Put32(Bytes& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+}
+
+// A PNG chunk whose length field says claimed, whatever data holds.
+void Chunk(Bytes& out, const char* kind, const Bytes& data, std::uint32_t claimed) {
+    Put32(out, claimed);
+    Bytes body(kind, kind + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    out.insert(out.end(), body.begin(), body.end());
+    Put32(out, static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+}
+
+// A few dozen bytes that claim a picture of width x height, or a text of 2 GiB.
+Bytes HostilePng(std::uint32_t width, std::uint32_t height, int depth, int colour, bool huge_text) {
+    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    Put32(header, width);
+    Put32(header, height);
+    header.insert(header.end(), {static_cast<std::uint8_t>(depth), static_cast<std::uint8_t>(colour), 0, 0, 0});
+    Chunk(png, "IHDR", header, 13);
+    if (huge_text) {
+        Chunk(png, "tEXt", Text(std::string("k\0v", 3)), 0x7FFFFFF0);
+    }
+    Bytes zeros(64, 0);
+    Bytes packed(compressBound(64));
+    uLongf length = static_cast<uLongf>(packed.size());
+    compress(packed.data(), &length, zeros.data(), 64);
+    packed.resize(length);
+    Chunk(png, "IDAT", packed, static_cast<std::uint32_t>(packed.size()));
+    Chunk(png, "IEND", {}, 0);
+    return png;
+}
+
+// The texts and pictures the tool's export writes, for the readers that put them back.
+void WriteExchangeSeeds(const std::filesystem::path& root, const std::vector<brevane::SampleFile>& set) {
+    using namespace brevane;
+    for (const SampleFile& file : set) {
+        if (file.path.find("lev") != std::string::npos) {
+            auto level = std::make_unique<LevelImage>();
+            ReadLevelImage(file.bytes.data(), file.bytes.size(), *level);
+            Write(root / "objects_csv" / "objects.csv", Text(ObjectsCsv(*level)));
+            Write(root / "png" / "heights.png", HeightsPng(*level));
+        } else if (file.path.find("pal") != std::string::npos) {
+            Palette colours{};
+            std::memcpy(&colours, file.bytes.data(), sizeof colours);
+            Write(root / "palette_text" / "palette.txt", Text(PaletteText(colours)));
+        } else if (file.path.find("lang") != std::string::npos) {
+            std::ostringstream text;
+            WriteStringsText(file.bytes, text);
+            Write(root / "strings_text" / "strings.txt", Text(text.str()));
+        }
+    }
+    Write(root / "strings_text" / "odd.txt",
+          Text("0\t\\uD800x\\t\r\n1\tend\nno zero unit after the last string\none more byte: 0x41\n"));
+    Write(root / "objects_csv" / "bom.csv", Text("\xEF\xBB\xBFrecord,kind,model,owner,x,z\r\n0,1,2,3,4,5\r\n"));
+    Write(root / "png" / "text-2GiB.png", HostilePng(128, 128, 16, 0, true));
+    Write(root / "png" / "8192x8192.png", HostilePng(8192, 8192, 16, 0, false));
+    Write(root / "png" / "sprite-65535.png", HostilePng(65535, 65535, 8, 6, false));
+    Write(root / "png" / "sprite-text.png", HostilePng(16, 16, 8, 6, true));
+    PngPicture sprite{3, 2, 4, 8, {1, 2, 3, 255, 0, 0, 0, 0, 9, 9, 9, 255, 4, 5, 6, 255, 7, 8, 9, 255, 0, 0, 0, 0}};
+    Write(root / "png" / "sprite.png", EncodePng(sprite));
 }
 
 }  // namespace
@@ -54,6 +134,7 @@ int main(int argc, char** argv) {
           Bytes{'P', 'S', 'F', 'B', 1, 0, 0, 0, 2, 0, 2, 0, 0xF0, 0xFF, 0xFF, 0x7F});
     Write(root / "language" / "odd", Bytes{0x41, 0, 0, 0, 0x42});
     Write(root / "language" / "empties", brevane::EncodeLanguage(std::vector<std::u16string>(6000)));
+    WriteExchangeSeeds(root, brevane::MakeSampleDataSet(1));
     // The round trip makes its files from the input; the first byte picks
     // level, bank or language.
     for (std::uint8_t pick = 0; pick < 3; ++pick) {

@@ -21,11 +21,12 @@ ROOMS = {
     "src/check": {"check", "data", "world"},
     "src/exchange": {"exchange", "data"},
     "src/sample": {"sample", "data"},
-    "tools": {"app", "check", "data", "display", "exchange", "path", "render", "sample", "world"},
-    "tests": {"app", "check", "data", "display", "path", "render", "sample", "world"},
+    # tools/write/ is the tool's write path: a folder of the tool, not a room.
+    "tools": {"app", "check", "data", "display", "exchange", "path", "render", "sample", "world", "write"},
+    "tests": {"app", "check", "data", "display", "exchange", "path", "render", "sample", "world"},
     "tests/exchange": {"exchange", "data"},
     "fuzz": {"data", "display", "exchange", "render", "sample", "world"},
-    "bench": {"data", "display", "path", "render", "world"},
+    "bench": {"data", "display", "exchange", "path", "render", "world"},
 }
 
 # Single headers a room may include beyond its rules, and why.
@@ -39,9 +40,7 @@ EXCEPTIONS = {
 # Platform code lives in files named for their platform; every other file is
 # the same on every platform.
 PLATFORM_WORDS = re.compile(r"#\s*if.*\b(_WIN32|__EMSCRIPTEN__|__linux__|__APPLE__)\b|#include\s*<(windows|shellapi|io|unistd|fcntl)\.h>|#include\s*<sys/")
-PLATFORM_FILE = re.compile(r"(_posix|_windows|_web|main_windows|main_web)\.cpp$|^(tests|fuzz)/")
-# Being split into a POSIX and a Windows file by its own change.
-PLATFORM_PENDING = {"tools/open_for_writing.cpp"}
+PLATFORM_FILE = re.compile(r"(_posix|_windows|_web|main_windows|main_web)\.cpp$|^(tests|fuzz|bench)/")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
@@ -78,8 +77,7 @@ def main():
                         other = included.split("/")[0]
                         if other not in ROOMS[room] and (room, included) not in EXCEPTIONS:
                             faults.append("%s:%d: %s may not include %s" % (path, number, room, included))
-                    if (PLATFORM_WORDS.search(line) and not PLATFORM_FILE.search(path)
-                            and path not in PLATFORM_PENDING):
+                    if PLATFORM_WORDS.search(line) and not PLATFORM_FILE.search(path):
                         faults.append("%s:%d: platform code belongs in a _posix or _windows file: %s"
                                       % (path, number, line.strip()))
     for fault in faults:

@@ -4,12 +4,16 @@
 # Each target runs SECONDS on a core of its own, as many side by side as
 # there are cores. With RUNS, each target instead runs that many inputs in all
 # (over several jobs on every core), one target after another.
-# A target that is missing, crashes, or leaves a finding fails the run.
+# A target that is missing, crashes, or leaves a finding fails the run, and so
+# does one that allocates more than a few data files' worth at once
+# (-malloc_limit_mb) or grows past -rss_limit_mb: a size some header merely
+# claims must never become memory.
 set -u
 build=$1
 seconds=$2
 runs=${3:-}
-targets="level palette sprite_bank language roundtrip"
+targets="level palette sprite_bank language roundtrip objects_csv strings_text palette_text png"
+limits="-rss_limit_mb=1024 -malloc_limit_mb=64"
 corpus="$build/corpus"
 rm -rf "$corpus"
 if ! "$build/fuzz_seeds" "$corpus"; then
@@ -23,6 +27,7 @@ fuzz_one() {
     target=$1
     case $target in
         level) max_len=200000 ;;
+        objects_csv|strings_text) max_len=65536 ;;
         *) max_len=8192 ;;
     esac
     fuzzer="$build/fuzz_$target"
@@ -37,13 +42,13 @@ fuzz_one() {
     if [ -n "$runs" ]; then
         jobs=$(nproc)
         per_job=$(( (runs + jobs - 1) / jobs ))
-        (cd "$work" && "../fuzz_$target" -max_len=$max_len -runs=$per_job -jobs=$jobs -workers=$jobs \
+        (cd "$work" && "../fuzz_$target" $limits -max_len=$max_len -runs=$per_job -jobs=$jobs -workers=$jobs \
             -artifact_prefix="./" -print_final_stats=1 "../corpus/$target" >/dev/null 2>&1)
         status=$?
         inputs=$(cat "$work"/fuzz-*.log 2>/dev/null | awk '/stat::number_of_executed_units/ {n += $2} END {print n + 0}')
         grep -hE 'ERROR|SUMMARY' "$work"/fuzz-*.log >"$work/errors" 2>/dev/null
     else
-        "$fuzzer" -max_len=$max_len -max_total_time="$seconds" -print_final_stats=1 \
+        "$fuzzer" $limits -max_len=$max_len -max_total_time="$seconds" -print_final_stats=1 \
             -artifact_prefix="$work/" "$corpus/$target" >"$work/log" 2>&1
         status=$?
         inputs=$(awk '/stat::number_of_executed_units/ {print $2}' "$work/log")

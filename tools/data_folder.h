@@ -15,13 +15,9 @@ std::filesystem::path Absolute(const std::string& path);
 // below the current folder, and the tool reads them the same way.
 void EnterDataFolder(const std::string& folder);
 
-// Makes folder and those above it where missing; throws ToolError.
+// Makes folder and those above it where missing; throws ToolError. For a
+// folder the user named; one the tool puts inside it is write/place_rule.h's
+// ToolFolderIn. Files are written through write/write_file.h.
 void MakeFolder(const std::filesystem::path& folder);
-
-// Writes bytes to path whole; its folder must exist. Every file the tool
-// writes goes through here: the bytes go to a new file beside path, which is
-// then renamed over it, so a failed or refused write leaves no half-written
-// file and never harms an existing one of that name. Throws ToolError.
-void WriteFile(const std::filesystem::path& path, const void* bytes, std::size_t length);
 
 }  // namespace brevane::tool

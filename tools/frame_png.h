@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace brevane {
 class Landscape;
@@ -11,8 +12,8 @@ namespace brevane::tool {
 
 // Draws the frame of ground into a software screen as the viewer draws its
 // window (all black for a null ground), lets draw_over add to it, and writes
-// it as a PNG.
-void WriteFramePng(const Landscape* ground, const std::function<void()>& draw_over,
-                   const std::filesystem::path& output);
+// it as a PNG (replacing only a PNG unless force).
+void WriteFramePng(const Landscape* ground, const std::function<void()>& draw_over, const std::filesystem::path& output,
+                   bool force, const std::string& shown);
 
 }  // namespace brevane::tool

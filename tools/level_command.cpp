@@ -6,8 +6,11 @@
 #include "commands.h"
 #include "data/level_file.h"
 #include "data_folder.h"
+#include "doing.h"
 #include "exchange/level_text.h"
+#include "force_option.h"
 #include "known_file.h"
+#include "write/write_file.h"
 
 namespace brevane::tool {
 
@@ -24,10 +27,13 @@ void AddExport(CLI::App& parent, int& status) {
         "export", "Take a level apart into DIR/heights.png (16-bit greyscale) and DIR/objects.csv");
     auto path = std::make_shared<std::string>();
     auto output = std::make_shared<std::string>();
+    auto force = std::make_shared<bool>(false);
     command->add_option("LEVEL", *path, "Level file")->required()->type_name("");
     command->add_option("-o,--output", *output, "Folder to write into (made when missing)")
         ->required()
         ->type_name("DIR");
+    AddForceOption(command, *force,
+                   "Replace a heights.png that is no PNG file, or an objects.csv that does not begin with its header");
     command->footer(
         "heights.png has a pixel per cell holding its height exactly (0 to 65535); the map's colours stop\n"
         "changing at 1024, so most levels look almost black in a picture viewer. objects.csv has the line\n"
@@ -37,7 +43,7 @@ void AddExport(CLI::App& parent, int& status) {
         "\n"
         "Examples:\n"
         "  brevane-tool level export my-set/levels/levl2131.dat -o my-level");
-    command->callback([path, output, &status] {
+    command->callback([path, output, force, &status] {
         const LevelFileRead file = ReadLevelFile(*path);
         Require(file.verdict);
         const std::unique_ptr<LevelImage> level = ReadLevel(file);
@@ -45,10 +51,14 @@ void AddExport(CLI::App& parent, int& status) {
         const std::vector<std::uint8_t> heights = HeightsPng(*level);
         const std::string objects = ObjectsCsv(*level);
         MakeFolder(folder);
-        WriteFile(folder / kHeightsPng, heights.data(), heights.size());
-        WriteFile(folder / kObjectsCsv, objects.data(), objects.size());
-        std::cout << "wrote " << (folder / kHeightsPng).string() << " and " << (folder / kObjectsCsv).string()
-                  << " from " << file.verdict.found.generic_string() << '\n';
+        // The two files belong together, and nothing in them says so: both
+        // are complete beside their targets before either replaces anything.
+        WriteBatch pair;
+        pair.Add(folder / kHeightsPng, heights.data(), heights.size(), {OutputKind::png, *force});
+        pair.Add(folder / kObjectsCsv, objects.data(), objects.size(), {OutputKind::objects_csv, *force});
+        pair.Commit();
+        std::cout << "wrote " << Utf8Text(folder / kHeightsPng) << " and " << Utf8Text(folder / kObjectsCsv) << " from "
+                  << FoundName(file.verdict.found) << '\n';
         status = 0;
     });
 }
@@ -59,13 +69,17 @@ void AddImport(CLI::App& parent, int& status) {
     auto folder = std::make_shared<std::string>();
     auto base = std::make_shared<std::string>();
     auto output = std::make_shared<std::string>();
+    auto force = std::make_shared<bool>(false);
     command->add_option("DIR", *folder, "Folder that level export wrote")->required()->type_name("");
     command->add_option("--base", *base, "Level file whose bytes the viewer does not read are kept")
         ->required()
         ->type_name("FILE");
-    command->add_option("-o,--output", *output, "Level file to write (it may be the base)")
+    command
+        ->add_option("-o,--output", *output,
+                     "Level file to write (it may be the base); an existing one must be a level file")
         ->required()
         ->type_name("FILE");
+    AddForceOption(command, *force, "Replace the output even when it is too short to be a level file");
     command->footer(
         "A fault is one line naming the file, line and column or pixel, and nothing is written.\n"
         "\n"
@@ -73,18 +87,24 @@ void AddImport(CLI::App& parent, int& status) {
         "\n"
         "Examples:\n"
         "  brevane-tool level import my-level --base my-set/levels/levl2131.dat -o my-set/levels/levl2131.dat");
-    command->callback([folder, base, output, &status] {
+    command->callback([folder, base, output, force, &status] {
         const LevelFileRead base_file = ReadLevelFile(*base);
         Require(base_file.verdict);
         const std::unique_ptr<LevelImage> level = ReadLevel(base_file);
         const std::filesystem::path heights_path = Utf8Path(*folder) / kHeightsPng;
         const std::filesystem::path objects_path = Utf8Path(*folder) / kObjectsCsv;
-        ReadHeightsPng(heights_path.string(), ReadInputFile(heights_path), *level);
-        const std::vector<std::uint8_t> objects = ReadInputFile(objects_path);
-        ReadObjectsCsv(objects_path.string(), std::string(objects.begin(), objects.end()), *level);
+        {
+            const Doing doing(Utf8Text(heights_path));
+            ReadHeightsPng(Utf8Text(heights_path), ReadInputFile(heights_path), *level);
+        }
+        {
+            const Doing doing(Utf8Text(objects_path));
+            const std::vector<std::uint8_t> objects = ReadInputFile(objects_path);
+            ReadObjectsCsv(Utf8Text(objects_path), std::string(objects.begin(), objects.end()), *level);
+        }
         std::vector<std::uint8_t> bytes = base_file.bytes;
         WriteLevelImage(*level, bytes);
-        WriteFile(Utf8Path(*output), bytes.data(), bytes.size());
+        WriteFile(Utf8Path(*output), bytes.data(), bytes.size(), {OutputKind::level, *force});
         std::cout << "wrote " << *output << '\n';
         status = 0;
     });

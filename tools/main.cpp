@@ -1,13 +1,28 @@
 // brevane-tool: makes, renders and inspects data sets for the Brevane viewer.
 #include <iostream>
+#include <new>
 
 #include "commands.h"
+#include "doing.h"
 #include "exchange/format_error.h"
 #include "utf8_console.h"
+#include "write/clean_up.h"
+
+namespace {
+
+// "FILE: " for what the tool was working on when a failure came that no check
+// foresaw.
+std::string Unforeseen() {
+    const std::string& now = brevane::tool::FailedDoing();
+    return now.empty() ? "" : now + ": ";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace brevane::tool;
     const Utf8Console console(argc, argv);
+    StartCleanUp();
     CLI::App app{"Makes, renders and inspects data sets for the Brevane viewer.", "brevane-tool"};
     app.set_version_flag("--version", "brevane-tool " BREVANE_VERSION, "Print the version and end");
     app.require_subcommand(0, 1);  // none is an error of its own, after the options are known
@@ -73,6 +88,13 @@ int main(int argc, char** argv) {
         return 2;
     } catch (const brevane::FormatError& error) {
         std::cerr << "brevane-tool: " << error.what() << '\n';
+        return 2;
+    } catch (const std::bad_alloc&) {
+        // Every write is undone by now: the temporaries went with the unwinding.
+        std::cerr << "brevane-tool: " << Unforeseen() << "out of memory; nothing was written\n";
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << "brevane-tool: " << Unforeseen() << error.what() << "; nothing was written\n";
         return 2;
     }
     if (app.get_subcommands().empty()) {

@@ -4,8 +4,11 @@
 #include "commands.h"
 #include "data/palette.h"
 #include "data_folder.h"
+#include "doing.h"
 #include "exchange/palette_text.h"
+#include "force_option.h"
 #include "known_file.h"
+#include "write/write_file.h"
 
 namespace brevane::tool {
 
@@ -14,19 +17,27 @@ void AddPackPaletteCommand(CLI::App& app, int& status) {
         "pack-palette", "Make a palette file from 256 lines \"index r g b a\", as palette --text prints them");
     auto path = std::make_shared<std::string>();
     auto output = std::make_shared<std::string>();
+    auto force = std::make_shared<bool>(false);
     command->add_option("TEXT", *path, "Text file of the entries")->required()->type_name("");
-    command->add_option("-o,--output", *output, "Palette file to write")->required()->type_name("FILE");
+    command->add_option("-o,--output", *output, "Palette file to write; an existing one must be of 1024 bytes")
+        ->required()
+        ->type_name("FILE");
+    AddForceOption(command, *force, "Replace the output even when it is not of a palette's 1024 bytes");
     command->footer(
         "Exit status: 0, or 2 when a line holds a fault (named with its line and column) or a file cannot\n"
         "be read or written; nothing is written then.\n"
         "\n"
         "Examples:\n"
         "  brevane-tool pack-palette palette.txt -o my-set/data/pal0-c.dat");
-    command->callback([path, output, &status] {
-        const std::vector<std::uint8_t> text = ReadInputFile(Utf8Path(*path));
-        const Palette colours = ReadPaletteText(*path, std::string(text.begin(), text.end()));
+    command->callback([path, output, force, &status] {
+        Palette colours{};
+        {
+            const Doing doing(*path);
+            const std::vector<std::uint8_t> text = ReadInputFile(Utf8Path(*path));
+            colours = ReadPaletteText(*path, std::string(text.begin(), text.end()));
+        }
         const std::vector<std::uint8_t> bytes = EncodePalette(colours);
-        WriteFile(Utf8Path(*output), bytes.data(), bytes.size());
+        WriteFile(Utf8Path(*output), bytes.data(), bytes.size(), {OutputKind::palette, *force});
         std::cout << "wrote " << *output << '\n';
         status = 0;
     });

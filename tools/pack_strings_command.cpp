@@ -2,10 +2,12 @@
 #include <iostream>
 
 #include "commands.h"
-#include "data/language.h"
 #include "data_folder.h"
+#include "doing.h"
 #include "exchange/strings_text.h"
+#include "force_option.h"
 #include "known_file.h"
+#include "write/write_file.h"
 
 namespace brevane::tool {
 
@@ -14,8 +16,10 @@ void AddPackStringsCommand(CLI::App& app, int& status) {
         app.add_subcommand("pack-strings", "Make a language file from lines N<TAB>text, as strings prints them");
     auto path = std::make_shared<std::string>();
     auto output = std::make_shared<std::string>();
+    auto force = std::make_shared<bool>(false);
     command->add_option("TEXT", *path, "Text file of the strings")->required()->type_name("");
     command->add_option("-o,--output", *output, "Language file to write")->required()->type_name("FILE");
+    AddForceOption(command, *force, "Replace the output even when it is named like another data file of the set");
     command->footer(
         "Each line is N<TAB>text, numbered 0, 1, 2 ... in order; every string gets its zero unit.\n"
         "\n"
@@ -24,17 +28,20 @@ void AddPackStringsCommand(CLI::App& app, int& status) {
         "\n"
         "Examples:\n"
         "  brevane-tool pack-strings strings.txt -o my-set/language/lang00.dat");
-    command->callback([path, output, &status] {
-        const std::vector<std::uint8_t> text = ReadInputFile(Utf8Path(*path));
-        const std::vector<std::u16string> strings = ReadStringsText(*path, std::string(text.begin(), text.end()));
-        // Each string's zero unit takes an entry of the table after the first.
-        if (strings.size() > kStringTableSize - 1) {
-            throw ToolError(*path + ": " + std::to_string(strings.size()) + " strings, a language file holds at most " +
-                            std::to_string(kStringTableSize - 1));
+    command->callback([path, output, force, &status] {
+        std::size_t strings = 0;
+        std::vector<std::uint8_t> bytes;
+        {
+            const Doing doing(*path);
+            const std::vector<std::uint8_t> text = ReadInputFile(Utf8Path(*path));
+            bytes = ReadStringsText(*path, std::string(text.begin(), text.end()), &strings);
         }
-        const std::vector<std::uint8_t> bytes = EncodeLanguage(strings);
-        WriteFile(Utf8Path(*output), bytes.data(), bytes.size());
-        std::cout << "wrote " << strings.size() << " strings to " << *output << '\n';
+        WriteFile(Utf8Path(*output), bytes.data(), bytes.size(), {OutputKind::language, *force});
+        std::cout << "wrote " << strings << " strings to " << *output;
+        if (strings > kIndexedStrings) {
+            std::cout << "; the viewer indexes the first " << kIndexedStrings;
+        }
+        std::cout << '\n';
         status = 0;
     });
 }

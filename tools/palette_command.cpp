@@ -3,8 +3,10 @@
 
 #include "commands.h"
 #include "data/palette.h"
+#include "data/utf8_path.h"
 #include "data_folder.h"
 #include "exchange/palette_text.h"
+#include "force_option.h"
 #include "known_file.h"
 #include "palette_swatch.h"
 #include "png_output.h"
@@ -17,13 +19,14 @@ void AddPaletteCommand(CLI::App& app, int& status) {
     auto path = std::make_shared<std::string>(GamePathShown(kPalettePath));
     auto output = std::make_shared<std::string>();
     auto text = std::make_shared<bool>(false);
+    auto force = std::make_shared<bool>(false);
     command->add_option("FILE", *path, "Palette file")->capture_default_str()->type_name("");
     auto* png_option =
-        command
-            ->add_option("-o,--output", *output, "PNG file to write (256 x 256 RGB); its folder is made when missing")
+        command->add_option("-o,--output", *output, "PNG file to write (256 x 256); its folder is made when missing")
             ->type_name("FILE");
     auto* text_option = command->add_flag("--text", *text, "Print the 256 entries as lines \"index r g b a\" instead");
     png_option->excludes(text_option);
+    AddForceOption(command, *force, "Replace the -o file even when it is not a PNG file");
     command->footer(
         "One of -o and --text is needed. The owners' entries are 220, 244, 236 and 228 for owners 0 to 3\n"
         "and 180 for every other owner.\n"
@@ -33,7 +36,7 @@ void AddPaletteCommand(CLI::App& app, int& status) {
         "Examples:\n"
         "  brevane-tool palette my-set/data/pal0-c.dat -o swatch.png\n"
         "  brevane-tool palette my-set/data/pal0-c.dat --text > palette.txt");
-    command->callback([path, output, text, &status] {
+    command->callback([path, output, text, force, &status] {
         if (output->empty() && !*text) {
             throw ToolError("palette: give -o FILE.png for the swatch or --text for the entries");
         }
@@ -45,9 +48,8 @@ void AddPaletteCommand(CLI::App& app, int& status) {
             std::cout << PaletteText(colours);
             return;
         }
-        const std::filesystem::path target = Absolute(*output);
-        MakeFolder(target.parent_path());
-        WritePng(target, kSwatchSide, kSwatchSide, 3, PaletteSwatch(colours));
+        MakeFolder(Absolute(*output).parent_path());
+        WritePng(Utf8Path(*output), kSwatchSide, kSwatchSide, 3, PaletteSwatch(colours), *force);
         for (int owner = 0; owner < 5; ++owner) {
             const Colour c = colours.entries[kOwnerPaletteEntries[owner]];
             std::cout << (owner < 4 ? "owner " + std::to_string(owner) : std::string("other owners")) << ": entry "

@@ -7,6 +7,8 @@
 #include "commands.h"
 #include "data_folder.h"
 #include "display/video.h"
+#include "exchange/quoted.h"
+#include "force_option.h"
 #include "frame_png.h"
 #include "known_file.h"
 #include "level_hint.h"
@@ -24,12 +26,13 @@ PathPoint ParsePoint(const std::string& option, const std::string& text) {
     PathPoint point;
     char comma = 0;
     if (!(in >> point.x >> comma >> point.y) || comma != ',' || !(in >> std::ws).eof()) {
-        throw UsageError(option + ": \"" + text + "\" is not X,Z (two whole numbers)");
+        throw UsageError(option + ": " + Quoted(text) + " is not X,Z (two whole numbers)");
     }
     // The path search covers the coordinate plane of a 128-cell level.
     constexpr int most = 2 * kLevelSide - 1;
     if (point.x < 0 || point.x > most || point.y < 0 || point.y > most) {
-        throw UsageError(option + ": " + text + " is outside the level: X and Z go from 0 to " + std::to_string(most));
+        throw UsageError(option + ": " + Quoted(text) + " is outside the level: X and Z go from 0 to " +
+                         std::to_string(most));
     }
     return point;
 }
@@ -56,6 +59,7 @@ void AddPathCommand(CLI::App& app, int& status) {
     auto to = std::make_shared<std::string>();
     auto output = std::make_shared<std::string>();
     auto level_file = std::make_shared<std::string>();
+    auto force = std::make_shared<bool>(false);
     command->add_option("--data", *folder, "Folder of the data set")->capture_default_str()->type_name("DIR");
     AddLevelOption(command, *level_file);
     command->add_option("--from", *from, "Start as X,Z: level coordinates, each 0 to 255 (a cell is two of them)")
@@ -67,6 +71,7 @@ void AddPathCommand(CLI::App& app, int& status) {
                      "Also write the map with the path drawn over it in white as a PNG (not when there is no "
                      "path); its folder is made when missing")
         ->type_name("FILE");
+    AddForceOption(command, *force, "Replace the -o file even when it is not a PNG file");
     command->footer(
         "Prints the waypoints as \"x z\" lines, then \"cost C\". When there is no path it prints \"no path\"\n"
         "and names on standard error an end that lies in water.\n"
@@ -77,7 +82,7 @@ void AddPathCommand(CLI::App& app, int& status) {
         "Examples:\n"
         "  brevane-tool path --data my-set --from 100,60 --to 220,220\n"
         "  brevane-tool path --data my-set --from 100,60 --to 220,220 -o path.png");
-    command->callback([folder, from, to, output, level_file, &status] {
+    command->callback([folder, from, to, output, level_file, force, &status] {
         const PathPoint start = ParsePoint("--from", *from);
         const PathPoint goal = ParsePoint("--to", *to);
         const std::filesystem::path target = output->empty() ? std::filesystem::path() : Absolute(*output);
@@ -123,7 +128,7 @@ void AddPathCommand(CLI::App& app, int& status) {
         if (!target.empty()) {
             MakeFolder(target.parent_path());
             WriteFramePng(
-                chosen.landscape.get(), [&finder] { DrawPath(finder.Path()); }, target);
+                chosen.landscape.get(), [&finder] { DrawPath(finder.Path()); }, target, *force, *output);
         }
         status = 0;
     });

@@ -1,22 +1,26 @@
 #include "png_output.h"
 
-#include "data_folder.h"
+#include "data/utf8_path.h"
 #include "exchange/format_error.h"
 #include "exchange/png_file.h"
 #include "tool_error.h"
+#include "write/write_file.h"
 
 namespace brevane::tool {
 
-void WritePng(const std::filesystem::path& path, int width, int height, int channels,
-              const std::vector<std::uint8_t>& pixels) {
-    PngPicture picture{width, height, channels, 8, std::vector<std::uint16_t>(pixels.begin(), pixels.end())};
-    std::vector<std::uint8_t> file;
+std::vector<std::uint8_t> PngBytes(const std::filesystem::path& path, int width, int height, int channels,
+                                   const std::vector<std::uint8_t>& pixels) {
     try {
-        file = EncodePng(picture);
+        return EncodePixelsPng(width, height, channels, pixels.data());
     } catch (const FormatError& error) {
-        throw ToolError(path.string() + ": cannot be written: " + error.what());
+        throw ToolError(Utf8Text(path) + ": cannot be written: " + error.what());
     }
-    WriteFile(path, file.data(), file.size());
+}
+
+void WritePng(const std::filesystem::path& path, int width, int height, int channels,
+              const std::vector<std::uint8_t>& pixels, bool force, const std::string& shown) {
+    const std::vector<std::uint8_t> file = PngBytes(path, width, height, channels, pixels);
+    WriteFile(path, file.data(), file.size(), {OutputKind::png, force, shown});
 }
 
 }  // namespace brevane::tool

@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "commands.h"
 #include "data_folder.h"
+#include "force_option.h"
 #include "frame_png.h"
 #include "level_hint.h"
 #include "level_option.h"
@@ -17,11 +18,15 @@ void AddRenderCommand(CLI::App& app, int& status) {
     auto folder = std::make_shared<std::string>(".");
     auto output = std::make_shared<std::string>();
     auto level_file = std::make_shared<std::string>();
+    auto force = std::make_shared<bool>(false);
     command->add_option("--data", *folder, "Folder of the data set")->capture_default_str()->type_name("DIR");
     AddLevelOption(command, *level_file);
-    command->add_option("-o,--output", *output, "PNG file to write (768 x 768 RGB); its folder is made when missing")
+    command
+        ->add_option("-o,--output", *output,
+                     "PNG file to write (768 x 768); its folder is made when missing, an existing file must be a PNG")
         ->required()
         ->type_name("FILE");
+    AddForceOption(command, *force, "Replace the output even when it is not a PNG file");
     command->footer(
         "The picture is written whatever loads. Without a usable level it is the viewer's all-black map;\n"
         "without a usable palette every unit is drawn black. Either is named on standard error.\n"
@@ -31,7 +36,7 @@ void AddRenderCommand(CLI::App& app, int& status) {
         "Examples:\n"
         "  brevane-tool render --data my-set -o map.png\n"
         "  brevane-tool render --data my-set --level my-set/levels/levl2131.dat -o maps/levl2131.png");
-    command->callback([folder, output, level_file, &status] {
+    command->callback([folder, output, level_file, force, &status] {
         const std::filesystem::path target = Absolute(*output);
         const LevelChoice choice = ChooseLevel(*level_file);
         EnterDataFolder(*folder);
@@ -40,7 +45,7 @@ void AddRenderCommand(CLI::App& app, int& status) {
         std::unique_ptr<Level> read;
         const Level& shown = ChosenLevel(choice, read);
         MakeFolder(target.parent_path());
-        WriteFramePng(shown.landscape.get(), nullptr, target);
+        WriteFramePng(shown.landscape.get(), nullptr, target, *force, *output);
         status = 0;
         if (shown.landscape == nullptr) {
             // The picture is still the viewer's: an all-black map.

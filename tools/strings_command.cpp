@@ -3,7 +3,8 @@
 
 #include "commands.h"
 #include "data/language.h"
-#include "data/language_text.h"
+#include "doing.h"
+#include "exchange/strings_text.h"
 #include "known_file.h"
 
 namespace brevane::tool {
@@ -21,14 +22,18 @@ void AddStringsCommand(CLI::App& app, int& status) {
         "  brevane-tool strings my-set/language/lang00.dat\n"
         "  brevane-tool strings my-set/language/lang00.dat > strings.txt");
     command->callback([path, &status] {
-        LanguageRead read = ReadLanguage(*path);
+        // The file as the language loader reads it, every byte of it: what
+        // pack-strings makes of this text is the same file.
+        const LanguageRead read = ReadLanguage(*path);
         Require(read.verdict);
-        UseLanguage(read);
-        const int total = LanguageStringTotal();
-        for (int n = 0; n < total; ++n) {
-            std::cout << n << '\t' << LanguageStringLine(n) << '\n';
+        const std::string name = FoundName(read.verdict.found);
+        const Doing doing(name);
+        const StringsTextFacts facts = WriteStringsText(read.FileBytes(), std::cout);
+        std::cout.flush();
+        if (facts.strings > kIndexedStrings) {
+            std::cerr << "brevane-tool: " << name << ": strings " << kIndexedStrings << " to " << facts.strings - 1
+                      << " lie past the " << kIndexedStrings << " the viewer indexes (printed all the same)\n";
         }
-        FreeLanguage();
         status = 0;
     });
 }

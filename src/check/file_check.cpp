@@ -19,7 +19,7 @@ namespace {
 // it loaded, then the other spellings on disk, which the loader does not read.
 FileCheck Checked(const LoadVerdict& verdict, const std::string& facts, const std::string& shown = "") {
     FileCheck check;
-    check.name = shown.empty() ? verdict.found.generic_string() : shown;
+    check.name = shown.empty() ? FoundName(verdict.found) : shown;
     check.verdict = verdict.Text();
     check.usable = verdict.Loaded();
     if (verdict.Loaded() && !facts.empty()) {
@@ -28,7 +28,7 @@ FileCheck Checked(const LoadVerdict& verdict, const std::string& facts, const st
     std::string others;
     for (const std::filesystem::path& other : verdict.others) {
         others += others.empty() ? "" : ", ";
-        others += other.generic_string();
+        others += FoundName(other);
     }
     if (!others.empty()) {
         check.verdict += "; other spellings, not read: " + others;

@@ -1,13 +1,13 @@
 // Reading a data file on POSIX systems: open(2) with O_NONBLOCK, then fstat(2)
 // on the descriptor, so that what is decided is what was opened.
 #include "data/file_read.h"
+#include "data/system_reason.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace brevane {
 
@@ -45,15 +45,6 @@ std::string KindOf(mode_t mode) {
     return "is not a regular file";
 }
 
-// strerror's words with a lower-case first letter: "permission denied".
-std::string Reason(int error) {
-    std::string text = std::strerror(error);
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && !(text.size() > 1 && text[1] >= 'A' && text[1] <= 'Z')) {
-        text[0] = static_cast<char>(text[0] - 'A' + 'a');
-    }
-    return text;
-}
-
 }  // namespace
 
 FileRead ReadRegularFile(const std::filesystem::path& path) {
@@ -73,11 +64,11 @@ FileRead ReadRegularFile(const std::filesystem::path& path) {
             }
             return missing;
         }
-        return Unreadable(Reason(error));
+        return Unreadable(SystemReason(error));
     }
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) {
-        return Unreadable(Reason(errno));
+        return Unreadable(SystemReason(errno));
     }
     if (!S_ISREG(info.st_mode)) {
         return Unreadable(KindOf(info.st_mode));
@@ -93,7 +84,7 @@ FileRead ReadRegularFile(const std::filesystem::path& path) {
             continue;
         }
         if (got < 0) {
-            return Unreadable(Reason(errno));
+            return Unreadable(SystemReason(errno));
         }
         if (got == 0) {
             return Unreadable(EndedEarly(done, result.bytes.size()));

@@ -1,6 +1,7 @@
 // Reading a data file on Windows: CreateFileW on the path's wide string (so
 // that folders with any name work), then the decision on the opened handle.
 #include "data/file_read.h"
+#include "data/system_reason.h"
 
 #include <windows.h>
 
@@ -24,36 +25,6 @@ private:
     HANDLE handle;
 };
 
-std::string Utf8(const wchar_t* text, int length) {
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
-    if (bytes > 0) {
-        WideCharToMultiByte(CP_UTF8, 0, text, length, result.data(), bytes, nullptr, nullptr);
-    }
-    return result;
-}
-
-// The system's words for error, in lower case and without the closing full
-// stop: "access is denied".
-std::string Reason(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-        MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    if (length == 0 || text == nullptr) {
-        return "system error " + std::to_string(error);
-    }
-    DWORD end = length;
-    while (end > 0 &&
-           (text[end - 1] == L'\r' || text[end - 1] == L'\n' || text[end - 1] == L' ' || text[end - 1] == L'.')) {
-        --end;
-    }
-    CharLowerBuffW(text, end);
-    std::string result = Utf8(text, static_cast<int>(end));
-    LocalFree(text);
-    return result.empty() ? "system error " + std::to_string(error) : result;
-}
-
 }  // namespace
 
 FileRead ReadRegularFile(const std::filesystem::path& path) {
@@ -73,7 +44,7 @@ FileRead ReadRegularFile(const std::filesystem::path& path) {
             }
             return FileRead{};
         }
-        return Unreadable(Reason(error));
+        return Unreadable(WindowsReason(error));
     }
     switch (GetFileType(file.get())) {
         case FILE_TYPE_DISK:
@@ -87,14 +58,14 @@ FileRead ReadRegularFile(const std::filesystem::path& path) {
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(file.get(), &info)) {
-        return Unreadable(Reason(GetLastError()));
+        return Unreadable(WindowsReason(GetLastError()));
     }
     if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return Unreadable("is a folder");
     }
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) {
-        return Unreadable(Reason(GetLastError()));
+        return Unreadable(WindowsReason(GetLastError()));
     }
     FileRead result;
     if (!MakeRoom(size.QuadPart, result)) {
@@ -105,7 +76,7 @@ FileRead ReadRegularFile(const std::filesystem::path& path) {
         DWORD got = 0;
         const auto want = static_cast<DWORD>(result.bytes.size() - done);  // at most kDataFileMostBytes
         if (!ReadFile(file.get(), result.bytes.data() + done, want, &got, nullptr)) {
-            return Unreadable(Reason(GetLastError()));
+            return Unreadable(WindowsReason(GetLastError()));
         }
         if (got == 0) {
             return Unreadable(EndedEarly(done, result.bytes.size()));

@@ -35,6 +35,14 @@ LanguageRead ReadLanguage(std::string_view path) {
     return read;
 }
 
+std::vector<std::uint8_t> LanguageRead::FileBytes() const {
+    if (text == nullptr) {
+        return {};
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.get());
+    return {bytes, bytes + size};
+}
+
 void UseLanguage(LanguageRead& read) {
     if (!read.verdict.Loaded() || read.text == nullptr) {
         return;

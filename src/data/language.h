@@ -28,6 +28,9 @@ struct LanguageRead {
     LoadVerdict verdict;
     std::unique_ptr<std::uint16_t[]> text;
     std::int32_t size = 0;
+
+    // The file's bytes as read, without the zero unit of our own.
+    std::vector<std::uint8_t> FileBytes() const;
 };
 
 // Reads a language file whole, once. Any content is accepted: only a file

@@ -2,6 +2,7 @@
 
 #include "data/byte_reader.h"
 #include "data/data_file.h"
+#include "data/file_read.h"
 
 namespace brevane {
 
@@ -22,6 +23,16 @@ LevelFileRead ReadLevelFile(std::string_view path) {
     DataFile file = ReadDataFile(path);
     LevelFileRead read;
     read.verdict = Judge(file, LevelProblem(file.bytes.size()));
+    if (read.verdict.Loaded()) {
+        read.bytes = std::move(file.bytes);
+    }
+    return read;
+}
+
+LevelFileRead ReadLevelFileAt(const std::filesystem::path& path) {
+    FileRead file = ReadRegularFile(path);
+    LevelFileRead read;
+    read.verdict = Judge(file, path, LevelProblem(file.bytes.size()));
     if (read.verdict.Loaded()) {
         read.bytes = std::move(file.bytes);
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,8 @@ struct LevelFileRead {
 // Reads a level file whole, once. A file shorter than kLevelMinimumBytes (an
 // empty one included) is refused.
 LevelFileRead ReadLevelFile(std::string_view path);
+// The same at an exact path, one a listing gave: no lookup by name again.
+LevelFileRead ReadLevelFileAt(const std::filesystem::path& path);
 
 // Reads heights and records out of a file image; false, with out untouched,
 // for an image shorter than kLevelMinimumBytes.

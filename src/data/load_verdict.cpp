@@ -16,11 +16,26 @@ std::string LoadVerdict::Text() const {
     return "missing";
 }
 
+std::string FoundName(const std::filesystem::path& path) {
+    const std::u8string text = path.generic_u8string();
+    return std::string(text.begin(), text.end());
+}
+
 std::string LoadVerdict::Line(const std::string& shown) const {
-    std::string line = shown.empty() ? found.generic_string() : shown;
+    std::string line = shown.empty() ? FoundName(found) : shown;
     line += ": ";
     line += Text();
     return line;
+}
+
+LoadVerdict Judge(const FileRead& read, const std::filesystem::path& found, std::string refusal) {
+    DataFile file;
+    file.found = found;
+    file.status = read.status == FileRead::Status::ok        ? DataFile::Status::ok
+                  : read.status == FileRead::Status::missing ? DataFile::Status::missing
+                                                             : DataFile::Status::unreadable;
+    file.problem = read.problem;
+    return Judge(file, std::move(refusal));
 }
 
 LoadVerdict Judge(const DataFile& file, std::string refusal) {

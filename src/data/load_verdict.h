@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/data_file.h"
+#include "data/file_read.h"
 
 namespace brevane {
 
@@ -27,12 +28,18 @@ struct LoadVerdict {
     // "ok", "missing", "unreadable: REASON" or "refused: REASON"; never empty.
     std::string Text() const;
     // "NAME: " and Text(). NAME is shown when given (the name the user typed),
-    // else the file as found on disk, with '/' between the parts.
+    // else the file as found on disk (FoundName).
     std::string Line(const std::string& shown = "") const;
 };
+
+// A path as messages show a data file: UTF-8 on every platform, '/' between
+// the parts ("DATA/PAL0-C.DAT").
+std::string FoundName(const std::filesystem::path& path);
 
 // The verdict on file: missing or unreadable as its read went, else refused
 // when refusal (the format's reason for these bytes) is not empty, else loaded.
 LoadVerdict Judge(const DataFile& file, std::string refusal);
+// The same for a file read at an exact path (one a listing gave), found there.
+LoadVerdict Judge(const FileRead& read, const std::filesystem::path& found, std::string refusal);
 
 }  // namespace brevane

@@ -16,4 +16,10 @@ inline std::filesystem::path Utf8Path(std::string_view text) {
     return std::filesystem::path(utf8);
 }
 
+// The inverse: the UTF-8 text of path, whatever the platform's own form.
+inline std::string Utf8Text(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
 }  // namespace brevane

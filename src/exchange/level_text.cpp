@@ -2,6 +2,7 @@
 
 #include "exchange/format_error.h"
 #include "exchange/png_file.h"
+#include "exchange/quoted.h"
 #include "exchange/text_table.h"
 
 namespace brevane {
@@ -12,15 +13,14 @@ std::vector<std::uint8_t> HeightsPng(const LevelImage& level) {
 }
 
 void ReadHeightsPng(const std::string& file, const std::vector<std::uint8_t>& image, LevelImage& level) {
+    // The size is checked in the header, before any row is decoded.
+    PngLimits limits;
+    limits.exact_width = limits.exact_height = kLevelSide;
     PngPicture picture;
     try {
-        picture = DecodePng(image, PngRead::grey16);
+        picture = DecodePng(image, PngRead::grey16, limits);
     } catch (const FormatError& error) {
         throw FormatError(file + ": " + error.what());
-    }
-    if (picture.width != kLevelSide || picture.height != kLevelSide) {
-        throw FormatError(file + ": is " + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
-                          " pixels, must be " + std::to_string(kLevelSide) + " x " + std::to_string(kLevelSide));
     }
     std::copy(picture.samples.begin(), picture.samples.end(), level.heights.begin());
 }
@@ -45,7 +45,9 @@ void ReadObjectsCsv(const std::string& file, const std::string& text, LevelImage
         header += (header.empty() ? "" : ",") + field.text;
     }
     if (header != kObjectsHeader) {
-        throw FormatError(TextFault(file, rows[0].line, 1, std::string("the first line must be ") + kObjectsHeader));
+        throw FormatError(
+            TextFault(file, rows[0].line, 1,
+                      std::string("the first line must be ") + kObjectsHeader + ", not " + Quoted(header, 60)));
     }
     LevelImage read = level;
     for (std::size_t k = 0; k < kLevelRecordCount; ++k) {

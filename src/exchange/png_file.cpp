@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <memory>
@@ -13,8 +14,12 @@ namespace brevane {
 
 namespace {
 
-// The largest picture read: more than any sprite or level needs.
-constexpr std::uint64_t kMostPixels = std::uint64_t{1} << 26;
+// An interlaced picture comes whole or not at all; up to this size it is
+// decoded whole, larger ones must be saved without interlacing.
+constexpr std::uint64_t kMostInterlacedBytes = std::uint64_t{1} << 24;
+
+// No chunk the decoder keeps (a palette, a transparency) is nearly this large.
+constexpr png_alloc_size_t kMostChunkBytes = png_alloc_size_t{1} << 20;
 
 // libpng reports errors by calling this, which must not return.
 void OnError(png_structp png, png_const_charp message) {
@@ -26,7 +31,12 @@ void OnWarning(png_structp, png_const_charp) {}
 
 void Append(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
+    // No C++ exception may cross libpng's C frames: it learns of it by its own error.
+    try {
+        out->insert(out->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        png_error(png, "out of memory");
+    }
 }
 
 void Flush(png_structp) {}
@@ -44,14 +54,6 @@ void Take(png_structp png, png_bytep data, png_size_t length) {
     std::memcpy(data, source->file->data() + source->position, length);
     source->position += length;
 }
-
-// What the decoder fills, on the heap so that nothing the error jump skips
-// over lives in the decoder's own frame.
-struct Decoding {
-    PngPicture picture;
-    std::vector<std::uint8_t> bytes;
-    std::vector<png_bytep> rows;
-};
 
 }  // namespace
 
@@ -95,77 +97,280 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& picture) {
     return std::move(*out);
 }
 
-PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind) {
-    if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) {
-        throw FormatError("is not a PNG file");
+namespace {
+
+// The palette of pixels in the order each colour first appears, and each
+// pixel's index into it; empty when there are more than 256 colours.
+struct Indexed {
+    std::vector<std::uint32_t> colours;
+    std::vector<std::uint8_t> indices;
+};
+
+Indexed IndexColours(std::size_t count, int channels, const std::uint8_t* pixels) {
+    Indexed indexed;
+    indexed.indices.resize(count);
+    std::uint32_t last = 0;
+    std::uint8_t last_index = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = pixels + i * static_cast<std::size_t>(channels);
+        const std::uint32_t colour = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+                                     std::uint32_t{channels == 4 ? p[3] : std::uint8_t{255}} << 24;
+        // A map's cells are runs of one colour: most pixels repeat the last.
+        if (i == 0 || colour != last) {
+            const auto found = std::find(indexed.colours.begin(), indexed.colours.end(), colour);
+            const std::size_t index = static_cast<std::size_t>(found - indexed.colours.begin());
+            if (found == indexed.colours.end()) {
+                if (index == 256) {
+                    return {};
+                }
+                indexed.colours.push_back(colour);
+            }
+            last = colour;
+            last_index = static_cast<std::uint8_t>(index);
+        }
+        indexed.indices[i] = last_index;
+    }
+    return indexed;
+}
+
+int PaletteDepth(std::size_t colours) { return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8; }
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePixelsPng(int width, int height, int channels, const std::uint8_t* pixels) {
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    // On the heap: nothing the error jump skips over lives in this frame.
+    auto out = std::make_unique<std::vector<std::uint8_t>>();
+    auto indexed = std::make_unique<Indexed>(IndexColours(count, channels, pixels));
+    auto palette = std::make_unique<std::vector<png_color>>();
+    auto alpha = std::make_unique<std::vector<png_byte>>();
+    const bool paletted = !indexed->colours.empty();
+    for (const std::uint32_t colour : indexed->colours) {
+        palette->push_back(
+            {static_cast<png_byte>(colour), static_cast<png_byte>(colour >> 8), static_cast<png_byte>(colour >> 16)});
+        alpha->push_back(static_cast<png_byte>(colour >> 24));
+    }
+    // tRNS holds the alphas up to the last one that is not opaque.
+    while (!alpha->empty() && alpha->back() == 255) {
+        alpha->pop_back();
     }
     std::string message;
-    auto decoding = std::make_unique<Decoding>();
-    Source source{&file, 0};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, OnError, OnWarning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, OnError, OnWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (png == nullptr || info == nullptr) {
-        png_destroy_read_struct(&png, &info, nullptr);
+        png_destroy_write_struct(&png, &info);
         throw FormatError("no memory for the picture");
     }
     if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        throw FormatError("is damaged: " + message);
+        png_destroy_write_struct(&png, &info);
+        throw FormatError("the picture cannot be made: " + message);
     }
-    png_set_read_fn(png, &source, Take);
-    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);  // the pixel count below is the limit
-    png_read_info(png, info);
-    const png_uint_32 width = png_get_image_width(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
-    const int colour = png_get_color_type(png, info);
-    const int depth = png_get_bit_depth(png, info);
-    if (std::uint64_t{width} * height > kMostPixels) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        throw FormatError("is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, too large");
-    }
-    PngPicture& picture = decoding->picture;
-    picture.width = static_cast<int>(width);
-    picture.height = static_cast<int>(height);
-    if (kind == PngRead::grey16) {
-        if (colour != PNG_COLOR_TYPE_GRAY || depth != 16) {
-            png_destroy_read_struct(&png, &info, nullptr);
-            throw FormatError("must be 16-bit greyscale, is " + std::to_string(depth) + "-bit " +
-                              (colour == PNG_COLOR_TYPE_GRAY ? "greyscale" : "colour"));
+    png_set_write_fn(png, out.get(), Append, Flush);
+    const std::size_t row_bytes = static_cast<std::size_t>(width) * (paletted ? 1 : channels);
+    const std::uint8_t* rows = pixels;
+    if (paletted) {
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                     PaletteDepth(palette->size()), PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_PLTE(png, info, palette->data(), static_cast<int>(palette->size()));
+        if (!alpha->empty()) {
+            png_set_tRNS(png, info, alpha->data(), static_cast<int>(alpha->size()), nullptr);
         }
-        picture.channels = 1;
-        picture.depth = 16;
+        // Filters help smooth pictures; on indices they only cost bytes.
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_compression_level(png, 9);
+        rows = indexed->indices.data();
     } else {
-        png_set_expand(png);
-        png_set_strip_16(png);
-        png_set_gray_to_rgb(png);
-        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-        picture.channels = 4;
-        picture.depth = 8;
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                     channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     }
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    const std::size_t row_bytes = png_get_rowbytes(png, info);
-    const std::size_t wanted = static_cast<std::size_t>(width) * picture.channels * (picture.depth / 8);
-    if (row_bytes != wanted) {
-        png_destroy_read_struct(&png, &info, nullptr);
+    png_write_info(png, info);
+    if (paletted) {
+        png_set_packing(png);  // one index a byte in, 1, 2 or 4 bits a pixel out; set after the header
+    }
+    for (int y = 0; y < height; ++y) {
+        png_write_row(png, rows + row_bytes * static_cast<std::size_t>(y));
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::move(*out);
+}
+
+struct PngRows::State {
+    ~State() {
+        if (png != nullptr) {
+            png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
+        }
+    }
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::string message;
+    Source source{nullptr, 0};
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int colour = 0;
+    int depth = 0;
+    int next = 0;
+    std::size_t row_bytes = 0;
+    bool interlaced = false;
+    std::vector<std::uint8_t> row;
+    std::vector<std::uint8_t> whole;  // an interlaced picture, decoded at the first row
+    std::vector<png_bytep> whole_rows;
+};
+
+namespace {
+
+// The steps that call libpng, each with its own return point for libpng's
+// error jump and no local that the jump could skip the destruction of.
+bool ReadHeader(PngRows::State& s) {
+    if (setjmp(png_jmpbuf(s.png))) {
+        return false;
+    }
+    png_set_read_fn(s.png, &s.source, Take);
+    // Every chunk but the header, palette, transparency and pixel data is
+    // skipped as it is read, in small pieces: a text chunk that claims 2 GiB
+    // costs nothing.
+    png_set_keep_unknown_chunks(s.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_chunk_malloc_max(s.png, kMostChunkBytes);
+    png_set_user_limits(s.png, 0x7FFFFFFF, 0x7FFFFFFF);  // the limits of PngLimits are the ones that count
+    png_read_info(s.png, s.info);
+    s.width = png_get_image_width(s.png, s.info);
+    s.height = png_get_image_height(s.png, s.info);
+    s.colour = png_get_color_type(s.png, s.info);
+    s.depth = png_get_bit_depth(s.png, s.info);
+    return true;
+}
+
+bool Prepare(PngRows::State& s, PngRead kind) {
+    if (setjmp(png_jmpbuf(s.png))) {
+        return false;
+    }
+    if (kind == PngRead::rgba8) {
+        png_set_expand(s.png);
+        png_set_strip_16(s.png);
+        png_set_gray_to_rgb(s.png);
+        png_set_add_alpha(s.png, 0xFF, PNG_FILLER_AFTER);
+    }
+    s.interlaced = png_set_interlace_handling(s.png) > 1;
+    png_read_update_info(s.png, s.info);
+    s.row_bytes = png_get_rowbytes(s.png, s.info);
+    return true;
+}
+
+bool ReadRow(PngRows::State& s, png_bytep row) {
+    if (setjmp(png_jmpbuf(s.png))) {
+        return false;
+    }
+    png_read_row(s.png, row, nullptr);
+    return true;
+}
+
+bool ReadWhole(PngRows::State& s) {
+    if (setjmp(png_jmpbuf(s.png))) {
+        return false;
+    }
+    png_read_image(s.png, s.whole_rows.data());
+    return true;
+}
+
+}  // namespace
+
+PngRows::PngRows(const std::vector<std::uint8_t>& file, PngRead kind, const PngLimits& limits)
+    : state(std::make_unique<State>()) {
+    if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) {
+        throw FormatError("is not a PNG file");
+    }
+    State& s = *state;
+    s.source = Source{&file, 0};
+    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s.message, OnError, OnWarning);
+    s.info = s.png != nullptr ? png_create_info_struct(s.png) : nullptr;
+    if (s.png == nullptr || s.info == nullptr) {
+        throw FormatError("no memory for the picture");
+    }
+    if (!ReadHeader(s)) {
+        throw FormatError("is damaged: " + s.message);
+    }
+    const std::string size = std::to_string(s.width) + " x " + std::to_string(s.height) + " pixels";
+    if (limits.exact_width != 0 && (s.width != limits.exact_width || s.height != limits.exact_height)) {
+        throw FormatError("is " + size + ", must be " + std::to_string(limits.exact_width) + " x " +
+                          std::to_string(limits.exact_height));
+    }
+    if (s.width > limits.most_width || s.height > limits.most_height) {
+        throw FormatError("is " + size + ", more than the " + std::to_string(limits.most_width) + " x " +
+                          std::to_string(limits.most_height) + " it may have");
+    }
+    if (std::uint64_t{s.width} * s.height > limits.most_pixels) {
+        throw FormatError("is " + size + ", more than the " + std::to_string(limits.most_pixels) +
+                          " pixels a picture may have here");
+    }
+    std::size_t bytes_per_pixel = 4;
+    if (kind == PngRead::grey16) {
+        if (s.colour != PNG_COLOR_TYPE_GRAY || s.depth != 16) {
+            throw FormatError("must be 16-bit greyscale, is " + std::to_string(s.depth) + "-bit " +
+                              (s.colour == PNG_COLOR_TYPE_GRAY ? "greyscale" : "colour"));
+        }
+        bytes_per_pixel = 2;
+    }
+    if (!Prepare(s, kind)) {
+        throw FormatError("is damaged: " + s.message);
+    }
+    if (s.row_bytes != std::size_t{s.width} * bytes_per_pixel) {
         throw FormatError("has a pixel layout this tool cannot read");
     }
-    decoding->bytes.resize(row_bytes * height);
-    decoding->rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) {
-        decoding->rows[y] = decoding->bytes.data() + row_bytes * y;
+    if (s.interlaced && std::uint64_t{s.row_bytes} * s.height > kMostInterlacedBytes) {
+        throw FormatError("is an interlaced picture of " + size + "; one this large must be saved without interlacing");
     }
-    png_read_image(png, decoding->rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
+    s.row.resize(s.row_bytes);
+}
 
-    const std::vector<std::uint8_t>& bytes = decoding->bytes;
-    picture.samples.resize(static_cast<std::size_t>(width) * height * picture.channels);
-    for (std::size_t i = 0; i < picture.samples.size(); ++i) {
-        picture.samples[i] =
-            picture.depth == 16 ? static_cast<std::uint16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]) : bytes[i];
+PngRows::~PngRows() = default;
+
+int PngRows::Width() const { return static_cast<int>(state->width); }
+int PngRows::Height() const { return static_cast<int>(state->height); }
+
+const std::uint8_t* PngRows::NextRow() {
+    State& s = *state;
+    if (s.next >= static_cast<int>(s.height)) {
+        throw FormatError("has no more rows");
     }
-    return std::move(picture);
+    if (s.interlaced) {
+        if (s.next == 0) {
+            s.whole.resize(s.row_bytes * s.height);
+            s.whole_rows.resize(s.height);
+            for (png_uint_32 y = 0; y < s.height; ++y) {
+                s.whole_rows[y] = s.whole.data() + s.row_bytes * y;
+            }
+            if (!ReadWhole(s)) {
+                throw FormatError("is damaged: " + s.message);
+            }
+        }
+        return s.whole.data() + s.row_bytes * static_cast<std::size_t>(s.next++);
+    }
+    if (!ReadRow(s, s.row.data())) {
+        throw FormatError("is damaged: " + s.message);
+    }
+    ++s.next;
+    return s.row.data();
+}
+
+PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind, const PngLimits& limits) {
+    PngRows rows(file, kind, limits);
+    PngPicture picture;
+    picture.width = rows.Width();
+    picture.height = rows.Height();
+    picture.channels = kind == PngRead::grey16 ? 1 : 4;
+    picture.depth = kind == PngRead::grey16 ? 16 : 8;
+    const std::size_t per_row = static_cast<std::size_t>(picture.width) * picture.channels;
+    picture.samples.resize(per_row * static_cast<std::size_t>(picture.height));
+    for (int y = 0; y < picture.height; ++y) {
+        const std::uint8_t* row = rows.NextRow();
+        std::uint16_t* out = picture.samples.data() + per_row * static_cast<std::size_t>(y);
+        for (std::size_t i = 0; i < per_row; ++i) {
+            out[i] = picture.depth == 16 ? static_cast<std::uint16_t>(row[2 * i] << 8 | row[2 * i + 1]) : row[i];
+        }
+    }
+    return picture;
 }
 
 }  // namespace brevane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace brevane {
@@ -18,15 +19,57 @@ struct PngPicture {
 
 std::vector<std::uint8_t> EncodePng(const PngPicture& picture);
 
+// 8-bit pixels, row by row, channels 3 (RGB) or 4 (RGBA), as a PNG that
+// decodes to exactly these pixels. Pixels of at most 256 colours (every map:
+// 129 land shades, the water, five owner colours and black) become a palette
+// PNG, transparency in its tRNS chunk and rows of 1, 2 or 4 bits where the
+// colours are that few, unfiltered and at zlib's best compression: that is
+// about 40 % smaller than the same pixels as RGB. Other pixels are written as
+// they are, with adaptive filters. The rows are read in place, not copied.
+std::vector<std::uint8_t> EncodePixelsPng(int width, int height, int channels, const std::uint8_t* pixels);
+
 // What a PNG file must be read as.
 enum class PngRead {
     grey16,  // 16-bit greyscale exactly, values as stored; anything else is refused
     rgba8,   // any PNG, as 8-bit RGBA (palette, grey and RGB expanded; no alpha is opaque)
 };
 
-// Decodes a PNG file image. Throws FormatError with what is wrong (no file
-// name): not a PNG, damaged, larger than a picture this tool handles, or not
-// of the kind asked for.
-PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind);
+// The size a PNG may claim, checked against its header before any row is
+// decoded: a picture's cost follows what the command can use, never what a
+// few bytes of header say.
+struct PngLimits {
+    std::uint32_t exact_width = 0;  // when not 0, width and height must be these
+    std::uint32_t exact_height = 0;
+    std::uint32_t most_width = 0xFFFF;
+    std::uint32_t most_height = 0xFFFF;
+    std::uint64_t most_pixels = std::uint64_t{1} << 26;
+};
+
+// Reads a PNG file image row by row. Chunks that carry no pixels (texts,
+// colour profiles and the rest) are passed over unread, whatever length they
+// claim, and nothing after the last row is decoded. Throws FormatError with
+// what is wrong (no file name): not a PNG, damaged, larger than limits, or
+// not of the kind asked for. file must outlive it.
+class PngRows {
+public:
+    struct State;
+
+    PngRows(const std::vector<std::uint8_t>& file, PngRead kind, const PngLimits& limits);
+    ~PngRows();
+    PngRows(const PngRows&) = delete;
+    PngRows& operator=(const PngRows&) = delete;
+
+    int Width() const;
+    int Height() const;
+    // The next row: width x 4 bytes of RGBA (rgba8), or width big-endian
+    // 16-bit values (grey16). Valid until the next call.
+    const std::uint8_t* NextRow();
+
+private:
+    std::unique_ptr<State> state;
+};
+
+// The whole picture at once, through PngRows.
+PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind, const PngLimits& limits = {});
 
 }  // namespace brevane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "exchange/format_error.h"
 
@@ -67,58 +68,140 @@ PngPicture RgbaOf(const SpritePicture& picture, const Palette& colours) {
     return rgba;
 }
 
-SpritePicture SpriteFromRgba(const std::string& file, const PngPicture& rgba, const Palette& colours, bool nearest,
-                             std::uint64_t& nearest_count) {
-    std::map<std::uint32_t, int> entry_of;  // colour -> first entry of that colour
-    for (int n = 255; n >= 0; --n) {
-        const Colour c = colours.entries[n];
-        entry_of[Key(c.r, c.g, c.b)] = n;
-    }
-    std::map<std::uint32_t, int> nearest_of;  // colour -> the closest entry, once found
-    SpritePicture picture{rgba.width, rgba.height,
-                          std::vector<int>(static_cast<std::size_t>(rgba.width) * rgba.height)};
-    for (std::size_t i = 0; i < picture.cells.size(); ++i) {
-        const std::uint16_t* p = &rgba.samples[4 * i];
-        const std::string where =
-            file + ": pixel (" + std::to_string(i % rgba.width) + ", " + std::to_string(i / rgba.width) + ")";
-        if (p[3] == 0) {
-            picture.cells[i] = kGapCell;
-            continue;
+namespace {
+
+// The cell of each pixel colour, as pack-sprites gives it: a gap for a fully
+// transparent pixel, the first palette entry of exactly the colour for an
+// opaque one, or with nearest the closest entry. The message of a fault is
+// made only when there is one.
+class CellFinder {
+public:
+    CellFinder(const Palette& palette_colours, bool take_nearest) : colours(palette_colours), nearest(take_nearest) {
+        for (int n = 255; n >= 0; --n) {
+            const Colour c = colours.entries[n];
+            entry_of[Key(c.r, c.g, c.b)] = n;
         }
-        if (p[3] != 255) {
-            throw FormatError(where + " is partly transparent (alpha " + std::to_string(p[3]) +
+    }
+
+    int Cell(const std::string& file, std::int64_t x, std::int64_t y, unsigned r, unsigned g, unsigned b, unsigned a,
+             std::uint64_t& nearest_count) {
+        if (a == 0) {
+            return kGapCell;
+        }
+        const auto where = [&] { return file + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+        if (a != 255) {
+            throw FormatError(where() + " is partly transparent (alpha " + std::to_string(a) +
                               "): a pixel is a gap (alpha 0) or opaque (alpha 255)");
         }
-        const auto found = entry_of.find(Key(p[0], p[1], p[2]));
+        const std::uint32_t key = Key(r, g, b);
+        const auto found = entry_of.find(key);
         if (found != entry_of.end()) {
-            picture.cells[i] = found->second;
-            continue;
-        }
-        ++nearest_count;
-        const auto known = nearest_of.find(Key(p[0], p[1], p[2]));
-        if (known != nearest_of.end()) {
-            picture.cells[i] = known->second;
-            continue;
+            return found->second;
         }
         if (!nearest) {
-            throw FormatError(where + " has the colour (" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " +
-                              std::to_string(p[2]) + "), which no palette entry has (--nearest takes the closest)");
+            throw FormatError(where() + " has the colour (" + std::to_string(r) + ", " + std::to_string(g) + ", " +
+                              std::to_string(b) + "), which no palette entry has (--nearest takes the closest)");
+        }
+        ++nearest_count;
+        const auto known = nearest_of.find(key);
+        if (known != nearest_of.end()) {
+            return known->second;
         }
         int best = 0;
         long best_distance = -1;
         for (int n = 0; n < 256; ++n) {
             const Colour c = colours.entries[n];
-            const long dr = long{c.r} - p[0], dg = long{c.g} - p[1], db = long{c.b} - p[2];
+            const long dr = long{c.r} - long(r), dg = long{c.g} - long(g), db = long{c.b} - long(b);
             const long distance = dr * dr + dg * dg + db * db;
             if (best_distance < 0 || distance < best_distance) {
                 best = n;
                 best_distance = distance;
             }
         }
-        picture.cells[i] = best;
-        nearest_of[Key(p[0], p[1], p[2])] = best;
+        nearest_of[key] = best;
+        return best;
+    }
+
+private:
+    const Palette& colours;
+    bool nearest;
+    std::map<std::uint32_t, int> entry_of;    // colour -> first entry of that colour
+    std::map<std::uint32_t, int> nearest_of;  // colour -> the closest entry, once found
+};
+
+void Put(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) {
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+}  // namespace
+
+SpritePicture SpriteFromRgba(const std::string& file, const PngPicture& rgba, const Palette& colours, bool nearest,
+                             std::uint64_t& nearest_count) {
+    CellFinder finder(colours, nearest);
+    SpritePicture picture{rgba.width, rgba.height,
+                          std::vector<int>(static_cast<std::size_t>(rgba.width) * rgba.height)};
+    for (std::size_t i = 0; i < picture.cells.size(); ++i) {
+        const std::uint16_t* p = &rgba.samples[4 * i];
+        const auto width = static_cast<std::size_t>(rgba.width);
+        picture.cells[i] = finder.Cell(file, static_cast<std::int64_t>(i % width), static_cast<std::int64_t>(i / width),
+                                       p[0], p[1], p[2], p[3], nearest_count);
     }
     return picture;
+}
+
+SpriteRowsFacts PackSpritePng(const std::string& file, const std::vector<std::uint8_t>& png, const Palette& colours,
+                              bool nearest, std::uint64_t& nearest_count, std::vector<std::uint8_t>* rows) {
+    PngLimits limits;  // a directory entry holds 16-bit sizes; sprites exports no larger picture
+    limits.most_pixels = static_cast<std::uint64_t>(kLargestPicture);
+    SpriteRowsFacts facts;
+    std::unique_ptr<PngRows> reader;
+    try {
+        reader = std::make_unique<PngRows>(png, PngRead::rgba8, limits);
+    } catch (const FormatError& error) {
+        throw FormatError(file + ": " + error.what());
+    }
+    facts.width = reader->Width();
+    facts.height = reader->Height();
+    CellFinder finder(colours, nearest);
+    SpritePicture row{facts.width, 1, std::vector<int>(static_cast<std::size_t>(facts.width))};
+    std::vector<std::uint8_t> encoded;
+    for (int y = 0; y < facts.height; ++y) {
+        const std::uint8_t* pixels = nullptr;
+        try {
+            pixels = reader->NextRow();
+        } catch (const FormatError& error) {
+            throw FormatError(file + ": " + error.what());
+        }
+        for (int x = 0; x < facts.width; ++x) {
+            const std::uint8_t* p = pixels + 4 * static_cast<std::size_t>(x);
+            row.cells[static_cast<std::size_t>(x)] = finder.Cell(file, x, y, p[0], p[1], p[2], p[3], nearest_count);
+        }
+        // Rows follow one another with nothing between them, so a picture's
+        // rows are its single rows one after the other.
+        encoded.clear();
+        EncodeSpriteRows(row, encoded);
+        facts.row_bytes += encoded.size();
+        if (rows != nullptr) {
+            rows->insert(rows->end(), encoded.begin(), encoded.end());
+        }
+    }
+    return facts;
+}
+
+std::vector<std::uint8_t> SpriteBankHead(std::size_t count) {
+    std::vector<std::uint8_t> bank(kSpriteBankHeaderBytes + kSpriteDirectoryEntryBytes * count);
+    Put(bank, 0, kSpriteBankMagic, 4);
+    Put(bank, 4, static_cast<std::uint32_t>(count), 4);
+    return bank;
+}
+
+void SetSpriteEntry(std::vector<std::uint8_t>& bank, std::size_t index, int width, int height, std::size_t offset) {
+    const std::size_t entry = kSpriteBankHeaderBytes + kSpriteDirectoryEntryBytes * index;
+    Put(bank, entry, static_cast<std::uint32_t>(width), 2);
+    Put(bank, entry + 2, static_cast<std::uint32_t>(height), 2);
+    Put(bank, entry + 4, static_cast<std::uint32_t>(offset), 4);
 }
 
 }  // namespace brevane

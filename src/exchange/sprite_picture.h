@@ -39,4 +39,23 @@ PngPicture RgbaOf(const SpritePicture& picture, const Palette& colours);
 SpritePicture SpriteFromRgba(const std::string& file, const PngPicture& rgba, const Palette& colours, bool nearest,
                              std::uint64_t& nearest_count);
 
+// A sprite picture of a PNG file made straight into the run-length rows of a
+// bank (data/sprite_rows.h), row by row, as SpriteFromRgba would pick the
+// cells: the picture is never whole in memory, and its size is checked in
+// the PNG's header (at most 65535 x 65535 and kLargestPicture pixels, what
+// sprites exports) before any row is decoded. The rows are appended to rows
+// when it is given, and only counted otherwise. Throws FormatError naming file.
+struct SpriteRowsFacts {
+    int width = 0;
+    int height = 0;
+    std::uint64_t row_bytes = 0;
+};
+SpriteRowsFacts PackSpritePng(const std::string& file, const std::vector<std::uint8_t>& png, const Palette& colours,
+                              bool nearest, std::uint64_t& nearest_count, std::vector<std::uint8_t>* rows);
+
+// The header and directory of a bank of count sprites, as EncodeSpriteBank
+// lays them out, every entry zero; SetSpriteEntry fills in one entry.
+std::vector<std::uint8_t> SpriteBankHead(std::size_t count);
+void SetSpriteEntry(std::vector<std::uint8_t>& bank, std::size_t index, int width, int height, std::size_t offset);
+
 }  // namespace brevane

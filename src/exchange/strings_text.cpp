@@ -1,13 +1,35 @@
 #include "exchange/strings_text.h"
 
-#include <cstdint>
+#include <cstdio>
 
 #include "exchange/format_error.h"
+#include "exchange/quoted.h"
 #include "exchange/text_table.h"
 
 namespace brevane {
 
 namespace {
+
+constexpr const char* kUnended = "no zero unit after the last string";
+constexpr const char* kOddByte = "one more byte: 0x";
+
+void AppendUtf8(std::string& out, std::uint32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | code >> 6);
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | code >> 12);
+        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | code >> 18);
+        out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
 
 // Decodes one UTF-8 sequence at text[i], moving i past it; false when the
 // bytes there are no well-formed sequence.
@@ -45,20 +67,127 @@ bool NextCodePoint(const std::string& text, std::size_t end, std::size_t& i, std
     return true;
 }
 
+int HexDigit(char c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
+}
+
+void PutUnit(std::vector<std::uint8_t>& out, std::uint32_t unit) {
+    out.push_back(static_cast<std::uint8_t>(unit));
+    out.push_back(static_cast<std::uint8_t>(unit >> 8));
+}
+
 }  // namespace
 
-std::vector<std::u16string> ReadStringsText(const std::string& file, const std::string& text) {
-    std::vector<std::u16string> strings;
-    std::size_t start = 0;
+StringsTextFacts WriteStringsText(const std::vector<std::uint8_t>& file, std::ostream& out) {
+    StringsTextFacts facts;
+    const std::size_t units = file.size() / 2;
+    const auto unit = [&](std::size_t i) { return static_cast<std::uint32_t>(file[2 * i] | file[2 * i + 1] << 8); };
+    std::string line;
+    bool open = false;  // a string has begun and its zero unit is not yet read
+    for (std::size_t i = 0; i < units; ++i) {
+        if (!open) {
+            line = std::to_string(facts.strings) + "\t";
+            open = true;
+        }
+        std::uint32_t code = unit(i);
+        if (code == 0) {
+            out << line << '\n';
+            ++facts.strings;
+            open = false;
+            continue;
+        }
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
+            ++i;
+        }
+        char escape[8];
+        switch (code) {
+            case '\\':
+                line += "\\\\";
+                break;
+            case '\t':
+                line += "\\t";
+                break;
+            case '\n':
+                line += "\\n";
+                break;
+            case '\r':
+                line += "\\r";
+                break;
+            default:
+                if (code >= 0xD800 && code <= 0xDFFF) {
+                    std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(code));
+                    line += escape;
+                } else {
+                    AppendUtf8(line, code);
+                }
+        }
+    }
+    if (open) {
+        out << line << '\n' << kUnended << '\n';
+        ++facts.strings;
+    }
+    if (file.size() % 2 != 0) {
+        char last[8];
+        std::snprintf(last, sizeof last, "%02X", static_cast<unsigned>(file.back()));
+        out << kOddByte << last << '\n';
+    }
+    return facts;
+}
+
+std::vector<std::uint8_t> ReadStringsText(const std::string& file, const std::string& text, std::size_t* strings) {
+    std::vector<std::uint8_t> bytes;
+    std::size_t count = 0;
+    bool unended = false;
+    bool odd = false;
+    std::size_t last_start = 0;  // where the last string's units begin in bytes
+    // A byte-order mark, as editors on Windows may put first, is no text.
+    std::size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     for (int line = 1; start < text.size(); ++line) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) {
             end = text.size();
         }
         const std::size_t next = end + 1;
+        if (end > start && text[end - 1] == '\r') {
+            --end;  // CRLF ends a line as LF does
+        }
         if (end == start) {
             start = next;
             continue;  // an empty line holds no string
+        }
+        const std::string_view whole(text.data() + start, end - start);
+        if (odd) {
+            throw FormatError(TextFault(file, line, 1, "nothing may follow the line \"one more byte\""));
+        }
+        if (whole == kUnended) {
+            if (unended || count == 0 || bytes.size() - 2 == last_start) {
+                throw FormatError(TextFault(file, line, 1,
+                                            unended || count == 0
+                                                ? "\"no zero unit\" belongs once, after the last string"
+                                                : "an empty last string cannot go without its zero unit"));
+            }
+            bytes.resize(bytes.size() - 2);
+            unended = true;
+            start = next;
+            continue;
+        }
+        if (whole.rfind(kOddByte, 0) == 0) {
+            const std::string_view digits = whole.substr(std::string_view(kOddByte).size());
+            if (digits.size() != 2 || HexDigit(digits[0]) < 0 || HexDigit(digits[1]) < 0) {
+                throw FormatError(TextFault(file, line, static_cast<int>(std::string_view(kOddByte).size()) + 1,
+                                            "the last byte is two hex digits, not " + Quoted(digits)));
+            }
+            bytes.push_back(static_cast<std::uint8_t>(HexDigit(digits[0]) * 16 + HexDigit(digits[1])));
+            odd = true;
+            start = next;
+            continue;
+        }
+        if (unended) {
+            throw FormatError(TextFault(file, line, 1, "no string may follow the line \"no zero unit ...\""));
         }
         std::size_t i = start;
         while (i < end && text[i] >= '0' && text[i] <= '9') {
@@ -66,16 +195,17 @@ std::vector<std::u16string> ReadStringsText(const std::string& file, const std::
         }
         const std::string number = text.substr(start, i - start);
         if (number.empty() || i == end || text[i] != '\t') {
-            throw FormatError(TextFault(file, line, static_cast<int>(i - start + 1),
-                                        "a line is the string's number, a tab, then its text"));
+            throw FormatError(
+                TextFault(file, line, static_cast<int>(i - start + 1),
+                          "a line is the string's number, a tab, then its text; this is " + Quoted(whole)));
         }
-        if (number != std::to_string(strings.size())) {
+        if (number != std::to_string(count)) {
             throw FormatError(TextFault(file, line, 1,
-                                        "string " + std::to_string(strings.size()) +
-                                            " belongs here: strings go in order from 0, this is " + number));
+                                        "string " + std::to_string(count) +
+                                            " belongs here: strings go in order from 0, this is " + Quoted(number)));
         }
         ++i;
-        std::u16string units;
+        last_start = bytes.size();
         int column = static_cast<int>(i - start) + 1;  // counted in characters
         while (i < end) {
             std::uint32_t code = 0;
@@ -89,27 +219,50 @@ std::vector<std::u16string> ReadStringsText(const std::string& file, const std::
                        : escaped == 'n' ? '\n'
                        : escaped == 'r' ? '\r'
                                         : 0;
-                if (code == 0) {
-                    throw FormatError(TextFault(
-                        file, line, column, "a backslash begins \\\\, \\t, \\n or \\r (write \\\\ for a backslash)"));
-                }
                 ++i;
+                if (escaped == 'u') {
+                    std::uint32_t value = 0;
+                    for (int k = 0; k < 4; ++k) {
+                        const int digit = i < end ? HexDigit(text[i]) : -1;
+                        if (digit < 0) {
+                            value = 0;
+                            break;
+                        }
+                        value = value * 16 + static_cast<std::uint32_t>(digit);
+                        ++i;
+                    }
+                    code = value;
+                    column += 4;
+                }
+                if (code == 0) {
+                    throw FormatError(TextFault(file, line, column,
+                                                "a backslash begins \\\\, \\t, \\n, \\r or \\uXXXX (a code unit other "
+                                                "than 0000); write \\\\ for a backslash"));
+                }
                 ++column;
-            } else if (code == 0) {
+                PutUnit(bytes, code);  // as written: an escaped unit is one unit, whatever it is
+                ++column;
+                continue;
+            }
+            if (code == 0) {
                 throw FormatError(TextFault(file, line, column, "a string cannot hold the zero character"));
             }
             if (code >= 0x10000) {
-                units.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-                units.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+                PutUnit(bytes, 0xD800 + ((code - 0x10000) >> 10));
+                PutUnit(bytes, 0xDC00 + ((code - 0x10000) & 0x3FF));
             } else {
-                units.push_back(static_cast<char16_t>(code));
+                PutUnit(bytes, code);
             }
             ++column;
         }
-        strings.push_back(std::move(units));
+        PutUnit(bytes, 0);
+        ++count;
         start = next;
     }
-    return strings;
+    if (strings != nullptr) {
+        *strings = count;
+    }
+    return bytes;
 }
 
 }  // namespace brevane

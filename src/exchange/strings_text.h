@@ -1,14 +1,42 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace brevane {
 
-// The inverse of the lines strings prints (data/language_text.h): "N<TAB>text"
-// for N = 0, 1, 2 ... in order, the text in UTF-8 with the same escapes, back
-// into the strings' code units. Throws FormatError naming file, line and column
-// at the first fault.
-std::vector<std::u16string> ReadStringsText(const std::string& file, const std::string& text);
+// A language file as text, and back to the very same bytes. Every language
+// file the viewer takes (any bytes) has a text, and every text strings
+// prints is taken back:
+//
+//   N<TAB>text     string N (0, 1, 2 ... in order): the code units before
+//                  the zero unit that ends it, in UTF-8, with \\, \t, \n and
+//                  \r for backslash, tab, newline and carriage return, and
+//                  \uXXXX (four hex digits) for a unit UTF-8 cannot carry,
+//                  a surrogate without its partner;
+//   no zero unit after the last string
+//                  the file's last units have no zero unit after them;
+//   one more byte: 0xNN
+//                  the file's length is odd, and this is its last byte.
+//
+// The two last lines come after every string line, in that order. Lines end
+// with LF or CRLF; blank lines and a leading byte-order mark are passed over.
+// Strings past the 5000 the viewer indexes are written as the others.
+struct StringsTextFacts {
+    std::size_t strings = 0;  // string lines
+};
+StringsTextFacts WriteStringsText(const std::vector<std::uint8_t>& file, std::ostream& out);
+
+// The language file a text gives. Throws FormatError naming file, line and
+// column at the first fault.
+std::vector<std::uint8_t> ReadStringsText(const std::string& file, const std::string& text,
+                                          std::size_t* strings = nullptr);
+
+// How many strings the viewer's table indexes; the rest are in the file but
+// cannot be fetched by it.
+constexpr std::size_t kIndexedStrings = 5000;
 
 }  // namespace brevane

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "exchange/format_error.h"
+#include "exchange/quoted.h"
 
 namespace brevane {
 
@@ -15,7 +16,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 std::vector<TextRow> SplitTable(const std::string& text, char separator, std::size_t most_rows,
                                 std::size_t most_fields) {
     std::vector<TextRow> rows;
-    std::size_t start = 0;
+    // A byte-order mark, as spreadsheets put before "CSV UTF-8", is no text.
+    std::size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     for (int line = 1; start < text.size() && rows.size() < most_rows; ++line) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) {
@@ -83,12 +85,12 @@ int FieldNumber(const std::string& file, const TextField& field, const std::stri
     const auto [end, error] = std::from_chars(first, last, value);
     if (field.text.empty() || error == std::errc::invalid_argument || end != last) {
         throw FormatError(
-            TextFault(file, field.line, field.column, what + " must be a whole number, not \"" + field.text + "\""));
+            TextFault(file, field.line, field.column, what + " must be a whole number, not " + Quoted(field.text)));
     }
     if (error == std::errc::result_out_of_range || value < lowest || value > highest) {
-        throw FormatError(TextFault(
-            file, field.line, field.column,
-            what + " " + field.text + " is outside " + std::to_string(lowest) + ".." + std::to_string(highest)));
+        throw FormatError(TextFault(file, field.line, field.column,
+                                    what + " " + (field.text.size() <= 20 ? field.text : Quoted(field.text, 20)) +
+                                        " is outside " + std::to_string(lowest) + ".." + std::to_string(highest)));
     }
     return static_cast<int>(value);
 }

@@ -18,7 +18,8 @@ struct TextRow {
     std::vector<TextField> fields;
 };
 
-// Splits text into lines at '\n' (a '\r' before it is dropped) and each line
+// Splits text into lines at '\n' (a '\r' before it is dropped: CRLF ends a
+// line as LF does), after a leading UTF-8 byte-order mark, and each line
 // into fields: at every separator, or at runs of spaces and tabs when the
 // separator is ' '. Spaces and tabs around a field are not part of it. Lines
 // that hold nothing but spaces are left out. Splitting stops after most_rows

@@ -11,6 +11,13 @@ Level::Level(const char* path) {
     LoadFile(path);
 }
 
+Level::Level(const LevelFileRead& read) : verdict(read.verdict) {
+    InitOwnerColours();
+    if (verdict.Loaded()) {
+        Parse(read.bytes.data(), read.bytes.size());
+    }
+}
+
 Level::~Level() = default;
 
 void Level::LoadFile(const char* path) {

@@ -18,6 +18,9 @@ public:
     Level();
     // The same from another level file.
     explicit Level(const char* path);
+    // The same from a level file already read whole (one whose exact path a
+    // listing gave, say: no lookup by name again), with that read's verdict.
+    explicit Level(const LevelFileRead& read);
     ~Level();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;

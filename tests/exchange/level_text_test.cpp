@@ -68,8 +68,9 @@ TEST(ReadHeightsPng, RefusesAnyOtherPictureNamingTheFile) {
     };
     EXPECT_EQ(fault(test::SimplePng(127, 1, 16, 0, Bytes(1 + 254, 0))),
               "my/heights.png: is 127 x 1 pixels, must be 128 x 128");
-    EXPECT_EQ(fault(test::SimplePng(1, 1, 8, 0, {0, 0})),
+    EXPECT_EQ(fault(test::SimplePng(128, 128, 8, 0, Bytes(128 * 129, 0))),
               "my/heights.png: must be 16-bit greyscale, is 8-bit greyscale");
+    EXPECT_EQ(fault(test::SimplePng(1, 1, 16, 0, {0, 0, 0})), "my/heights.png: is 1 x 1 pixels, must be 128 x 128");
     EXPECT_EQ(fault({'n', 'o'}), "my/heights.png: is not a PNG file");
 }
 
@@ -118,7 +119,7 @@ TEST(ReadObjectsCsv, NamesFileLineAndColumnAndChangesNothing) {
     } cases[] = {
         {"nothing", "", "o.csv:1:1: is empty, must begin with the line record,kind,model,owner,x,z"},
         {"another header", "record,kind,owner,model,x,z\n",
-         "o.csv:1:1: the first line must be record,kind,model,owner,x,z"},
+         "o.csv:1:1: the first line must be record,kind,model,owner,x,z, not \"record,kind,owner,model,x,z\""},
         {"owner 300", Csv(but(4, "4,1,0,300,1,1")), "o.csv:6:7: owner 300 is outside 0..255"},
         {"model 128", Csv(but(4, "4,1,128,0,1,1")), "o.csv:6:5: model 128 is outside -128..127"},
         {"a word for z", Csv(but(4, "4,1,0,0,1,north")), "o.csv:6:11: z must be a whole number, not \"north\""},

@@ -12,6 +12,19 @@ namespace {
 
 using test::FaultOf;
 
+// The language file of these strings: each string's code units, little-endian,
+// then its zero unit.
+test::Bytes LanguageFile(const std::vector<std::u16string>& strings) {
+    test::Bytes file;
+    for (const std::u16string& text : strings) {
+        for (const char16_t unit : text + u'\0') {
+            file.push_back(static_cast<std::uint8_t>(unit));
+            file.push_back(static_cast<std::uint8_t>(unit >> 8));
+        }
+    }
+    return file;
+}
+
 TEST(ReadStringsText, TakesEachLinesTextAsCodeUnits) {
     const struct {
         const char* name;
@@ -29,7 +42,7 @@ TEST(ReadStringsText, TakesEachLinesTextAsCodeUnits) {
         {"nothing", "", {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ReadStringsText("s.txt", c.text), c.strings) << c.name;
+        EXPECT_EQ(ReadStringsText("s.txt", c.text), LanguageFile(c.strings)) << c.name;
     }
 }
 
@@ -39,16 +52,19 @@ TEST(ReadStringsText, NamesFileLineAndColumn) {
         std::string text;
         std::string fault;
     } cases[] = {
-        {"no tab", "0 no tab\n", "s.txt:1:2: a line is the string's number, a tab, then its text"},
-        {"no number", "\tx\n", "s.txt:1:1: a line is the string's number, a tab, then its text"},
-        {"a number only", "0\n", "s.txt:1:2: a line is the string's number, a tab, then its text"},
+        {"no tab", "0 no tab\n",
+         "s.txt:1:2: a line is the string's number, a tab, then its text; this is \"0 no tab\""},
+        {"no number", "\tx\n", "s.txt:1:1: a line is the string's number, a tab, then its text; this is \"\\tx\""},
+        {"a number only", "0\n", "s.txt:1:2: a line is the string's number, a tab, then its text; this is \"0\""},
         {"a string skipped", "0\ta\n1\tb\n3\tc\n",
-         "s.txt:3:1: string 2 belongs here: strings go in order from 0, this is 3"},
-        {"a leading zero", "00\ta\n", "s.txt:1:1: string 0 belongs here: strings go in order from 0, this is 00"},
+         "s.txt:3:1: string 2 belongs here: strings go in order from 0, this is \"3\""},
+        {"a leading zero", "00\ta\n", "s.txt:1:1: string 0 belongs here: strings go in order from 0, this is \"00\""},
         {"an unknown escape", "0\tbad \\q escape\n",
-         "s.txt:1:7: a backslash begins \\\\, \\t, \\n or \\r (write \\\\ for a backslash)"},
+         "s.txt:1:7: a backslash begins \\\\, \\t, \\n, \\r or \\uXXXX (a code unit other than 0000); write \\\\ for a "
+         "backslash"},
         {"a backslash at the end", "0\tend\\\n",
-         "s.txt:1:6: a backslash begins \\\\, \\t, \\n or \\r (write \\\\ for a backslash)"},
+         "s.txt:1:6: a backslash begins \\\\, \\t, \\n, \\r or \\uXXXX (a code unit other than 0000); write \\\\ for a "
+         "backslash"},
         {"a byte that is no UTF-8", "0\tab\xFF\n", "s.txt:1:5: is not UTF-8 text"},
         {"an overlong form", "0\t\xC0\x80\n", "s.txt:1:3: is not UTF-8 text"},
         {"a surrogate in UTF-8", "0\t\xED\xA0\x80\n", "s.txt:1:3: is not UTF-8 text"},

@@ -106,12 +106,13 @@ class CaseNamesCases:
     def test_names_that_differ_only_in_case_get_pictures_of_their_own(self):
         for names in CASE_NAMES:
             with self.subTest(names=names):
-                with tempfile.TemporaryDirectory(prefix="brevane-gallery-") as folder:
+                with tempfile.TemporaryDirectory(prefix="brevane-gallery-") as folder, \
+                        tempfile.TemporaryDirectory(prefix="brevane-gallery-out-") as outside:
                     dataset.map_data_set(folder)
                     os.remove(os.path.join(folder, "levels", "levl2131.dat"))
                     for step, name in enumerate(names):
                         dataset.write(folder, name, ramp_level(step + 2, step).file())
-                    out = os.path.join(folder, "out")
+                    out = os.path.join(outside, "out")  # never inside the data set
                     code, stdout, err = self.gallery(folder, out)
                     self.assertEqual(code, 0, err)
                     items = page_items(out)
@@ -128,6 +129,15 @@ class CaseNamesCases:
 
 
 class GalleryTest(CaseNamesCases, ToolCase):
+    def setUp(self):
+        super().setUp()
+        # The gallery is written outside the data set, never into it.
+        self.outside = tempfile.TemporaryDirectory(prefix="brevane-gallery-")
+        self.addCleanup(self.outside.cleanup)
+
+    def out(self, *parts):
+        return os.path.join(self.outside.name, "out", *parts)
+
     def gallery(self, folder, out):
         return run("gallery", "--data", folder, "-o", out)
 
@@ -146,7 +156,7 @@ class GalleryTest(CaseNamesCases, ToolCase):
 
     def test_every_level_is_drawn_and_listed(self):
         levels = self.write_data_set()
-        out = self.path("out")
+        out = self.out()
         # Bytes: text mode would turn the progress line's carriage returns into newlines.
         result = subprocess.run([TOOL, "gallery", "--data", self.dir, "-o", out], capture_output=True, timeout=120)
         code, stdout, err = result.returncode, result.stdout.decode(), result.stderr.decode()
@@ -202,27 +212,27 @@ class GalleryTest(CaseNamesCases, ToolCase):
     def test_a_name_that_is_not_utf8(self):
         _, level = dataset.map_data_set(self.dir)
         os.rename(self.path("levels", "levl2131.dat"), os.path.join(os.fsencode(self.dir), b"levels", b"caf\xe9.dat"))
-        result = subprocess.run([TOOL, "gallery", "--data", self.dir, "-o", self.path("out")], capture_output=True,
+        result = subprocess.run([TOOL, "gallery", "--data", self.dir, "-o", self.out()], capture_output=True,
                                 timeout=60)
         self.assertEqual(result.returncode, 0, result.stderr)
         page = GalleryPage()
-        with open(self.path("out", "index.html"), "rb") as source:
+        with open(self.out("index.html"), "rb") as source:
             page.feed(source.read().decode("utf-8"))  # strict: the page is UTF-8 whatever the names are
         [item] = page.items
         self.assertEqual(item["name"], "levels/caf\ufffd.dat")
-        picture = os.path.join(os.fsencode(self.path("out")), urllib.parse.unquote_to_bytes(item["links"][0]))
-        self.assertEqual(picture, os.path.join(os.fsencode(self.path("out")), b"caf\xe9.png"))
+        picture = os.path.join(os.fsencode(self.out()), urllib.parse.unquote_to_bytes(item["links"][0]))
+        self.assertEqual(picture, os.path.join(os.fsencode(self.out()), b"caf\xe9.png"))
         self.assertTrue(os.path.isfile(picture))
 
     def test_without_a_levels_folder_or_level(self):
         dataset.map_data_set(self.dir)
         shutil.rmtree(self.path("levels"))
-        self.assert_one_line_error(run("gallery", "--data", self.dir, "-o", self.path("out")), 2, "levels folder")
+        self.assert_one_line_error(run("gallery", "--data", self.dir, "-o", self.out()), 2, "levels folder")
         os.makedirs(self.path("Levels"))
-        code, _, err = run("gallery", "--data", self.dir, "-o", self.path("out"))
+        code, _, err = run("gallery", "--data", self.dir, "-o", self.out())
         self.assertEqual(code, 1, err)
         page = GalleryPage()
-        with open(self.path("out", "index.html"), encoding="utf-8") as source:
+        with open(self.out("index.html"), encoding="utf-8") as source:
             page.feed(source.read())
         self.assertEqual(page.items, [])
 

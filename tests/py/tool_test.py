@@ -23,9 +23,12 @@ def run(*args, cwd=None, prefix=()):
 
 
 def read_png(path):
+    """A picture's pixels as 8-bit RGB or RGBA rows, however the file stores them
+    (the tool writes a palette PNG where the colours fit)."""
     with open(path, "rb") as file:
-        width, height, rows, info = png.Reader(file=file).read()
-        return width, height, info["planes"], [bytes(row) for row in rows]
+        width, height, rows, info = png.Reader(file=file).asDirect()
+        channels = info["planes"]
+        return width, height, channels, [bytes(row) for row in rows]
 
 
 class ToolCase(unittest.TestCase):
@@ -133,8 +136,8 @@ class BlackMapCases:
                 with tempfile.TemporaryDirectory(prefix="brevane-tool-") as folder:
                     lay_out(folder)
                     target = os.path.join(folder, "map.png")
-                    with open(target, "wb") as old:
-                        old.write(b"not a picture")
+                    with open(target, "wb") as old:  # an older picture, which the black map replaces
+                        png.Writer(1, 1, greyscale=True).write(old, [[200]])
                     data = ["--data", folder] if with_data else []
                     self.assert_one_line_error(self.tool("render", *data, *extra, "-o", target, cwd=folder), 1,
                                                *words, "black")
@@ -397,7 +400,7 @@ class StringsTest(ToolCase):
         self.assertEqual(code, 0, err)
         self.assertEqual(out.split("\n"), [
             "0\tplain", "1\t", "2\ttab\\there", "3\tback\\\\slash\\nnext", "4\twave \U0001F30A",
-            "5\t\uFFFDA", "6\t\uFFFD", "7\tcaf\u00e9", ""])
+            "5\t\\uD800A", "6\t\\uDC00", "7\tcaf\u00e9", "no zero unit after the last string", ""])
 
     def test_a_missing_file_is_an_error(self):
         self.assert_one_line_error(run("strings", "nope.dat", cwd=self.dir), 2, "nope.dat", "missing")

@@ -123,13 +123,81 @@ class WriteTest(WineToolCase):
         colours, level = dataset.map_data_set(self.dir)
         target = self.path("map.png")
         with open(target, "wb") as old:
-            old.write(b"an older file, longer than nothing" * 1000)
+            # An older picture (render replaces only PNG files), longer than the new one.
+            old.write(b"\x89PNG\r\n\x1a\n" + b"an older file, longer than nothing" * 100000)
         for attempt in range(2):
             with self.subTest(attempt=attempt):
                 self.assert_ok(exe("render", "--data", self.dir, "-o", target))
                 self.assertIsNone(dataset.first_difference(png_rgb(target)[2],
                                                            dataset.expected_picture(colours, level)))
         self.assertEqual([name for name in os.listdir(self.dir) if ".part" in name], [])
+
+
+class WriteRulesTest(WineToolCase):
+    """The rules of writing that hold on Windows too: refusals by kind and of
+    a data set that is there, read-only files, long names with their
+    temporaries, exact round trips of the strings, names in any script."""
+
+    def test_refusals_leave_every_file_as_it_was(self):
+        self.assert_ok(linux("sample", self.path("set")))
+        out = self.assert_ok(linux("palette", self.path("set", "data", "pal0-c.dat"), "--text"))
+        with open(self.path("pal.txt"), "w") as f:
+            f.write(out.replace("\n", "\r\n"))  # as an editor on Windows saves it
+        level = self.path("set", "levels", "levl2131.dat")
+        read_only = self.path("ro.dat")
+        dataset.write(self.dir, "ro.dat", bytes(1024))
+        os.chmod(read_only, 0o444)
+        cases = [
+            (["render", "--data", self.path("set"), "-o", level], "is not a PNG file"),
+            (["pack-palette", self.path("pal.txt"), "-o", level], "not a palette file"),
+            (["sample", self.path("set")], "is there already"),
+            (["pack-palette", self.path("pal.txt"), "-o", read_only, "--force"], "is read-only"),
+        ]
+        for args, words in cases:
+            with self.subTest(args[0]):
+                before = {name: dataset.read(os.path.join(root, name))
+                          for root, _, names in os.walk(self.dir) for name in names}
+                status, out, err = exe(*args)
+                self.assertEqual(status, 2, out + err)
+                self.assertEqual(len(err.strip("\n").split("\n")), 1, err)
+                self.assertIn(words, err)
+                after = {name: dataset.read(os.path.join(root, name))
+                         for root, _, names in os.walk(self.dir) for name in names}
+                self.assertEqual(after, before)
+        os.chmod(read_only, 0o644)
+        self.assert_ok(exe("pack-palette", self.path("pal.txt"), "-o", read_only))
+        with open(read_only, "rb") as made, open(self.path("set", "data", "pal0-c.dat"), "rb") as palette:
+            self.assertEqual(made.read(), palette.read())
+
+    def test_long_names_and_no_temporary_left(self):
+        self.assert_ok(linux("sample", self.path("set")))
+        name = "é" * 100 + ".png"  # 204 bytes of UTF-8, 104 characters
+        self.assert_ok(exe("render", "--data", self.path("set"), "-o", self.path(name)))
+        self.assertEqual(png_rgb(self.path(name))[:2], (768, 768))
+        self.assertEqual([n for n in os.listdir(self.dir) if n.startswith(".brevane-")], [])
+
+    def test_every_language_file_comes_back_byte_for_byte(self):
+        data = struct.pack("<5H", 0xD800, 0x41, 0, 0xDC00, 0x42) + b"\x07"
+        dataset.write(self.dir, "lang.dat", data)
+        status, out, err = wine.run(wine.TOOL_EXE, "strings", "lang.dat", cwd=self.dir)
+        self.assertEqual((status, err), (0, b""))
+        dataset.write(self.dir, "lang.txt", out)  # with the console's CRLF line ends
+        self.assert_ok(exe("pack-strings", "lang.txt", "-o", "back.dat", cwd=self.dir))
+        with open(self.path("back.dat"), "rb") as back:
+            self.assertEqual(back.read(), data)
+
+    def test_a_gallery_of_levels_named_in_any_script(self):
+        self.assert_ok(linux("sample", self.path("set")))
+        os.rename(self.path("set", "levels", "levl2131.dat"), self.path("set", "levels", "niveau é.dat"))
+        status, out, err = exe("gallery", "--data", self.path("set"), "-o", self.path("galerie-Ω"))
+        self.assertEqual(status, 0, out + err)
+        self.assertRegex(err.split("\r")[-1], r"^brevane-tool: gallery: level 1 of 1: levels/niveau é\.dat *\n$",
+                         "the progress line alone, with the name as it is")
+        self.assertIn("wrote 1 of 1 levels to ", out)
+        self.assertIn("galerie-Ω", out)
+        self.assertTrue(os.path.isfile(self.path("galerie-Ω", "niveau é.png")))
+        with open(self.path("galerie-Ω", "index.html"), encoding="utf-8") as page:
+            self.assertIn("levels/niveau é.dat", page.read())
 
 
 class CheckTest(check_cases.CheckCases, WineToolCase):
@@ -185,7 +253,7 @@ class StringsTest(WineToolCase):
         self.assertEqual((status, err), (0, b""))
         self.assertEqual(out.replace(b"\r\n", b"\n").decode("utf-8").split("\n"), [
             "0\tplain", "1\tcaf\u00e9 cr\u00e8me", "2\t\u03a9mega \u0416\u0443\u043a", "3\t\u65e5\u672c\u8a9e",
-            "4\twave \U0001F30A", "5\ttab\\there", "6\t\uFFFDA", ""])
+            "4\twave \U0001F30A", "5\ttab\\there", "6\t\\uD800A", ""])
 
     def test_a_file_named_in_any_script(self):
         dataset.write(self.dir, "langue-\u00e9\u03a9/lang00.dat", dataset.utf16_strings(["un", "deux"]))

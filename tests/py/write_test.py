@@ -1,0 +1,584 @@
+"""What brevane-tool writes, and above all what it will not: each case runs
+the real tool on files the test lays out and checks the status, the line on
+stderr, and that every file that was there before is byte for byte and mode
+for mode as it was."""
+
+import os
+import re
+import resource
+import signal
+import stat
+import struct
+import subprocess
+import tempfile
+import time
+import unittest
+import zlib
+
+import png
+
+import dataset
+from xsession import TOOL
+
+SANITIZED = os.environ.get("BREVANE_SANITIZED") == "1"
+TEMPORARY = re.compile(r"^\.brevane-[0-9a-f]{8}-[0-9a-f]{8}-[0-9a-f]{4}$")
+NOBODY = ("setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups")
+
+
+def run(*args, cwd=None, prefix=(), preexec_fn=None, env=None, timeout=120):
+    result = subprocess.run([*prefix, TOOL, *args], cwd=cwd, capture_output=True, timeout=timeout,
+                            preexec_fn=preexec_fn, env=env)
+    return result.returncode, result.stdout.decode(errors="replace"), result.stderr.decode(errors="replace")
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def snapshot(folder):
+    """Every entry below folder: relative path -> (kind, bytes or link target, mode, owner)."""
+    entries = {}
+    for root, folders, files in os.walk(folder):
+        for name in folders + files:
+            path = os.path.join(root, name)
+            info = os.lstat(path)
+            if stat.S_ISLNK(info.st_mode):
+                content = ("link", os.readlink(path))
+            elif stat.S_ISDIR(info.st_mode):
+                content = ("folder", None)
+            else:
+                content = ("file", read(path))
+            entries[os.path.relpath(path, folder)] = content + (stat.S_IMODE(info.st_mode), info.st_uid)
+    return entries
+
+
+def temporaries(folder):
+    return [os.path.join(root, name) for root, folders, files in os.walk(folder) for name in files
+            if TEMPORARY.match(name)]
+
+
+def png_bytes(width, height, rows, **kinds):
+    with tempfile.TemporaryFile() as f:
+        png.Writer(width, height, **kinds).write(f, rows)
+        f.seek(0)
+        return f.read()
+
+
+def chunk(kind, data, length=None):
+    crc = zlib.crc32(kind + data) & 0xFFFFFFFF
+    return struct.pack(">I", len(data) if length is None else length) + kind + data + struct.pack(">I", crc)
+
+
+def hostile_png(width, height, depth=16, colour=0, extra=b""):
+    """A PNG whose header claims width x height, with chunks of extra and a
+    tiny image stream: a few dozen bytes."""
+    header = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + extra + chunk(b"IDAT", zlib.compress(b"\0" * 64))
+            + chunk(b"IEND", b""))
+
+
+# Runs the tool and prints its peak resident memory. A fresh, small process
+# starts it, because a child's peak counts the process it was forked from.
+MEASURE = """
+import resource, subprocess, sys
+result = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+sys.stderr.buffer.write(result.stderr)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+sys.exit(result.returncode)
+"""
+
+
+def peak_kb(args, cwd):
+    """(status, stderr, peak resident memory of the tool in KiB)."""
+    result = subprocess.run(["/usr/bin/python3", "-c", MEASURE, TOOL, *args], cwd=cwd, capture_output=True,
+                            timeout=300)
+    return result.returncode, result.stderr.decode(errors="replace"), int(result.stdout)
+
+
+class WriteCase(unittest.TestCase):
+    def setUp(self):
+        self.temp = tempfile.TemporaryDirectory(prefix="brevane-write-")
+        self.dir = self.temp.name
+        os.chmod(self.dir, 0o755)
+
+    def tearDown(self):
+        subprocess.run(["chmod", "-R", "u+w", self.dir])
+        self.temp.cleanup()
+
+    def path(self, *parts):
+        return os.path.join(self.dir, *parts)
+
+    def ok(self, *args, **kinds):
+        code, out, err = run(*args, cwd=self.dir, **kinds)
+        self.assertEqual(code, 0, out + err)
+        return out, err
+
+    def sample(self, name="set", *extra):
+        self.ok("sample", name, *extra)
+        return self.path(name)
+
+    def assert_refused(self, args, *words, status=2, prefix=(), unchanged=None):
+        """Status 2 and one line holding words; every file below unchanged (the
+        test folder by default) as it was, and no temporary left."""
+        folder = unchanged or self.dir
+        before = snapshot(folder)
+        code, out, err = run(*args, cwd=self.dir, prefix=prefix)
+        self.assertEqual(code, status, out + err)
+        lines = err.strip("\n").split("\n")
+        self.assertEqual(len(lines), 1, err)
+        for word in words:
+            self.assertIn(word, lines[0])
+        self.assertEqual(snapshot(folder), before, "every file as it was")
+        self.assertEqual(temporaries(folder), [])
+        return lines[0]
+
+
+class KindTest(WriteCase):
+    """Case 16: a command replaces only a file of the kind it writes, unless
+    --force; and case 1, sample over a data set."""
+
+    def test_each_writer_replaces_only_its_own_kind(self):
+        self.sample()
+        self.ok("level", "export", "set/levels/levl2131.dat", "-o", "out")
+        self.ok("palette", "set/data/pal0-c.dat", "--text")
+        out, _ = self.ok("palette", "set/data/pal0-c.dat", "--text")
+        dataset.write(self.dir, "pal.txt", out.encode())
+        out, _ = self.ok("strings", "set/language/lang00.dat")
+        dataset.write(self.dir, "str.txt", out.encode())
+        self.ok("sprites", "set/data/hfx0-0.dat", "--palette", "set/data/pal0-c.dat", "-o", "fx")
+        dataset.write(self.dir, "data/notes.txt", b"my notes")
+        level, palette = "set/levels/levl2132.dat", "set/data/pal0-c.dat"
+        heights = struct.unpack_from("<16384H", read(self.path("set/levels/levl2131.dat")))
+        land = next(i for i, h in enumerate(heights) if h > 0)
+        point = "%d,%d" % (2 * (land % 128), 2 * (land // 128))
+        dataset.write(self.dir, level, read(self.path("set/levels/levl2131.dat")))
+        cases = [
+            (["render", "--data", "set", "-o", level], level, "is not a PNG file"),
+            (["path", "--data", "set", "--from", point, "--to", point, "-o", palette], palette,
+             "is not a PNG file"),
+            (["palette", palette, "-o", "data/notes.txt"], "data/notes.txt", "is not a PNG file"),
+            (["level", "import", "out", "--base", "set/levels/levl2131.dat", "-o", "data/notes.txt"],
+             "data/notes.txt", "too short for a level file"),
+            (["pack-palette", "pal.txt", "-o", "set/data/hfx0-0.dat"], "set/data/hfx0-0.dat", "not a palette file"),
+            (["pack-sprites", "fx", "--palette", palette, "-o", palette], palette, "is no sprite bank"),
+            (["pack-strings", "str.txt", "-o", level], level, "named like another data file"),
+            (["pack-strings", "str.txt", "-o", "set/data/hspr0-0.dat"], "set/data/hspr0-0.dat",
+             "named like another data file"),
+        ]
+        for args, target, words in cases:
+            with self.subTest(args[0], target=target):
+                line = self.assert_refused(args, target, words, "--force")
+                self.assertTrue(line.startswith("brevane-tool: " + target + ": "), line)
+        # --force overrides that check: the file is replaced, and nothing beside it.
+        dataset.write(self.dir, "victim.dat", b"x" * 10)
+        self.ok("pack-palette", "pal.txt", "-o", "victim.dat", "--force")
+        self.assertEqual(read(self.path("victim.dat")), read(self.path(palette)))
+        # Each replaces its own kind without a word.
+        self.ok("pack-palette", "pal.txt", "-o", palette)
+        self.ok("pack-strings", "str.txt", "-o", "set/language/lang00.dat")
+        self.ok("render", "--data", "set", "-o", "out/heights.png")
+
+    def test_force_never_overrides_the_link_folder_or_permission_rules(self):
+        self.sample()
+        out, _ = self.ok("palette", "set/data/pal0-c.dat", "--text")
+        dataset.write(self.dir, "pal.txt", out.encode())
+        os.symlink("set/data/pal0-c.dat", self.path("link.dat"))
+        os.symlink("nowhere", self.path("dead.dat"))
+        os.mkdir(self.path("folder.dat"))
+        for target, words in [("link.dat", "is a link to set/data/pal0-c.dat"), ("dead.dat", "is a link to nowhere"),
+                              ("folder.dat", "is a folder")]:
+            with self.subTest(target=target):
+                for force in ([], ["--force"]):
+                    self.assert_refused(["pack-palette", "pal.txt", "-o", target, *force], target + ": " + words)
+
+    def test_sample_replaces_nothing_of_a_data_set_unless_forced(self):
+        self.sample("precious", "--seed", "3")
+        dataset.write(self.dir, "precious/levels/levl2131.dat", b"my edited level" * 20000)
+        line = self.assert_refused(["sample", "precious"], "is there already", "--force")
+        self.assertIn("precious/language/lang00.dat", line, "the first file it would write is named")
+        # Any spelling the viewer would read counts: DATA/PAL0-C.DAT is data/pal0-c.dat.
+        self.sample("other")
+        os.rename(self.path("other", "data"), self.path("other", "DATA"))
+        os.remove(self.path("other", "language", "lang00.dat"))
+        self.assert_refused(["sample", "other"], "other/DATA/pal0-c.dat: is there already")
+        self.ok("sample", "precious", "--force")
+        self.assertEqual(read(self.path("precious/levels/levl2131.dat")), read(self.path("other/levels/levl2131.dat")))
+
+    def test_sample_never_writes_through_a_link_inside_its_folder(self):
+        os.makedirs(self.path("elsewhere"))
+        os.makedirs(self.path("set"))
+        os.symlink("../elsewhere", self.path("set", "levels"))
+        self.assert_refused(["sample", "set", "--force"], "set/levels: is a link")
+        self.assertEqual(os.listdir(self.path("elsewhere")), [])
+
+
+class FileTest(WriteCase):
+    """Cases 4, 5, 6, 7 and 9: sizes, pairs, modes and owners, long names, no memory."""
+
+    def test_a_writer_never_writes_what_its_loader_refuses(self):
+        self.sample()
+        before = read(self.path("set/language/lang00.dat"))
+        # One string of 40 million characters: 80 MB of language file, over the 64 MiB a data file may hold.
+        with open(self.path("big.txt"), "wb") as f:
+            f.write(b"0\t" + b"a" * 40000000 + b"\n")
+        self.assert_refused(["pack-strings", "big.txt", "-o", "set/language/lang00.dat"],
+                            "set/language/lang00.dat", "80000002 bytes", "67108864")
+        self.assertEqual(read(self.path("set/language/lang00.dat")), before)
+
+    def test_a_failed_export_leaves_the_old_pair_whole(self):
+        self.sample("one", "--seed", "1")
+        self.sample("two", "--seed", "2")
+        self.ok("level", "export", "one/levels/levl2131.dat", "-o", "pair")
+        before = snapshot(self.path("pair"))
+
+        def small_disk():  # heights.png (some 10 kB) fits, objects.csv (some 38 kB) does not
+            resource.setrlimit(resource.RLIMIT_FSIZE, (20000, 20000))
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+
+        code, _, err = run("level", "export", "two/levels/levl2131.dat", "-o", "pair", cwd=self.dir,
+                           preexec_fn=small_disk)
+        self.assertEqual(code, 2, err)
+        self.assertIn("pair/objects.csv: cannot be written: file too large", err)
+        self.assertEqual(snapshot(self.path("pair")), before, "both files of the first level")
+        self.assertEqual(temporaries(self.dir), [])
+
+    def test_a_replaced_file_keeps_its_mode_and_owner(self):
+        self.sample()
+        out, _ = self.ok("palette", "set/data/pal0-c.dat", "--text")
+        dataset.write(self.dir, "pal.txt", out.replace("\n0 ", "\n0 ", 1).encode())
+        target = self.path("theirs.dat")
+        dataset.write(self.dir, "theirs.dat", bytes(1024))
+        os.chown(target, 65534, 65534)
+        os.chmod(target, 0o600)
+        self.ok("pack-palette", "pal.txt", "-o", "theirs.dat")
+        info = os.stat(target)
+        self.assertEqual((stat.S_IMODE(info.st_mode), info.st_uid, info.st_gid), (0o600, 65534, 65534))
+        self.assertEqual(read(target), read(self.path("set/data/pal0-c.dat")))
+        os.chmod(target, 0o751)
+        self.ok("pack-palette", "pal.txt", "-o", "theirs.dat")
+        self.assertEqual(stat.S_IMODE(os.stat(target).st_mode), 0o751)
+
+    def test_a_file_the_user_may_not_write_is_refused(self):
+        # As root every file is writable: run as a user for whom the mode holds.
+        self.sample()
+        out, _ = self.ok("palette", "set/data/pal0-c.dat", "--text")
+        dataset.write(self.dir, "mine/pal.txt", out.encode())
+        dataset.write(self.dir, "mine/pal.dat", bytes(1024))
+        dataset.write(self.dir, "mine/open.dat", bytes(1024))
+        subprocess.run(["chown", "-R", "nobody:nogroup", self.path("mine")], check=True)
+        os.chmod(self.path("mine", "pal.dat"), 0o444)
+        if run("--version", prefix=NOBODY)[0] != 0:
+            self.skipTest("cannot run the tool as the user nobody (setpriv)")
+        self.assert_refused(["pack-palette", "mine/pal.txt", "-o", "mine/pal.dat", "--force"],
+                            "mine/pal.dat: is read-only (mode 0444)", prefix=NOBODY)
+        code, out, err = run("pack-palette", "mine/pal.txt", "-o", "mine/open.dat", cwd=self.dir, prefix=NOBODY)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(os.stat(self.path("mine", "open.dat")).st_uid, 65534)
+
+    def test_names_up_to_the_longest_a_folder_takes(self):
+        self.sample()
+        for length in (220, 250, 255):
+            with self.subTest(length=length):
+                name = "m" * (length - 4) + ".png"
+                self.ok("render", "--data", "set", "-o", name)
+                self.assertEqual(read(self.path(name))[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual(temporaries(self.dir), [])
+
+    @unittest.skipIf(SANITIZED, "the sanitizers reserve more address space than any limit the test could set")
+    def test_no_memory_is_one_line_and_writes_nothing(self):
+        self.sample()
+        out, _ = self.ok("strings", "set/language/lang00.dat")
+        with open(self.path("big.txt"), "wb") as f:
+            f.write(b"0\t" + b"b" * 30000000 + b"\n")
+        dataset.write(self.dir, "lang.dat", b"old strings")
+        before = snapshot(self.dir)
+
+        def little_memory():
+            resource.setrlimit(resource.RLIMIT_AS, (160 * 2 ** 20, 160 * 2 ** 20))
+
+        code, out, err = run("pack-strings", "big.txt", "-o", "lang.dat", cwd=self.dir, preexec_fn=little_memory)
+        self.assertEqual(code, 2, out + err)
+        self.assertEqual(err.count("\n"), 1, err)
+        self.assertRegex(err, r"^brevane-tool: (big\.txt|lang\.dat): out of memory; nothing was written\n$")
+        self.assertEqual(snapshot(self.dir), before)
+
+
+class SpritesTest(WriteCase):
+    """Case 3: the number of sprites never changes silently."""
+
+    def test_an_export_over_a_larger_one_is_refused_or_forced(self):
+        palette = dataset.palette_file({n: (n, n, n) for n in range(256)})
+        dataset.write(self.dir, "pal.dat", palette)
+        six = dataset.sprite_bank([(1, 1, bytes((1, n, 0))) for n in range(6)])
+        four = dataset.sprite_bank([(1, 1, bytes((1, n + 10, 0))) for n in range(4)])
+        dataset.write(self.dir, "six.dat", six)
+        dataset.write(self.dir, "four.dat", four)
+        self.ok("sprites", "six.dat", "--palette", "pal.dat", "-o", "out")
+        self.assert_refused(["sprites", "four.dat", "--palette", "pal.dat", "-o", "out"],
+                            "out: holds numbered pictures", "0004.png, 0005.png", "--force")
+        out, _ = self.ok("sprites", "four.dat", "--palette", "pal.dat", "-o", "out", "--force")
+        self.assertIn("removed 2 pictures", out)
+        self.assertEqual(sorted(os.listdir(self.path("out"))), ["0000.png", "0001.png", "0002.png", "0003.png"])
+        out, _ = self.ok("pack-sprites", "out", "--palette", "pal.dat", "-o", "again.dat")
+        self.assertIn("wrote 4 sprites to again.dat from 4 pictures, numbers 0 to 3", out)
+        self.assertEqual(read(self.path("again.dat")), four)
+        os.remove(self.path("out", "0001.png"))
+        out, _ = self.ok("pack-sprites", "out", "--palette", "pal.dat", "-o", "again.dat")
+        self.assertIn("from 3 pictures, numbers 0, 2 to 3; the other 1 are empty", out)
+
+
+class TextTest(WriteCase):
+    """Cases 11, 12 and 17: text from other editors, exact round trips, messages."""
+
+    def test_crlf_lines_and_a_byte_order_mark(self):
+        self.sample()
+        dataset.write(self.dir, "crlf.txt", b"\xef\xbb\xbf0\tone\r\n\r\n1\ttwo\r\n2\t\r\n")
+        self.ok("pack-strings", "crlf.txt", "-o", "lang.dat")
+        self.assertEqual(read(self.path("lang.dat")), dataset.utf16_strings(["one", "two", ""]))
+        self.ok("level", "export", "set/levels/levl2131.dat", "-o", "out")
+        csv = read(self.path("out", "objects.csv"))
+        dataset.write(self.dir, "out/objects.csv", b"\xef\xbb\xbf" + csv.replace(b"\n", b"\r\n"))
+        self.ok("level", "import", "out", "--base", "set/levels/levl2131.dat", "-o", "new.dat")
+        self.assertEqual(read(self.path("new.dat")), read(self.path("set/levels/levl2131.dat")))
+        out, _ = self.ok("palette", "set/data/pal0-c.dat", "--text")
+        dataset.write(self.dir, "pal.txt", b"\xef\xbb\xbf" + out.replace("\n", "\r\n").encode())
+        self.ok("pack-palette", "pal.txt", "-o", "pal.dat")
+        self.assertEqual(read(self.path("pal.dat")), read(self.path("set/data/pal0-c.dat")))
+        # What cannot be seen in a line is shown in the message that quotes it.
+        dataset.write(self.dir, "out/objects.csv", b"\xef\xbb\xbf\xef\xbb\xbf" + csv)
+        self.assert_refused(["level", "import", "out", "--base", "set/levels/levl2131.dat", "-o", "new.dat"],
+                            "objects.csv:1:1:", '"\\u{FEFF}record,kind')
+
+    def test_every_language_file_comes_back_byte_for_byte(self):
+        units = lambda *u: struct.pack("<%dH" % len(u), *u)
+        files = {
+            "lone surrogates": units(0xD800, 0x41, 0, 0xDC00, 0, 0xDBFF, 0xDFFF, 0xD83C, 0),
+            "an odd last byte": dataset.utf16_strings(["a"]) + b"\x42",
+            "no zero unit at the end": units(0x41, 0, 0x42),
+            "no zero unit and an odd byte": units(0x41) + b"\x00",
+            "one byte": b"\x07",
+            "6000 strings": dataset.utf16_strings(["s%d" % n for n in range(6000)]),
+            "5000 strings, the last without its zero": dataset.utf16_strings(["t"] * 4999) + units(0x74),
+            "a text that looks like a keyword": dataset.utf16_strings(["no zero unit after the last string"]),
+        }
+        for name, data in files.items():
+            with self.subTest(name):
+                dataset.write(self.dir, "lang.dat", data)
+                code, out, err = run("strings", "lang.dat", cwd=self.dir)
+                self.assertEqual(code, 0, err)
+                self.assertNotIn("\ufffd", out)
+                dataset.write(self.dir, "lang.txt", out.encode())
+                self.ok("pack-strings", "lang.txt", "-o", "back.dat")
+                self.assertEqual(read(self.path("back.dat")), data)
+        dataset.write(self.dir, "many.dat", files["6000 strings"])
+        self.assertEqual(run("strings", "many.dat", cwd=self.dir)[2],
+                         "brevane-tool: many.dat: strings 5000 to 5999 lie past the 5000 the viewer indexes "
+                         "(printed all the same)\n")
+
+    def test_messages_quote_fields_short_and_visible(self):
+        self.sample()
+        self.ok("level", "export", "set/levels/levl2131.dat", "-o", "out")
+        lines = read(self.path("out", "objects.csv")).split(b"\n")
+        for name, field, words in [("a 50 MB field", b"9" * 50000000, ["owner \"99999999999999999999...\""]),
+                                   ("a zero byte", b"1\x002", ['owner must be a whole number, not "1\\x002"'])]:
+            with self.subTest(name):
+                edited = list(lines)
+                edited[5] = b"4,1,0," + field + b",1,1"
+                dataset.write(self.dir, "out/objects.csv", b"\n".join(edited))
+                line = self.assert_refused(["level", "import", "out", "--base", "set/levels/levl2131.dat",
+                                            "-o", "new.dat"], "objects.csv:6:7:", *words)
+                self.assertLess(len(line), 300)
+        # A write error in the same words as a read error.
+        _, entries, _ = run("palette", "set/data/pal0-c.dat", "--text", cwd=self.dir)
+        dataset.write(self.dir, "palette.txt", entries.encode())
+        code, _, err = run("pack-palette", "palette.txt", "-o", "no/such/pal.dat", cwd=self.dir)
+        self.assertEqual((code, err), (2, "brevane-tool: no/such/pal.dat: cannot be written: no such file or directory\n"))
+
+
+class PngTest(WriteCase):
+    """Case 10: what a PNG claims costs nothing before it is refused."""
+
+    LIMIT_KB = 64 * 1024
+
+    def setUp(self):
+        super().setUp()
+        self.sample()
+        self.ok("level", "export", "set/levels/levl2131.dat", "-o", "out")
+        os.mkdir(self.path("sprites"))
+
+    def cases(self):
+        text = chunk(b"tEXt", b"k\0v", length=0x7FFFFFF0)  # claims 2 GiB, holds 3 bytes
+        return [
+            ("a 2 GiB text chunk in heights.png", "heights", hostile_png(128, 128, extra=text), "is damaged"),
+            ("an 8192 x 8192 heights.png", "heights", hostile_png(8192, 8192), "must be 128 x 128"),
+            ("a 2 GiB text chunk in a sprite", "sprite", hostile_png(16, 16, 8, 6, extra=text), "is damaged"),
+            ("a 65535 x 65535 sprite", "sprite", hostile_png(65535, 65535, 8, 6), "more than the 67108864 pixels"),
+            ("a 100000 x 1 sprite", "sprite", hostile_png(100000, 1, 8, 6), "more than the 65535 x 65535"),
+        ]
+
+    def run_case(self, kind, data):
+        if kind == "heights":
+            dataset.write(self.dir, "out/heights.png", data)
+            return ["level", "import", "out", "--base", "set/levels/levl2131.dat", "-o", "new.dat"]
+        dataset.write(self.dir, "sprites/0000.png", data)
+        return ["pack-sprites", "sprites", "--palette", "set/data/pal0-c.dat", "-o", "bank.dat"]
+
+    def test_a_hostile_picture_is_refused_by_its_header(self):
+        for name, kind, data, words in self.cases():
+            with self.subTest(name):
+                self.assert_refused(self.run_case(kind, data), words)
+
+    @unittest.skipIf(SANITIZED, "the sanitizers' own memory makes the peak no measure of the tool's")
+    def test_a_refused_picture_and_any_heights_png_cost_under_64_mb(self):
+        for name, kind, data, words in self.cases():
+            with self.subTest(name):
+                code, err, peak = peak_kb(self.run_case(kind, data), self.dir)
+                self.assertEqual(code, 2, err)
+                self.assertIn(words, err)
+                self.assertLess(peak, self.LIMIT_KB, "%d KiB" % peak)
+        self.ok("level", "export", "set/levels/levl2131.dat", "-o", "out")
+        code, err, peak = peak_kb(self.run_case("heights", read(self.path("out", "heights.png"))), self.dir)
+        self.assertEqual(code, 0, err)
+        self.assertLess(peak, self.LIMIT_KB, "%d KiB for a good heights.png" % peak)
+
+    @unittest.skipIf(SANITIZED, "the sanitizers' own memory makes the peak no measure of the tool's")
+    def test_a_large_sprite_picture_costs_what_its_bank_does(self):
+        # 8192 x 8192 fully transparent: a bank of some 8 kB, a picture that
+        # would take 256 MB of cells if it were read whole.
+        packer = zlib.compressobj(9)
+        stream = b"".join(packer.compress(b"\0" + bytes(8192 * 4)) for _ in range(8192)) + packer.flush()
+        header = struct.pack(">IIBBBBB", 8192, 8192, 8, 6, 0, 0, 0)
+        data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", stream) + chunk(b"IEND", b""))
+        code, err, peak = peak_kb(self.run_case("sprite", data), self.dir)
+        self.assertEqual(code, 0, err)
+        self.assertLess(peak, self.LIMIT_KB, "%d KiB" % peak)
+        bank = read(self.path("bank.dat"))
+        self.assertEqual(struct.unpack_from("<4sIHH", bank), (b"PSFB", 1, 8192, 8192))
+        self.assertEqual(len(bank), 16 + 8192, "one end byte per row")
+
+
+class SignalTest(WriteCase):
+    """Case 8: what a stopped run leaves."""
+
+    def start(self, *args):
+        return subprocess.Popen([TOOL, *args], cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def test_sigint_and_sigterm_remove_the_temporaries(self):
+        self.sample()
+        with open(self.path("big.txt"), "wb") as f:
+            f.write(b"0\t" + b"c" * 20000000 + b"\n")
+        dataset.write(self.dir, "lang.dat", b"old strings")
+        before = snapshot(self.dir)
+        stopped = 0
+        for attempt in range(12):
+            with self.subTest(attempt=attempt):
+                process = self.start("pack-strings", "big.txt", "-o", "lang.dat")
+                time.sleep(0.05 + 0.02 * attempt)
+                process.send_signal(signal.SIGINT if attempt % 2 else signal.SIGTERM)
+                status = process.wait(timeout=60)
+                stopped += status < 0
+                self.assertEqual(temporaries(self.dir), [])
+                if status == 0:
+                    return  # it ended before the signal came; later attempts would too
+                self.assertEqual(snapshot(self.dir), before)
+        self.assertGreater(stopped, 0, "the signals came while it ran")
+
+    def test_what_a_kill_leaves_is_passed_over_and_removed_by_the_next_write(self):
+        self.sample()
+        with open(self.path("big.txt"), "wb") as f:
+            f.write(b"0\t" + b"d" * 20000000 + b"\n")
+        left = []
+        for delay in (0.3, 0.5, 0.8, 1.2, 2.0):
+            process = self.start("pack-strings", "big.txt", "-o", "set/levels/lang.dat")
+            time.sleep(delay)
+            process.kill()
+            process.wait()
+            left = temporaries(self.dir)
+            if left:
+                break
+        if not left:
+            self.skipTest("no kill came while the temporary was there")
+        # A gallery does not take it for a level, and the next write of its target removes it.
+        code, out, err = run("gallery", "--data", "set", "-o", self.path("..", os.path.basename(self.dir) + "-g"),
+                             cwd=self.dir)
+        subprocess.run(["rm", "-rf", self.dir + "-g"])
+        self.assertEqual(code, 0, err)
+        self.assertIn("wrote 1 of 1 levels", out)
+        self.ok("pack-strings", "big.txt", "-o", "set/levels/lang.dat")
+        self.assertEqual(temporaries(self.dir), [])
+
+
+class GalleryTest(WriteCase):
+    """Case 2 and 7: the gallery's folder."""
+
+    def setUp(self):
+        super().setUp()
+        self.sample("set", "--levels", "3")
+        self.outside = tempfile.TemporaryDirectory(prefix="brevane-gallery-")
+        self.addCleanup(self.outside.cleanup)
+        self.out = os.path.join(self.outside.name, "out")
+
+    def gallery(self, data="set"):
+        return run("gallery", "--data", data, "-o", self.out, cwd=self.dir)
+
+    def test_only_a_new_empty_or_own_folder_outside_the_data_set(self):
+        os.makedirs(self.out)
+        dataset.write(self.out, "index.html", b"<html>my own page</html>")
+        self.assert_refused(["gallery", "--data", "set", "-o", self.out], "holds files no gallery wrote",
+                            "index.html", unchanged=self.outside.name)
+        for inside in ("set", "set/levels", "set/levels/new"):
+            with self.subTest(inside=inside):
+                self.assert_refused(["gallery", "--data", "set", "-o", inside], "lies inside the data folder")
+        os.remove(os.path.join(self.out, "index.html"))
+        os.makedirs(self.path("elsewhere"))
+        os.symlink(self.path("elsewhere"), os.path.join(self.out, "thumbnails"))
+        self.assert_refused(["gallery", "--data", "set", "-o", self.out], "thumbnails: is a link")
+        self.assertEqual(os.listdir(self.path("elsewhere")), [])
+
+    def test_a_new_gallery_removes_the_pictures_of_its_last_one_and_nothing_else(self):
+        code, _, err = self.gallery()
+        self.assertEqual(code, 0, err)
+        dataset.write(self.out, "notes.txt", b"mine")
+        os.remove(self.path("set", "levels", "levl2133.dat"))
+        code, _, err = self.gallery()
+        self.assertEqual(code, 0, err)
+        self.assertEqual(sorted(os.listdir(self.out)), [".brevane-gallery", "index.html", "levl2131.png",
+                                                         "levl2132.png", "notes.txt", "thumbnails"])
+        self.assertEqual(sorted(os.listdir(os.path.join(self.out, "thumbnails"))), ["levl2131.png", "levl2132.png"])
+        self.assertEqual(read(os.path.join(self.out, "notes.txt")), b"mine")
+
+    def test_a_stopped_gallery_leaves_the_last_one_whole(self):
+        code, _, err = self.gallery()
+        self.assertEqual(code, 0, err)
+        before = snapshot(self.out)
+        self.ok("sample", "many", "--levels", "60")
+        process = subprocess.Popen([TOOL, "gallery", "--data", "many", "-o", self.out], cwd=self.dir,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        seen = b""
+        while b"level 20 of" not in seen:
+            piece = process.stderr.read(64)
+            self.assertTrue(piece, "the gallery ended before level 20: " + seen.decode(errors="replace"))
+            seen += piece
+        process.send_signal(signal.SIGINT)
+        process.wait(timeout=60)
+        self.assertEqual(process.returncode, -signal.SIGINT)
+        self.assertEqual(snapshot(self.out), before)
+        self.assertEqual(temporaries(self.outside.name), [])
+
+    def test_an_entry_that_cannot_be_written_is_refused_and_the_rest_go_on(self):
+        level = read(self.path("set", "levels", "levl2131.dat"))
+        long_stem = "n" * 254  # NAME.png would be 258 bytes, more than a name may have
+        dataset.write(self.dir, "set/levels/" + long_stem, level)
+        dataset.write(self.dir, "set/levels/" + "k" * 246 + ".dat", level)  # its picture's name: 250 bytes
+        code, out, err = self.gallery()
+        self.assertEqual(code, 1, err)
+        self.assertIn("wrote 4 of 5 levels", out)
+        self.assertIn("levels/%s: its picture %s.png cannot be written: file name too long" % (long_stem, long_stem),
+                      err)
+        self.assertTrue(os.path.isfile(os.path.join(self.out, "k" * 246 + ".png")))
+        self.assertTrue(os.path.isfile(os.path.join(self.out, "index.html")))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,122 @@
+// Removing the held temporaries on SIGINT and SIGTERM. The handler may only
+// call what is safe in a signal handler (unlink, signal, raise), so the paths
+// are kept as C strings in a list that is changed only while the two signals
+// are blocked.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "write/clean_up.h"
+
+namespace brevane::tool {
+
+namespace {
+
+struct Node {
+    char* path;
+    Node* previous;
+    Node* next;
+};
+
+Node* volatile first = nullptr;
+
+sigset_t Stops() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+class Blocked {
+public:
+    Blocked() {
+        const sigset_t stops = Stops();
+        sigprocmask(SIG_BLOCK, &stops, &old);
+    }
+    ~Blocked() { sigprocmask(SIG_SETMASK, &old, nullptr); }
+
+private:
+    sigset_t old;
+};
+
+extern "C" void OnStop(int signal_number) {
+    for (Node* node = first; node != nullptr; node = node->next) {
+        ::unlink(node->path);
+    }
+    ::signal(signal_number, SIG_DFL);
+    ::raise(signal_number);
+}
+
+}  // namespace
+
+void StartCleanUp() {
+    struct sigaction action {};
+    action.sa_handler = OnStop;
+    action.sa_mask = Stops();
+    for (const int signal_number : {SIGINT, SIGTERM}) {
+        struct sigaction old {};
+        // A stop the caller ignores (a background job's SIGINT) stays ignored.
+        if (sigaction(signal_number, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) {
+            sigaction(signal_number, &action, nullptr);
+        }
+    }
+}
+
+HeldTemporary::HeldTemporary(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::string text = std::filesystem::absolute(path, error).native();  // the folder may change after
+    auto* held = new Node{new char[text.size() + 1], nullptr, nullptr};
+    std::memcpy(held->path, text.c_str(), text.size() + 1);
+    const Blocked blocked;
+    held->next = first;
+    if (first != nullptr) {
+        first->previous = held;
+    }
+    first = held;
+    node = held;
+}
+
+HeldTemporary::~HeldTemporary() { Release(); }
+
+void HeldTemporary::Release() {
+    auto* held = static_cast<Node*>(node);
+    if (held == nullptr) {
+        return;
+    }
+    {
+        const Blocked blocked;
+        if (held->previous != nullptr) {
+            held->previous->next = held->next;
+        } else {
+            first = held->next;
+        }
+        if (held->next != nullptr) {
+            held->next->previous = held->previous;
+        }
+    }
+    delete[] held->path;
+    delete held;
+    node = nullptr;
+}
+
+namespace {
+sigset_t waiting_old;
+int waiting = 0;
+}  // namespace
+
+SignalsWait::SignalsWait() {
+    if (waiting++ == 0) {
+        const sigset_t stops = Stops();
+        sigprocmask(SIG_BLOCK, &stops, &waiting_old);
+    }
+}
+
+SignalsWait::~SignalsWait() {
+    if (--waiting == 0) {
+        sigprocmask(SIG_SETMASK, &waiting_old, nullptr);
+    }
+}
+
+}  // namespace brevane::tool

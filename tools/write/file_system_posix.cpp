@@ -1,0 +1,179 @@
+// The write path's file-system calls on POSIX systems.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "data/system_reason.h"
+#include "write/file_system.h"
+
+namespace brevane::tool {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string KindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) {
+        return "is a named pipe";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "is a device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "is a socket";
+    }
+    return "is not a regular file";
+}
+
+}  // namespace
+
+Standing Look(const fs::path& path, std::size_t head_bytes) {
+    Standing standing;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT) {
+            standing.problem = SystemReason(errno);
+        }
+        return standing;
+    }
+    if (S_ISLNK(info.st_mode)) {
+        standing.kind = Standing::Kind::link;
+        std::error_code ignored;
+        standing.what = fs::read_symlink(path, ignored).string();
+        return standing;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        standing.kind = Standing::Kind::folder;
+        return standing;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        standing.kind = Standing::Kind::other;
+        standing.what = KindOf(info.st_mode);
+        return standing;
+    }
+    standing.kind = Standing::Kind::file;
+    standing.size = static_cast<std::uint64_t>(info.st_size);
+    standing.mode = static_cast<unsigned>(info.st_mode & 07777);
+    standing.owner = info.st_uid;
+    standing.group = info.st_gid;
+    // As the effective user: root may write a file whose mode denies it.
+    standing.read_only = ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+    if (head_bytes > 0) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd >= 0) {
+            standing.head.resize(head_bytes);
+            const ssize_t got = ::read(fd, standing.head.data(), head_bytes);
+            standing.head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+            ::close(fd);
+        }
+    }
+    return standing;
+}
+
+NewFile::~NewFile() {
+    if (handle >= 0) {
+        ::close(static_cast<int>(handle));
+    }
+}
+
+void NewFile::Close() {
+    if (handle >= 0) {
+        ::close(static_cast<int>(handle));
+        handle = -1;
+    }
+}
+
+bool NewFile::Create(const fs::path& path, std::string& why, bool& exists) {
+    // O_EXCL: never an existing file, and never through a link of that name.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        exists = errno == EEXIST;
+        why = SystemReason(errno);
+        return false;
+    }
+    handle = fd;
+    return true;
+}
+
+bool NewFile::Write(const void* bytes, std::size_t length, std::string& why) {
+    const auto* at = static_cast<const char*>(bytes);
+    while (length > 0) {
+        const ssize_t done = ::write(static_cast<int>(handle), at, length);
+        if (done < 0 && errno == EINTR) {
+            continue;
+        }
+        if (done <= 0) {
+            why = SystemReason(done < 0 ? errno : ENOSPC);
+            return false;
+        }
+        at += done;
+        length -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+bool NewFile::Finish(const Standing* like, std::string& why) {
+    const int fd = static_cast<int>(handle);
+    bool ok = true;
+    if (like != nullptr) {
+        // The owner first: changing it clears the set-id bits the mode then restores.
+        if (::fchown(fd, static_cast<uid_t>(like->owner), static_cast<gid_t>(like->group)) != 0) {
+            (void)::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(like->group));  // the group alone, if may
+        }
+        if (::fchmod(fd, static_cast<mode_t>(like->mode)) != 0) {
+            why = SystemReason(errno);
+            ok = false;
+        }
+    }
+    if (ok && ::fsync(fd) != 0) {
+        why = SystemReason(errno);
+        ok = false;
+    }
+    handle = -1;
+    if (::close(fd) != 0 && ok) {
+        why = SystemReason(errno);
+        ok = false;
+    }
+    return ok;
+}
+
+bool ReplaceWith(const fs::path& from, const fs::path& to, std::string& why) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        why = SystemReason(errno);
+        return false;
+    }
+    return true;
+}
+
+bool RemoveFile(const fs::path& path, std::string& why) {
+    if (::unlink(path.c_str()) != 0) {
+        why = SystemReason(errno);
+        return false;
+    }
+    return true;
+}
+
+bool MakeOneFolder(const fs::path& path, std::string& why) {
+    if (::mkdir(path.c_str(), 0777) != 0) {
+        why = SystemReason(errno);
+        return false;
+    }
+    return true;
+}
+
+std::uint32_t ThisProcess() { return static_cast<std::uint32_t>(::getpid()); }
+
+bool ProcessRunning(std::uint32_t process) {
+    return process == 0 || ::kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH;
+}
+
+std::string Reason(const std::error_code& error) {
+    return error.category() == std::generic_category() || error.category() == std::system_category()
+               ? SystemReason(error.value())
+               : error.message();
+}
+
+}  // namespace brevane::tool

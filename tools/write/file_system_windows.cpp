@@ -1,0 +1,174 @@
+// The write path's file-system calls on Windows: the wide API, so that any
+// name works, and handles that let another thread delete a file still open
+// (the console's Ctrl-C handler removes temporaries so).
+#include <windows.h>
+
+#include "data/system_reason.h"
+#include "write/file_system.h"
+
+namespace brevane::tool {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+std::string LastReason() { return WindowsReason(GetLastError()); }
+
+}  // namespace
+
+Standing Look(const fs::path& path, std::size_t head_bytes) {
+    Standing standing;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+            standing.problem = WindowsReason(error);
+        }
+        return standing;
+    }
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        standing.kind = Standing::Kind::link;
+        std::error_code ignored;
+        standing.what = fs::read_symlink(path, ignored).string();
+        return standing;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        standing.kind = Standing::Kind::folder;
+        return standing;
+    }
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        standing.kind = Standing::Kind::file;
+        standing.problem = LastReason();
+        return standing;
+    }
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        standing.kind = Standing::Kind::other;
+        standing.what = "is not a regular file";
+        return standing;
+    }
+    standing.kind = Standing::Kind::file;
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file, &size)) {
+        standing.size = static_cast<std::uint64_t>(size.QuadPart);
+    }
+    standing.read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (head_bytes > 0) {
+        standing.head.resize(head_bytes);
+        DWORD got = 0;
+        if (!ReadFile(file, standing.head.data(), static_cast<DWORD>(head_bytes), &got, nullptr)) {
+            got = 0;
+        }
+        standing.head.resize(got);
+    }
+    CloseHandle(file);
+    return standing;
+}
+
+NewFile::~NewFile() {
+    if (handle != -1) {
+        CloseHandle(AsHandle(handle));
+    }
+}
+
+void NewFile::Close() {
+    if (handle != -1) {
+        CloseHandle(AsHandle(handle));
+        handle = -1;
+    }
+}
+
+bool NewFile::Create(const fs::path& path, std::string& why, bool& exists) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+        why = WindowsReason(error);
+        return false;
+    }
+    handle = reinterpret_cast<std::intptr_t>(file);
+    return true;
+}
+
+bool NewFile::Write(const void* bytes, std::size_t length, std::string& why) {
+    const auto* at = static_cast<const char*>(bytes);
+    while (length > 0) {
+        const DWORD want = static_cast<DWORD>(length < (1u << 30) ? length : (1u << 30));
+        DWORD done = 0;
+        if (!WriteFile(AsHandle(handle), at, want, &done, nullptr) || done == 0) {
+            why = LastReason();
+            return false;
+        }
+        at += done;
+        length -= done;
+    }
+    return true;
+}
+
+bool NewFile::Finish(const Standing*, std::string& why) {
+    // Windows files carry no POSIX mode; a read-only one is refused before this.
+    const HANDLE file = AsHandle(handle);
+    handle = -1;
+    const bool flushed = FlushFileBuffers(file) != 0;
+    if (!flushed) {
+        why = LastReason();
+    }
+    if (!CloseHandle(file) && flushed) {
+        why = LastReason();
+        return false;
+    }
+    return flushed;
+}
+
+bool ReplaceWith(const fs::path& from, const fs::path& to, std::string& why) {
+    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        why = LastReason();
+        return false;
+    }
+    return true;
+}
+
+bool RemoveFile(const fs::path& path, std::string& why) {
+    if (!DeleteFileW(path.c_str())) {
+        why = LastReason();
+        return false;
+    }
+    return true;
+}
+
+bool MakeOneFolder(const fs::path& path, std::string& why) {
+    if (!CreateDirectoryW(path.c_str(), nullptr)) {
+        why = LastReason();
+        return false;
+    }
+    return true;
+}
+
+std::uint32_t ThisProcess() { return static_cast<std::uint32_t>(GetCurrentProcessId()); }
+
+bool ProcessRunning(std::uint32_t process) {
+    const HANDLE running = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(process));
+    if (running == nullptr) {
+        return GetLastError() != ERROR_INVALID_PARAMETER;  // no such process
+    }
+    const bool ended = WaitForSingleObject(running, 0) == WAIT_OBJECT_0;
+    CloseHandle(running);
+    return !ended;
+}
+
+std::string Reason(const std::error_code& error) {
+    if (error.category() == std::generic_category()) {
+        return SystemReason(error.value());
+    }
+    if (error.category() == std::system_category()) {
+        return WindowsReason(static_cast<unsigned long>(error.value()));
+    }
+    return error.message();
+}
+
+}  // namespace brevane::tool

@@ -1,0 +1,157 @@
+#include <optional>
+#include "data/utf8_path.h"
+
+#include "data/temporary_name.h"
+#include "doing.h"
+#include "tool_error.h"
+#include "write/file_system.h"
+#include "write/place_rule.h"
+#include "write/verify.h"
+#include "write/write_file.h"
+
+namespace brevane::tool {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Tries this many temporary names before giving up: another run may be
+// writing the same target at the same moment.
+constexpr unsigned kNameTries = 16;
+
+fs::path FolderOf(const fs::path& target) {
+    const fs::path folder = target.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+}  // namespace
+
+void WriteFile(const fs::path& target, const void* bytes, std::size_t length, const WriteRules& rules) {
+    WriteBatch batch;
+    batch.Add(target, bytes, length, rules);
+    batch.Commit();
+}
+
+WriteBatch::WriteBatch() = default;
+
+WriteBatch::~WriteBatch() {
+    std::string ignored;
+    for (Entry& entry : entries) {
+        if (entry.held != nullptr) {
+            RemoveFile(entry.temporary, ignored);
+            entry.held->Release();
+        }
+    }
+}
+
+void WriteBatch::Add(const fs::path& target, const void* bytes, std::size_t length, const WriteRules& rules) {
+    const std::string why = TryAdd(target, bytes, length, rules);
+    if (!why.empty()) {
+        throw ToolError((rules.shown.empty() ? Utf8Text(target) : rules.shown) + ": " + why);
+    }
+}
+
+const std::vector<std::string>& WriteBatch::TemporariesIn(const fs::path& folder) {
+    const auto found = listed.find(folder);
+    if (found != listed.end()) {
+        return found->second;
+    }
+    std::vector<std::string>& names = listed[folder];
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
+        std::string name = Utf8Text(it->path().filename());
+        if (IsTemporaryName(name)) {
+            names.push_back(std::move(name));
+        }
+    }
+    return names;
+}
+
+void WriteBatch::RemoveLeftovers(const fs::path& target) {
+    const fs::path folder = FolderOf(target);
+    const std::string name = Utf8Text(target.filename());
+    std::string ignored;
+    for (const std::string& leftover : TemporariesIn(folder)) {
+        std::uint32_t process = 0;
+        // A run that still goes on may be writing the same target: its
+        // temporary is its own. Ours are never in the listing.
+        if (IsTemporaryOf(leftover, name, process) && process != ThisProcess() && !ProcessRunning(process)) {
+            const fs::path path = folder / Utf8Path(leftover);
+            if (Look(path, 0).kind == Standing::Kind::file) {
+                RemoveFile(path, ignored);
+            }
+        }
+    }
+}
+
+std::string WriteBatch::TryAdd(const fs::path& target, const void* bytes, std::size_t length, const WriteRules& rules) {
+    const Doing doing(rules.shown.empty() ? Utf8Text(target) : rules.shown);
+    const std::string too_large = SizeRefusal(rules.kind, length);
+    if (!too_large.empty()) {
+        return too_large;
+    }
+    const Standing old = Look(target, GuardHeadBytes(rules.kind));
+    const std::string misplaced = PlaceRefusal(old);
+    if (!misplaced.empty()) {
+        return misplaced;
+    }
+    const bool replacing = old.kind == Standing::Kind::file;
+    if (replacing && !rules.force) {
+        const std::string other = KindRefusal(rules.kind, old, Utf8Text(target.filename()));
+        if (!other.empty()) {
+            return other + ", so it is not replaced (--force replaces it)";
+        }
+    }
+    RemoveLeftovers(target);
+
+    Entry entry;
+    entry.target = target;
+    entry.shown = rules.shown.empty() ? Utf8Text(target) : rules.shown;
+    NewFile file;
+    std::string why;
+    bool made = false;
+    // A stop between the making and the holding would leave the temporary.
+    std::optional<SignalsWait> waiting(std::in_place);
+    for (unsigned tries = 0; tries < kNameTries && !made; ++tries) {
+        entry.temporary = FolderOf(target) / TemporaryName(Utf8Text(target.filename()), ThisProcess(), count++);
+        bool taken = false;
+        made = file.Create(entry.temporary, why, taken);
+        if (!made && !taken) {
+            break;
+        }
+    }
+    if (!made) {
+        return "cannot be written: " + why;
+    }
+    entry.held = std::make_unique<HeldTemporary>(entry.temporary);
+    waiting.reset();
+    const auto* data = static_cast<const std::uint8_t*>(bytes);
+    bool ok = file.Write(data, length, why) && file.Finish(replacing ? &old : nullptr, why);
+    std::string problem = ok ? "" : "cannot be written: " + why;
+    if (ok) {
+        problem = VerifyWritten(rules.kind, entry.temporary, data, length);
+    }
+    if (!problem.empty()) {
+        file.Close();  // before it is removed: Windows removes an open file only once it is closed
+        RemoveFile(entry.temporary, why);
+        entry.held->Release();
+        return problem;
+    }
+    entries.push_back(std::move(entry));
+    return "";
+}
+
+void WriteBatch::Commit() {
+    const SignalsWait waiting;
+    for (Entry& entry : entries) {
+        std::string why;
+        if (!ReplaceWith(entry.temporary, entry.target, why)) {
+            throw ToolError(entry.shown + ": cannot be written: " + why);
+        }
+        entry.held->Release();
+        entry.held.reset();
+    }
+    entries.clear();
+}
+
+}  // namespace brevane::tool
