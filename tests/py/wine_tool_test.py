@@ -94,7 +94,7 @@ class RenderTest(WineToolCase):
         status, out, err = exe("render", "--data", self.dir, "-o", target)
         self.assertEqual(status, 2)
         self.assertEqual(len(err.strip("\n").split("\n")), 1, err)
-        self.assertIn("a folder.png: cannot be written", err)
+        self.assertIn("a folder.png: is a folder", err)
         self.assertTrue(os.path.isdir(target))
 
     def test_the_folder_of_the_output_is_made(self):
