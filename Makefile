@@ -86,7 +86,7 @@ package: build
 # sample data set for ?demo. The browser tests compare it with this build's tool.
 WEB_BUILD ?= build-web
 web: build $(SAMPLE)/levels/levl2131.dat
-	@sh scripts/web-deps.sh
+	@sh scripts/web-deps.sh $(WEB_BUILD)
 	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBREVANE_NATIVE_BUILD=$(abspath $(BUILD)) \
 	    -DBREVANE_DEMO_DATA=$(abspath $(SAMPLE)) $(BUILD_FLAGS) >/dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)

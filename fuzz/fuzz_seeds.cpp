@@ -135,6 +135,22 @@ int main(int argc, char** argv) {
     Write(root / "language" / "odd", Bytes{0x41, 0, 0, 0, 0x42});
     Write(root / "language" / "empties", brevane::EncodeLanguage(std::vector<std::u16string>(6000)));
     WriteExchangeSeeds(root, brevane::MakeSampleDataSet(1));
+    // Edit scripts: every operation, and lines a person may get wrong.
+    const char* scripts[] = {
+        "raise 40 52 radius 6 strength 300 falloff smooth\nlower 1 1 then 2 2 radius 3 strength 9 falloff linear\n",
+        "symmetry four\nflatten 10 10 radius 4 strength 100\nsmooth 64 64 radius 8 strength 50\n",
+        "noise 5 5 radius 2 strength 700 seed 9\nset 3 3 radius 1 height 0\nnoise all strength 20 seed 1\n",
+        ("add unit model 3 owner 1 at 100 60\nselect owner 1\nset owner 3\nmove by -5 7\nselect box 0 0 90 90\n"
+         "delete\n# a comment\n\nsymmetry half-turn\nadd building model -1 owner 2 at 0 255\n"),
+        "select records 1 2 3\nset kind 7\nset model -128\nmove to 255 255\nselect kind 0\nselect none\n",
+        "raise all strength 65535\nflatten all strength 1 height 9\nsmooth all strength 100\nset all height 3\n",
+        "raise 40 52 radius 70 strength 3\n",
+        "select\trecords 4 # x\r\nrase 1 2\n",
+    };
+    for (std::size_t i = 0; i < sizeof scripts / sizeof scripts[0]; ++i) {
+        const std::string text = scripts[i];
+        Write(root / "script" / ("seed" + std::to_string(i)), Bytes(text.begin(), text.end()));
+    }
     // The round trip makes its files from the input; the first byte picks
     // level, bank or language.
     for (std::uint8_t pick = 0; pick < 3; ++pick) {

@@ -21,12 +21,13 @@ ROOMS = {
     "src/check": {"check", "data", "world"},
     "src/exchange": {"exchange", "data"},
     "src/sample": {"sample", "data"},
+    "src/edit": {"edit", "data", "world"},
     # tools/write/ is the tool's write path: a folder of the tool, not a room.
-    "tools": {"app", "check", "data", "display", "exchange", "path", "render", "sample", "world", "write"},
-    "tests": {"app", "check", "data", "display", "exchange", "path", "render", "sample", "world"},
+    "tools": {"app", "check", "data", "display", "edit", "exchange", "path", "render", "sample", "world", "write"},
+    "tests": {"app", "check", "data", "display", "edit", "exchange", "path", "render", "sample", "world"},
     "tests/exchange": {"exchange", "data"},
-    "fuzz": {"data", "display", "exchange", "render", "sample", "world"},
-    "bench": {"data", "display", "exchange", "path", "render", "world"},
+    "fuzz": {"data", "display", "edit", "exchange", "render", "sample", "world"},
+    "bench": {"data", "display", "edit", "exchange", "path", "render", "world"},
 }
 
 # Single headers a room may include beyond its rules, and why.

@@ -12,7 +12,7 @@ set -u
 build=$1
 seconds=$2
 runs=${3:-}
-targets="level palette sprite_bank language roundtrip objects_csv strings_text palette_text png"
+targets="level palette sprite_bank language roundtrip objects_csv strings_text palette_text png script"
 limits="-rss_limit_mb=1024 -malloc_limit_mb=64"
 corpus="$build/corpus"
 rm -rf "$corpus"

@@ -8,8 +8,7 @@
 
 namespace brevane::tool {
 
-void WriteFramePng(const Landscape* ground, const std::function<void()>& draw_over, const std::filesystem::path& output,
-                   bool force, const std::string& shown) {
+std::vector<std::uint8_t> FrameRgb(const Landscape* ground, const std::function<void()>& draw_over) {
     SDL_Surface* surface = CreateSoftwareScreen();
     if (surface == nullptr) {
         throw ToolError(std::string("no memory for the picture: ") + SDL_GetError());
@@ -23,7 +22,12 @@ void WriteFramePng(const Landscape* ground, const std::function<void()>& draw_ov
     const std::vector<std::uint8_t> rgb = SurfaceToRgb(surface);
     screen = previous;
     SDL_FreeSurface(surface);
-    WritePng(output, kScreenSize, kScreenSize, 3, rgb, force, shown);
+    return rgb;
+}
+
+void WriteFramePng(const Landscape* ground, const std::function<void()>& draw_over, const std::filesystem::path& output,
+                   bool force, const std::string& shown) {
+    WritePng(output, kScreenSize, kScreenSize, 3, FrameRgb(ground, draw_over), force, shown);
 }
 
 }  // namespace brevane::tool

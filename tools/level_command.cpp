@@ -1,5 +1,6 @@
 // brevane-tool level export LEVEL -o DIR
 // brevane-tool level import DIR --base LEVEL -o NEW
+// (level edit, check and diff: level_*_command.cpp)
 #include <iostream>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "exchange/level_text.h"
 #include "force_option.h"
 #include "known_file.h"
+#include "level_commands.h"
 #include "write/write_file.h"
 
 namespace brevane::tool {
@@ -113,10 +115,13 @@ void AddImport(CLI::App& parent, int& status) {
 }  // namespace
 
 void AddLevelCommand(CLI::App& app, int& status) {
-    auto* command = app.add_subcommand("level", "Take a level apart into ordinary files and put it back");
+    auto* command = app.add_subcommand("level", "Take a level apart and put it back; edit, check and compare levels");
     command->require_subcommand(1, 1);
     AddExport(*command, status);
     AddImport(*command, status);
+    AddLevelEdit(*command, status);
+    AddLevelCheck(*command, status);
+    AddLevelDiff(*command, status);
 }
 
 }  // namespace brevane::tool

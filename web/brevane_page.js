@@ -1,12 +1,15 @@
-// The page around the viewer: it takes a data set (a picked folder, or the
-// sample with ?demo), says where in it the data files are and what the
-// viewer will make of each (as `brevane-tool check` does), lists its levels,
-// and runs the viewer on the chosen one. Each concern has a file of its own:
-// data_set.js reads the data set, level_list.js lists the levels,
-// viewer_run.js runs the viewer, brevane_page.css lays the page out.
+// The page around the viewer: it takes a data set (a picked folder, data
+// files picked one by one, or the sample with ?demo), says where in it the
+// data files are and what the viewer will make of each (as `brevane-tool
+// check` does), lists its levels, and runs the viewer on the chosen one.
+// Each concern has a file of its own: data_set.js reads the data set,
+// level_list.js lists the levels, viewer_run.js runs the viewer,
+// brevane_page.css lays the page out.
 "use strict";
 
-import { DataSet, demoEntries, entriesToKeep, keptEntries, pickedEntries } from "./data_set.js";
+import {
+  DataSet, byteOrder, demoEntries, entriesToKeep, keptEntries, pickedEntries, viewerFilesOf,
+} from "./data_set.js";
 import { LevelList, levelName, rememberLevel, wantedLevel } from "./level_list.js";
 import { stash, takeStash } from "./stash.js";
 import { guardMap, savePng, startRun } from "./viewer_run.js";
@@ -66,8 +69,17 @@ function showChecks(lines) {
   }
 }
 
-// Names the folder that was searched and, when the data set lies below it, which.
-function showFolder(folder, where) {
+// Names the files picked one by one and where each was placed; or the
+// folder that was searched and, when the data set lies below it, which.
+function showFolder(source, where) {
+  if (source.folder === "" && source.byName.length > 0) {
+    let text = "Files picked one by one, each placed by its name: " + [...source.byName].sort(byteOrder).join(", ") +
+      ".";
+    if (where.holding.length === 0) text += " None of them is one of the five data files.";
+    element("folder-state").textContent = text;
+    return;
+  }
+  const folder = source.folder;
   const named = (below) => (below === "" ? folder : folder + "/" + below);
   let text = "Folder: " + folder;
   if (where.holding.length === 0) {
@@ -140,11 +152,15 @@ async function countLevels() {
   window.brevane.levelsCounted = true;
 }
 
+// source: a data set's entries, or the files just picked, which are placed
+// once the engine has named its files.
 async function start(source) {
   say("Looking for the data files…");
-  dataSet = new DataSet(await makeModule({ print: () => {}, printErr: console.error }), source);
+  const module = await makeModule({ print: () => {}, printErr: console.error });
+  if (source.files) source = pickedEntries(source.files, viewerFilesOf(module));
+  dataSet = new DataSet(module, source);
   const where = dataSet.locate();
-  showFolder(source.folder, where);
+  showFolder(source, where);
   dataSet.enter(where.used);
   const fixed = dataSet.found(dataSet.viewerFiles[dataSet.viewerFiles.length - 1]);
   const paths = dataSet.module.ccall("brevane_level_files", "string", [], []).split("\n").filter((l) => l !== "");
@@ -173,27 +189,39 @@ function begin(source) {
 levels = new LevelList(element("level"));
 guardMap(element("map"));
 
+const PICKERS = ["folder", "data-files"];
+
+// A folder, or data files, picked.
 function picked(input) {
   const given = performance.now();
-  const source = pickedEntries(input);
-  if (source.entries.length === 0) return;
+  const files = [...input.files];
+  if (files.length === 0) return;
   if (started && !dataSet) {
-    say("Still starting: pick the folder again in a moment.");
+    say("Still starting: pick the data set again in a moment.");
   } else if (started) {
     // A new data set: the level of the old one means nothing to it.
     const address = new URL(location.href);
     address.searchParams.delete("level");
     history.replaceState(null, "", address);
-    stash({ folder: source.folder, kept: entriesToKeep(dataSet, source.entries) }).then(() => location.reload(), fail);
+    const source = pickedEntries(files, dataSet.viewerFiles);
+    stash({ folder: source.folder, byName: source.byName, kept: entriesToKeep(dataSet, source.entries) })
+      .then(() => {
+        // Firefox gives a reloaded page the files its pickers held, the old
+        // folder's among them: the new load takes the stash alone.
+        for (const id of PICKERS) element(id).value = "";
+        location.reload();
+      }, fail);
   } else {
     window.brevane.givenMs = given;
-    begin(source);
+    begin({ files });
   }
 }
 
-// A folder picked while the scripts still loaded is taken as well.
-element("folder").addEventListener("change", (event) => picked(event.target));
-if (element("folder").files.length > 0) picked(element("folder"));
+// What was picked while the scripts still loaded is taken as well.
+for (const id of PICKERS) {
+  element(id).addEventListener("change", (event) => picked(event.target));
+  if (element(id).files.length > 0) picked(element(id));
+}
 
 element("level").addEventListener("change", (event) => {
   rememberLevel(event.target.value);
@@ -210,7 +238,7 @@ element("png").addEventListener("click", () => {
   if (started) return;
   if (kept) {
     window.brevane.givenMs = performance.now();
-    begin({ folder: kept.folder, entries: keptEntries(kept.kept) });
+    begin({ folder: kept.folder, byName: kept.byName ?? [], entries: keptEntries(kept.kept) });
   } else if (new URLSearchParams(location.search).has("demo")) {
     window.brevane.givenMs = 0;
     begin(await demoEntries());

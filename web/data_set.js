@@ -23,16 +23,46 @@ function fileEntry(path, file) {
   return { path, file, get size() { return file.size; }, read: () => file.arrayBuffer() };
 }
 
-// The picked folder's name and its files, each under its path below it.
-export function pickedEntries(input) {
+// The viewer's five files as the engine names them ("data\pal0-c.dat" ...),
+// in the order start-up reads them: the level last.
+export function viewerFilesOf(module) {
+  return module.ccall("brevane_viewer_files", "string", [], []).split("\n").filter((l) => l !== "");
+}
+
+// Where a file that comes without its folder goes. Every data file's name is
+// unique within a data set: one of the viewer's own names (in any case, as
+// the engine folds it) goes to that file's folder, any other name to the
+// levels folder, every file of which is a level file. The name keeps its
+// spelling, so that the engine's lookup chooses among spellings as it does
+// in a folder.
+export function placeByName(name, viewerFiles) {
+  for (const gamePath of viewerFiles) {
+    const [folder, own] = gamePath.split("\\");
+    if (fold(own) === fold(name)) return folder + "/" + name;
+  }
+  return viewerFiles[viewerFiles.length - 1].split("\\")[0] + "/" + name;
+}
+
+// Picked files, each under its path below the picked folder: a folder's
+// files come with their paths; files picked one by one (or from a browser
+// that picks no folders) come with their names alone, and are placed by
+// them. Gives the folder's name, the entries and the paths placed by name.
+export function pickedEntries(files, viewerFiles) {
   let folder = "";
   const entries = [];
-  for (const file of input.files) {
-    const parts = (file.webkitRelativePath || file.name).split("/");
-    if (parts.length > 1) folder = parts.shift();
-    entries.push(fileEntry(parts.join("/"), file));
+  const byName = [];
+  for (const file of files) {
+    const parts = file.webkitRelativePath ? file.webkitRelativePath.split("/") : [];
+    if (parts.length > 1) {
+      folder = parts.shift();
+      entries.push(fileEntry(parts.join("/"), file));
+    } else {
+      const path = placeByName(file.name, viewerFiles);
+      byName.push(path);
+      entries.push(fileEntry(path, file));
+    }
   }
-  return { folder, entries };
+  return { folder, entries, byName };
 }
 
 // The sample data set the build ships for ?demo, fetched whole: it is small.
@@ -45,7 +75,7 @@ export async function demoEntries() {
     if (!answer.ok) throw new Error("demo/" + path + ": " + answer.status);
     entries.push(fileEntry(path, await answer.blob()));
   }
-  return { folder: "sample", entries };
+  return { folder: "sample", entries, byName: [] };
 }
 
 // The entries worth keeping for the next page load (see stash.js): the
@@ -132,7 +162,7 @@ export class DataSet {
     this.module = module;
     this.folder = source.folder;
     this.mostBytes = module.ccall("brevane_data_file_most_bytes", "number", [], []);
-    this.viewerFiles = module.ccall("brevane_viewer_files", "string", [], []).split("\n").filter((l) => l !== "");
+    this.viewerFiles = viewerFilesOf(module);
     const { files, inPlace, below } = outline(source.entries, this.viewerFiles);
     this.files = files;
     this.below = below;

@@ -19,7 +19,7 @@ async function openStash() {
   return done(request);
 }
 
-// Keeps what was picked ({ folder, kept: [{ path, size, file }] }) for the next page load.
+// Keeps what was picked ({ folder, byName, kept: [{ path, size, file }] }) for the next page load.
 export async function stash(picked) {
   const db = await openStash();
   await done(db.transaction(STASH_STORE, "readwrite").objectStore(STASH_STORE).put(picked, "files"));

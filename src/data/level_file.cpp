@@ -12,6 +12,24 @@ enum RecordByte : std::size_t { kModel = 0, kKind = 1, kOwner = 2, kX = 4, kZ = 
 
 }  // namespace
 
+LevelRecord DecodeLevelRecord(const std::uint8_t* record) {
+    LevelRecord r;
+    r.model = static_cast<std::int8_t>(record[kModel]);
+    r.kind = record[kKind];
+    r.owner = record[kOwner];
+    r.x = record[kX];
+    r.z = record[kZ];
+    return r;
+}
+
+void EncodeLevelRecord(const LevelRecord& fields, std::uint8_t* record) {
+    record[kModel] = static_cast<std::uint8_t>(fields.model);
+    record[kKind] = fields.kind;
+    record[kOwner] = fields.owner;
+    record[kX] = fields.x;
+    record[kZ] = fields.z;
+}
+
 std::string LevelProblem(std::size_t length) {
     if (length >= kLevelMinimumBytes) {
         return {};
@@ -48,13 +66,7 @@ bool ReadLevelImage(const std::uint8_t* image, std::size_t length, LevelImage& o
         height = reader.U16();
     }
     for (std::size_t k = 0; k < kLevelRecordCount; ++k) {
-        const std::uint8_t* record = image + kLevelRecordsOffset + kLevelRecordBytes * k;
-        LevelRecord& r = out.records[k];
-        r.model = static_cast<std::int8_t>(record[kModel]);
-        r.kind = record[kKind];
-        r.owner = record[kOwner];
-        r.x = record[kX];
-        r.z = record[kZ];
+        out.records[k] = DecodeLevelRecord(image + kLevelRecordsOffset + kLevelRecordBytes * k);
     }
     return true;
 }
@@ -67,11 +79,7 @@ void WriteLevelHeight(std::size_t cell, std::uint16_t height, std::vector<std::u
 void WriteLevelRecord(std::size_t k, const LevelRecord& record, std::vector<std::uint8_t>& file) {
     const std::size_t at = kLevelRecordsOffset + kLevelRecordBytes * k;
     file.at(at + kZ);  // throws before anything is written when the record is not inside the file
-    file[at + kModel] = static_cast<std::uint8_t>(record.model);
-    file[at + kKind] = record.kind;
-    file[at + kOwner] = record.owner;
-    file[at + kX] = record.x;
-    file[at + kZ] = record.z;
+    EncodeLevelRecord(record, file.data() + at);
 }
 
 void WriteLevelImage(const LevelImage& level, std::vector<std::uint8_t>& file) {

@@ -47,6 +47,11 @@ struct LevelImage {
     friend bool operator==(const LevelImage&, const LevelImage&) = default;
 };
 
+// The fields that are read, out of and into the kLevelRecordBytes bytes of
+// one record; Encode leaves the record's other bytes as they are.
+LevelRecord DecodeLevelRecord(const std::uint8_t* record);
+void EncodeLevelRecord(const LevelRecord& fields, std::uint8_t* record);
+
 // Why an image of this length is no level, in plain words; empty when it is one.
 std::string LevelProblem(std::size_t length);
 

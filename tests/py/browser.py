@@ -60,8 +60,15 @@ class Browser:
         finally:
             shutil.rmtree(self.profile, ignore_errors=True)
 
+    def name(self):
+        return "Chromium " + self.driver.capabilities.get("browserVersion", "?")
+
+    def script(self, expression):
+        """The value of a JavaScript expression in the page (a promise's once it settles)."""
+        return self.driver.execute_script("return (" + expression + ");")
+
     def state(self):
-        return self.driver.execute_script("return window.brevane || null")
+        return self.script("window.brevane || null")
 
     def wait_for(self, test, what, seconds=30):
         """Polls test(state) until it is true; returns the state."""

@@ -20,8 +20,14 @@ README = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "R
 # folder; a line about a user's own folder (/path/to/...) is not run either.
 # Any other first word in a block of commands fails the test, so that no new
 # example goes unrun unnoticed.
-RUN = {"brevane-tool", "sed", "/usr/bin/python3"}
+RUN = {"brevane-tool", "sed", "/usr/bin/python3", "cat"}
 SKIP = {"make", "apt", "sudo", "cmake", "cd", "export", "mkdir", "xdg-open", "python3", "sh"}
+
+
+# The statuses of an example that answers a question rather than does a
+# job: level check has something to say of the sample, and a level differs
+# from its edited copy.
+ANSWERS = {"level check": {0, 1}, "level diff": {1}}
 
 
 def first_word(line):
@@ -92,8 +98,9 @@ def readme_commands():
             line = block[at]
             if first_word(line) not in RUN | SKIP and "/path/to/" not in line:
                 raise AssertionError("a README command that is neither run nor skipped: " + line)
-            if "<<'PY'" in line:
-                end = block.index("PY", at)
+            here = re.search(r"<<'(\w+)'", line)
+            if here:
+                end = block.index(here.group(1), at)
                 line = "\n".join(block[at:end + 1])
                 at = end
             commands.append((line, first_word(line) in RUN and "/path/to/" not in line))
@@ -114,14 +121,17 @@ class HelpTest(ToolCase):
                     self.assertTrue(example.startswith("brevane-tool %s " % name), example)
                     self.assertIn("Exit status:", texts[name])
         # The tool's own examples first, then each subcommand's in the order
-        # --help lists them: sample makes the set the others use.
+        # --help lists them: sample makes the set the others use. The edit
+        # script the help of level edit names is the user's own file.
         for group in [[""], leaves]:
             with tempfile.TemporaryDirectory(prefix="brevane-help-") as scratch:
+                with open(os.path.join(scratch, "island.txt"), "w") as script:
+                    script.write("raise 116 44 radius 9 strength 900 falloff smooth\n")
                 for name in group:
                     for example in examples(texts[name]):
                         with self.subTest(example=example):
                             result = shell(example, scratch)
-                            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+                            self.assertIn(result.returncode, ANSWERS.get(name, {0}), result.stdout + result.stderr)
         self.assertTrue(examples(texts[""]))
 
     def test_the_help_says_what_the_commands_take(self):
@@ -173,11 +183,16 @@ class ReadmeTest(unittest.TestCase):
                     continue
                 with self.subTest(line=line):
                     result = shell(line, scratch)
-                    self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+                    command = " ".join(line.split()[1:3])
+                    self.assertIn(result.returncode, ANSWERS.get(command, {0}), result.stdout + result.stderr)
                     outputs[line] = result.stdout
             # What the README says the editing examples show.
             translated = [out for line, out in outputs.items() if line.endswith("| sed -n 2p")]
             self.assertEqual(translated, ["1\tEau\n"])
+            checked = [out for line, out in outputs.items() if line.startswith("brevane-tool level check new.dat")]
+            self.assertEqual(len(checked), 1)
+            # The unit the script adds stands where the raising example put one.
+            self.assertIn(", 1999: 2 objects at 232,88", checked[0])
             with open(os.path.join(scratch, "palette.txt")) as text:
                 entry = text.read().split("\n")[244].split()
             blue = tuple(int(v) for v in entry[1:4]) + (255,)

@@ -1,8 +1,12 @@
 """What every page test shares: a server and a browser per test class, the
-page's canvas and file list, and what brevane-tool says of the same data set."""
+page's canvas and file list, what brevane-tool says of the same data set, and
+the data sets that both browsers' suites give the page. PageCase drives
+headless Chromium; the Firefox suite's cases (firefox_page.py) do the same
+things to the page in Firefox and judge it by the same checks."""
 
 import base64
 import os
+import statistics
 import subprocess
 import tempfile
 import unittest
@@ -84,6 +88,81 @@ def upper_case_names(folder):
             os.rename(os.path.join(root, name), os.path.join(root, name.upper()))
 
 
+def files_below(folder):
+    """Every file below folder, in byte order of their paths."""
+    found = []
+    for root, dirs, files in os.walk(folder):
+        found += [os.path.join(root, name) for name in files]
+    return sorted(found, key=os.fsencode)
+
+
+def sound_and_damaged_sets(root):
+    """Data sets the page must show as brevane-tool does: a sample in capitals,
+    the map set with every listed height, and the map set with a palette cut
+    short, no language file and a sprite that runs past its end. Gives
+    (name, folder, whether check finds every file usable) each."""
+    sample = os.path.join(root, "capitals")
+    assert tool("sample", sample, "--seed", "7").returncode == 0
+    upper_case_names(sample)
+    mapped = os.path.join(root, "map")
+    dataset.map_data_set(mapped)
+    damaged = os.path.join(root, "damaged")
+    dataset.map_data_set(damaged)
+    with open(os.path.join(damaged, "data", "pal0-c.dat"), "r+b") as palette:
+        palette.truncate(1000)
+    os.remove(os.path.join(damaged, "language", "lang00.dat"))
+    bank = dataset.sprite_bank([(4, 1, b"\x09\x01")])  # a row that runs past its sprite
+    dataset.write(damaged, "data/hspr0-0.dat", bank)
+    return [("capitals", sample, True), ("map", mapped, True), ("damaged", damaged, False)]
+
+
+def level_set(folder):
+    """Four sample levels, a second levels folder in capitals and a file that is no level."""
+    assert tool("sample", folder, "--seed", "21", "--levels", "4").returncode == 0
+    dataset.write(folder, "levels/readme.txt", b"levels of the sample")
+    level = dataset.Level()
+    for y in range(128):
+        for x in range(128):
+            level.heights[y][x] = 40 + x * 7 + y
+    level.records = {0: (3, 1, 2, 60, 60), 1: (0, 1, 9, 100, 20), 2: (5, 2, 0, 30, 200), 7: (1, 1, 2, 8, 8)}
+    dataset.write(folder, "LEVELS/LEVL9000.DAT", level.file())
+    return folder
+
+
+# The viewer's five files by name (ASCII letters folded), each in its folder.
+VIEWER_FOLDERS = {"lang00.dat": "language", "pal0-c.dat": "data", "hfx0-0.dat": "data", "hspr0-0.dat": "data",
+                  "levl2131.dat": "levels"}
+ASCII_LOWER = str.maketrans("ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz")
+
+
+def placed_by_name(paths, folder):
+    """The data set that files picked one by one make, laid out in folder: each
+    of the viewer's five names, in any case, in that file's folder, and every
+    other file in levels/, where each file is a level file. Each is a link to
+    the file picked, which the tool follows. Gives the placed paths below
+    folder, in byte order."""
+    placed = []
+    for path in paths:
+        name = os.path.basename(path)
+        below = VIEWER_FOLDERS.get(name.translate(ASCII_LOWER), "levels") + "/" + name
+        os.makedirs(os.path.join(folder, os.path.dirname(below)), exist_ok=True)
+        os.symlink(os.path.abspath(path), os.path.join(folder, below))
+        placed.append(below)
+    return sorted(placed, key=os.fsencode)
+
+
+# The drawing times (ms) of the next N frames, as the page reports each.
+FRAME_TIMES = """new Promise((done) => {
+    const times = [];
+    let seen = window.brevane.frames;
+    const look = () => {
+      if (window.brevane.frames !== seen) { seen = window.brevane.frames; times.push(window.brevane.frameMs); }
+      if (times.length >= %d) done(times); else setTimeout(look, 1);
+    };
+    look();
+  })"""
+
+
 class PageCase(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -102,23 +181,53 @@ class PageCase(unittest.TestCase):
     def tearDown(self):
         self.temp.cleanup()
 
+    # What is done to the page: in Chromium through Selenium, with real events.
+
     def open(self, query=""):
         self.driver.get(self.server.url + "index.html" + query)
 
     def pick(self, folder):
+        """Picks the folder in the folder picker; gives the folder whose data set the page must show."""
         self.driver.find_element(By.ID, "folder").send_keys(folder)
+        return folder
+
+    def pick_files(self, paths):
+        """Picks the files one by one in the data files' picker."""
+        self.driver.find_element(By.ID, "data-files").send_keys("\n".join(paths))
+
+    def press(self, *keys):
+        """Real key presses, to whatever has the focus."""
+        actions = ActionChains(self.driver)
+        for key in keys:
+            actions.send_keys(key)
+        actions.perform()
+
+    def click(self, element_id):
+        """A real mouse click on the middle of the element."""
+        ActionChains(self.driver).click(self.driver.find_element(By.ID, element_id)).perform()
+
+    def select(self, element_id, value):
+        Select(self.driver.find_element(By.ID, element_id)).select_by_value(value)
+
+    # What the page shows, read alike in every browser.
+
+    def script(self, expression):
+        return self.browser.script(expression)
 
     def wait_for_frames(self, count=2):
         return self.browser.wait_for(lambda s: s["frames"] >= count, "%d frames" % count)
 
     def canvas(self):
         """The canvas's pixels as r, g, b rows; every pixel must be opaque."""
-        url = self.driver.execute_script("return document.getElementById('canvas').toDataURL('image/png')")
+        url = self.script("document.getElementById('canvas').toDataURL('image/png')")
         return opaque_rgb(png_rgba(png.Reader(bytes=base64.b64decode(url.split(",", 1)[1]))), "the canvas")
 
     def file_list(self):
-        return [(item.text, item.get_attribute("class") == "bad")
-                for item in self.driver.find_elements(By.CSS_SELECTOR, "#files li")]
+        return [(text, bad) for text, bad in self.script(
+            "[...document.querySelectorAll('#files li')].map((item) => [item.innerText, item.className === 'bad'])")]
+
+    def folder_state(self):
+        return self.script("document.getElementById('folder-state').innerText")
 
     def assert_shows(self, folder, level=None):
         """The page draws what render draws for folder, and lists what check
@@ -141,19 +250,8 @@ class PageCase(unittest.TestCase):
                                                          or "; damaged: " in line for line in lines])
         return lines, status, expected
 
-    def press(self, *keys):
-        """Real key presses, to whatever has the focus."""
-        actions = ActionChains(self.driver)
-        for key in keys:
-            actions.send_keys(key)
-        actions.perform()
-
-    def click(self, element_id):
-        """A real mouse click on the middle of the element."""
-        ActionChains(self.driver).click(self.driver.find_element(By.ID, element_id)).perform()
-
     def active_id(self):
-        return self.driver.execute_script("return document.activeElement ? document.activeElement.id : null")
+        return self.script("document.activeElement ? document.activeElement.id : null")
 
     def wait_counted(self):
         """Waits until every level of the list has its facts."""
@@ -161,12 +259,27 @@ class PageCase(unittest.TestCase):
 
     def levels(self):
         """The level list: (value, text) of each option."""
-        return [(option.get_attribute("value"), option.text)
-                for option in self.driver.find_elements(By.CSS_SELECTOR, "#level option")]
+        return [(value, text) for value, text in self.script(
+            "[...document.querySelectorAll('#level option')].map((option) => [option.value, option.text])")]
+
+    def demo_timings(self, rounds=3, frames=20):
+        """Prints, beside the browser's name and version, ?demo's load to first
+        frame (ms from the page's start, median of rounds loads), the drawing
+        time of a frame (median over frames frames) and the tick period."""
+        loads = []
+        for _ in range(rounds):
+            self.open("?demo")
+            state = self.browser.wait_for(lambda s: s["firstFrameMs"] is not None, "a first frame")
+            loads.append(state["firstFrameMs"] - state["givenMs"])
+        drawn = self.script(FRAME_TIMES % frames)
+        tick = self.browser.wait_for(lambda s: s["tickMs"] is not None, "a tick period")["tickMs"]
+        print("%s: ?demo load to first frame %.0f ms (median of %d), frame %.1f ms (median of %d), tick %.0f ms"
+              % (self.browser.name(), statistics.median(loads), rounds, statistics.median(drawn), frames, tick))
+        return loads, drawn
 
     def choose_level(self, path):
         """Chooses the level in the list and waits for the new run's frames."""
         runs = self.browser.state()["runs"]
-        Select(self.driver.find_element(By.ID, "level")).select_by_value(path)
+        self.select("level", path)
         self.browser.wait_for(lambda s: s["runs"] > runs and s["level"] == path and s["frames"] >= 2,
                               "a run of " + path)

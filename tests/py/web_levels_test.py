@@ -12,7 +12,7 @@ from urllib.parse import parse_qs, urlparse
 from selenium.webdriver.common.keys import Keys
 
 import dataset
-from page import PageCase, checked, png_rgb, tool, verdict
+from page import PageCase, checked, level_set, png_rgb, tool, verdict
 
 
 def facts_text(facts):
@@ -23,17 +23,7 @@ def facts_text(facts):
 
 class LevelsTest(PageCase):
     def level_set(self):
-        """Four sample levels, a second levels folder in capitals and a file that is no level."""
-        folder = os.path.join(self.temp.name, "set")
-        self.assertEqual(tool("sample", folder, "--seed", "21", "--levels", "4").returncode, 0)
-        dataset.write(folder, "levels/readme.txt", b"levels of the sample")
-        level = dataset.Level()
-        for y in range(128):
-            for x in range(128):
-                level.heights[y][x] = 40 + x * 7 + y
-        level.records = {0: (3, 1, 2, 60, 60), 1: (0, 1, 9, 100, 20), 2: (5, 2, 0, 30, 200), 7: (1, 1, 2, 8, 8)}
-        dataset.write(folder, "LEVELS/LEVL9000.DAT", level.file())
-        return folder
+        return level_set(os.path.join(self.temp.name, "set"))
 
     def address_level(self):
         return parse_qs(urlparse(self.driver.current_url).query).get("level")

@@ -7,12 +7,12 @@ import os
 import time
 import unittest
 
-from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 import dataset
 from browser import SITE
-from page import PageCase, checked, sparse, tool, upper_case_names, verdict
+from one_by_one_cases import OneByOneCases
+from page import PageCase, checked, sound_and_damaged_sets, sparse, tool, verdict
 
 MOST_BYTES = 64 * 1024 * 1024  # the most a data file may hold
 
@@ -26,22 +26,8 @@ class DataSetTest(PageCase):
         print("load to first frame %.0f ms, last frame %.2f ms" % (state["firstFrameMs"], state["frameMs"]))
 
     def test_picked_folders(self):
-        sample = os.path.join(self.temp.name, "capitals")
-        self.assertEqual(tool("sample", sample, "--seed", "7").returncode, 0)
-        upper_case_names(sample)
-        mapped = os.path.join(self.temp.name, "map")
-        dataset.map_data_set(mapped)
-        damaged = os.path.join(self.temp.name, "damaged")
-        dataset.map_data_set(damaged)
-        with open(os.path.join(damaged, "data", "pal0-c.dat"), "r+b") as palette:
-            palette.truncate(1000)
-        os.remove(os.path.join(damaged, "language", "lang00.dat"))
-        bank = dataset.sprite_bank([(4, 1, b"\x09\x01")])  # a row that runs past its sprite
-        dataset.write(damaged, "data/hspr0-0.dat", bank)
-
         pictures = {}
-        for name, folder, usable in [("capitals", sample, True), ("map", mapped, True),
-                                     ("damaged", damaged, False)]:
+        for name, folder, usable in sound_and_damaged_sets(self.temp.name):
             with self.subTest(name):
                 self.open()
                 self.pick(folder)
@@ -68,6 +54,10 @@ class DataSetTest(PageCase):
         self.browser.wait_for(lambda s: self.driver.execute_script("return window.firstRun === undefined"),
                               "a new page")
         self.assert_shows(second)
+
+
+class OneByOneTest(OneByOneCases, PageCase):
+    """The data files' picker in Chromium too."""
 
 
 class WhatIsReadTest(PageCase):
@@ -107,9 +97,6 @@ class WhatIsReadTest(PageCase):
 
 
 class WrongFolderTest(PageCase):
-    def folder_state(self):
-        return self.driver.find_element(By.ID, "folder-state").text
-
     def test_the_first_data_set_below_in_byte_order(self):
         # U+FF21 comes first in UTF-8 bytes, U+1F600 in UTF-16 code units:
         # the order of the page's strings is not the order of names on disk.

@@ -43,6 +43,10 @@ class TimingTest(PageCase):
                  median["crowded"] / median["plain"]))
         self.assertLess(median["crowded"], 1.5 * median["plain"], times)
 
+    def test_the_demo_timings(self):
+        # The Firefox suite prints the same figures.
+        self.demo_timings()
+
     def test_the_tick_keeps_its_period(self):
         self.open("?demo")
         state = self.browser.wait_for(lambda s: s["frames"] >= 40, "40 frames", seconds=60)

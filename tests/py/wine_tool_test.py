@@ -265,5 +265,60 @@ class StringsTest(WineToolCase):
         self.assertIn("missing", err)
 
 
+class EditTest(WineToolCase):
+    """Edit scripts replayed by the 32-bit Windows tool, whose floating point
+    is x87, give the same bytes as on Linux: the brushes use whole numbers."""
+
+    SCRIPTS = {
+        "falloffs": "raise 40 52 radius 6 strength 300 falloff smooth\n"
+                    "lower 90 20 then 91 22 then 93 25 radius 17 strength 2500 falloff linear\n"
+                    "raise 10 100 radius 64 strength 65535 falloff smooth\n",
+        "smoothing": "smooth all strength 37\nsmooth 64 64 radius 30 strength 81 falloff linear\n"
+                     "smooth 0 127 radius 5 strength 100 falloff smooth\n",
+        "noise": "noise all strength 900 seed 4294967295\nsymmetry four\n"
+                 "noise 20 30 then 25 30 radius 12 strength 5000 falloff smooth seed 77\n",
+        "flatten and set": "symmetry half-turn\nflatten 50 50 radius 20 strength 400 falloff linear\n"
+                           "set 5 5 radius 3 height 65535\nflatten all strength 123 height 700\n",
+        "objects": "symmetry left-right\nadd unit model -7 owner 2 at 17 200\nselect owner 1\n"
+                   "move by -30 45\nset model 100\nselect box 0 0 120 120\ndelete\n",
+    }
+
+    def test_the_same_scripts_give_the_same_bytes_as_on_linux(self):
+        self.assert_ok(linux("sample", self.path("s"), "--seed", "4"))
+        level = self.path("s", "levels", "levl2131.dat")
+        with open(level, "rb") as f:
+            original = f.read()
+        for name, script in self.SCRIPTS.items():
+            with self.subTest(script=name):
+                dataset.write(self.dir, "edit.txt", script.encode())
+                self.assert_ok(exe("level", "edit", level, "--script", self.path("edit.txt"),
+                                   "-o", self.path("windows.dat")))
+                self.assert_ok(linux("level", "edit", level, "--script", self.path("edit.txt"),
+                                     "-o", self.path("linux.dat")))
+                with open(self.path("windows.dat"), "rb") as w, open(self.path("linux.dat"), "rb") as lx:
+                    windows_bytes, linux_bytes = w.read(), lx.read()
+                self.assertNotEqual(windows_bytes, original)
+                self.assertEqual(windows_bytes, linux_bytes)
+
+    def test_check_diff_and_a_fault_say_what_they_say_on_linux(self):
+        self.assert_ok(linux("sample", self.path("s"), "--seed", "6"))
+        level = self.path("s", "levels", "levl2131.dat")
+        dataset.write(self.dir, "edit.txt", self.SCRIPTS["objects"].encode() + self.SCRIPTS["falloffs"].encode())
+        self.assert_ok(linux("level", "edit", level, "--script", self.path("edit.txt"), "-o", self.path("new.dat")))
+        for args in (["level", "check", self.path("new.dat")], ["level", "diff", level, self.path("new.dat")]):
+            with self.subTest(args=args[:2]):
+                status, out, err = exe(*args)
+                self.assertEqual((status, out, err), linux(*args))
+                self.assertEqual(status, 1)
+        palette = self.path("s", "data", "pal0-c.dat")
+        exe("level", "diff", level, self.path("new.dat"), "--palette", palette, "-o", self.path("windows.png"))
+        linux("level", "diff", level, self.path("new.dat"), "--palette", palette, "-o", self.path("linux.png"))
+        self.assertEqual(png_rgb(self.path("windows.png")), png_rgb(self.path("linux.png")))
+        dataset.write(self.dir, "bad.txt", b"raise 1 1 radius 0 strength 1\nsmooth 1 1 radius 2 strength 101\n")
+        status, out, err = exe("level", "edit", level, "--script", "bad.txt", "-o", "never.dat", cwd=self.dir)
+        self.assertEqual((status, err), (2, "brevane-tool: bad.txt:2:30: strength 101 is outside 0..100\n"))
+        self.assertFalse(os.path.exists(self.path("never.dat")))
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -1,0 +1,80 @@
+// The edit script reader on any text. A fault must name a line and column
+// inside the text in one line of words. What reads is replayed on a sample
+// level, and the script its history writes must read back and replay to the
+// very same bytes.
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "edit/editor.h"
+#include "edit/script_reader.h"
+#include "sample/sample_data.h"
+
+namespace {
+
+using namespace brevane;
+
+const std::vector<std::uint8_t>& SampleLevel() {
+    static const std::vector<std::uint8_t> level = [] {
+        for (const SampleFile& file : MakeSampleDataSet(3)) {
+            if (file.path.find("levels/") == 0) {
+                return file.bytes;
+            }
+        }
+        __builtin_trap();
+    }();
+    return level;
+}
+
+LevelDocument Fresh() {
+    std::string problem;
+    return LevelDocument::FromBytes(SampleLevel().data(), SampleLevel().size(), problem);
+}
+
+// Keeps each input quick: a few whole-map operations and short strokes.
+bool Cheap(const std::vector<ScriptLine>& lines) {
+    std::size_t dabs = 0;
+    for (const ScriptLine& line : lines) {
+        if (const auto* brush = std::get_if<BrushStroke>(&line.command)) {
+            dabs += brush->whole_map ? 8 : brush->dabs.size();
+        }
+    }
+    return lines.size() <= 64 && dabs <= 256;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::vector<ScriptLine> lines;
+    ScriptFault fault;
+    if (!ReadScript(text, lines, fault)) {
+        const auto line_count = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+        if (fault.line < 1 || fault.line > line_count || fault.column < 1 ||
+            fault.column > static_cast<int>(size) + 1 || fault.what.empty() ||
+            fault.what.find_first_of("\n\r") != std::string::npos || fault.what.size() > 300) {
+            __builtin_trap();
+        }
+        return 0;
+    }
+    if (!Cheap(lines)) {
+        return 0;
+    }
+    Editor editor(Fresh());
+    RunScript(lines, editor, fault);  // a placement may find no room: the edits before it stay
+    const std::string script = editor.Script();
+    std::vector<ScriptLine> again;
+    Editor replay(Fresh());
+    if (!ReadScript(script, again, fault) || !RunScript(again, replay, fault) ||
+        replay.Document().Bytes() != editor.Document().Bytes()) {
+        __builtin_trap();
+    }
+    // Undone all the way, the level is the sample again.
+    while (editor.Undo()) {
+    }
+    if (editor.Document().Bytes() != SampleLevel()) {
+        __builtin_trap();
+    }
+    return 0;
+}

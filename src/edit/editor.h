@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "edit/brush.h"
+#include "edit/command.h"
+#include "edit/document.h"
+#include "edit/history.h"
+#include "edit/objects.h"
+
+namespace brevane {
+
+// Editing one level: the document, the symmetry and the selection in force,
+// and the history. Every edit of the page and of a script goes through Run,
+// or, for a stroke drawn dab by dab, BeginStroke, Dab and EndStroke. An
+// operation that changes nothing makes no step.
+class Editor {
+public:
+    explicit Editor(LevelDocument document, History::Limits limits = {});
+    // A stroke in progress refers to the document in place.
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    const LevelDocument& Document() const { return document_; }
+    const History& GetHistory() const { return history_; }
+    Symmetry CurrentSymmetry() const { return symmetry_; }
+    const Selection& CurrentSelection() const { return selection_; }
+
+    // Runs one command. False, with nothing changed and why in problem, for a
+    // command outside its ranges or a placement with no room.
+    bool Run(const Command& command, std::string& problem);
+
+    // A stroke made while it is drawn: each Dab changes the document at
+    // once, and EndStroke makes the whole stroke one step. brush.dabs is not
+    // read. A Run, Undo, Redo or JumpTo ends a stroke first.
+    bool BeginStroke(const BrushStroke& brush, std::string& problem);
+    void Dab(MapPoint centre);
+    void EndStroke();
+    bool InStroke() const { return stroke_ != nullptr; }
+
+    bool Undo();
+    bool Redo();
+    bool JumpTo(std::size_t position);
+
+    // The applied steps as a script that replays them on the level the history began with.
+    std::string Script() const { return history_.Script(); }
+
+private:
+    void Finish(Step step, StepRecorder& recorder);
+
+    LevelDocument document_;
+    History history_;
+    Symmetry symmetry_ = Symmetry::none;
+    Selection selection_;
+    DabScratch scratch_;
+    struct Stroke {
+        BrushStroke brush;
+        int target = 0;
+        StepRecorder recorder;
+    };
+    std::unique_ptr<Stroke> stroke_;
+};
+
+// Why command cannot run, in words that name the value at fault ("radius 70
+// is outside 0..64"); empty when it can.
+std::string CommandProblem(const Command& command);
+
+}  // namespace brevane

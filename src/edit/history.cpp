@@ -1,0 +1,63 @@
+#include "edit/history.h"
+
+namespace brevane {
+
+void History::Push(Step step) {
+    while (steps_.size() > position_) {
+        cost_ -= steps_.back().Cost();
+        steps_.pop_back();
+    }
+    cost_ += step.Cost();
+    steps_.push_back(std::move(step));
+    position_ = steps_.size();
+    while (!steps_.empty() && (steps_.size() > limits_.most_steps || cost_ > limits_.most_bytes)) {
+        if (limits_.journal) {
+            journal_.Add(steps_.front());
+        }
+        cost_ -= steps_.front().Cost();
+        steps_.pop_front();
+        --position_;
+        ++forgotten_;
+    }
+}
+
+bool History::Undo(LevelDocument& document) {
+    if (position_ == 0) {
+        return false;
+    }
+    --position_;
+    brevane::Undo(steps_[position_].change, document);
+    return true;
+}
+
+bool History::Redo(LevelDocument& document) {
+    if (position_ == steps_.size()) {
+        return false;
+    }
+    brevane::Redo(steps_[position_].change, document);
+    ++position_;
+    return true;
+}
+
+bool History::JumpTo(std::size_t position, LevelDocument& document) {
+    if (position > steps_.size()) {
+        return false;
+    }
+    while (position_ > position) {
+        Undo(document);
+    }
+    while (position_ < position) {
+        Redo(document);
+    }
+    return true;
+}
+
+std::string History::Script() const {
+    ScriptWriter writer = journal_;
+    for (std::size_t i = 0; i < position_; ++i) {
+        writer.Add(steps_[i]);
+    }
+    return writer.Text();
+}
+
+}  // namespace brevane

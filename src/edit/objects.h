@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "edit/change.h"
+#include "edit/command.h"
+
+namespace brevane {
+
+// The records a selection chooses, in record order, each once.
+using Selection = std::vector<std::uint16_t>;
+
+// The records selecting chooses in document now: the records named (any
+// kind); the objects (units and buildings) inside a box of object
+// coordinates, corners included; the objects of an owner; the records of a
+// kind; every object; none.
+Selection Select(const Selecting& selecting, const LevelDocument& document);
+
+// Places a unit or a building and its symmetric copies (object coordinates
+// mirrored across 0..255), one record each: the first free records (kind 0)
+// in record order, each given its five fields with its other bytes zeroed.
+// Records of other kinds that make no object are left alone. False, with
+// nothing changed and why in problem, when there are fewer free records than
+// copies. The records used land in placed.
+bool Place(const Placement& placement, Symmetry symmetry, StepRecorder& recorder, Selection& placed,
+           std::string& problem);
+
+// Changes every record of the selection: delete sets the kind to 0 and keeps
+// every other byte; a move sets x and z, or adds an offset to each, held to
+// 0..255; owner, kind and model are set as given.
+void ChangeObjects(const ObjectChange& change, const Selection& selection, StepRecorder& recorder);
+
+}  // namespace brevane

@@ -1,0 +1,414 @@
+#include "edit/script_reader.h"
+
+#include <charconv>
+#include <optional>
+
+#include "edit/editor.h"
+#include "edit/script_words.h"
+
+namespace brevane {
+
+namespace {
+
+struct Word {
+    std::string_view text;
+    int column = 0;
+};
+
+// The word as a message shows it: control characters, quotes and
+// backslashes escaped, cut short, so that a message stays one line of sane
+// length whatever the text.
+std::string Shown(std::string_view word) {
+    constexpr std::size_t kMostShown = 32;
+    std::string shown;
+    for (std::size_t i = 0; i < word.size() && i < kMostShown; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
+            static const char kHex[] = "0123456789abcdef";
+            shown += c == '"' || c == '\\' ? std::string{'\\', static_cast<char>(c)}
+                                           : std::string{'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown + (word.size() > kMostShown ? "..." : "");
+}
+
+std::string Quoted(std::string_view word) { return "\"" + Shown(word) + "\""; }
+
+// A fault of the line being read; thrown from deep in the reading of a line
+// and caught once per script.
+struct Fault {
+    int column;
+    std::string what;
+};
+
+// The words of one line, read one at a time, so that a line of any length
+// costs no more memory than the words its command takes. Words are apart by
+// spaces, tabs or a carriage return; "#" begins a comment.
+class LineReader {
+public:
+    explicit LineReader(std::string_view line) : line_(line) { Advance(); }
+
+    bool AtEnd() const { return !has_word_; }
+    const Word& Peek() const { return word_; }
+    // Where the next word stands, or just past the last when there is none.
+    int Column() const { return has_word_ ? word_.column : end_column_; }
+    bool Next(std::string_view word) {
+        if (has_word_ && word_.text == word) {
+            Advance();
+            return true;
+        }
+        return false;
+    }
+    Word Take(const std::string& what) {
+        if (!has_word_) {
+            throw Fault{end_column_, "the line ends where " + what + " belongs"};
+        }
+        const Word word = word_;
+        Advance();
+        return word;
+    }
+    long long Number(const std::string& what, long long lowest, long long highest) {
+        const Word word = Take(what);
+        long long value = 0;
+        const char* first = word.text.data();
+        const char* last = first + word.text.size();
+        const auto [end, error] = std::from_chars(first, last, value);
+        if (error == std::errc::invalid_argument || end != last) {
+            throw Fault{word.column, what + " must be a whole number, not " + Quoted(word.text)};
+        }
+        if (error == std::errc::result_out_of_range || value < lowest || value > highest) {
+            throw Fault{word.column, what + " " + Shown(word.text) + " is outside " + std::to_string(lowest) + ".." +
+                                         std::to_string(highest)};
+        }
+        return value;
+    }
+    int Int(const std::string& what, int lowest, int highest) {
+        return static_cast<int>(Number(what, lowest, highest));
+    }
+    MapPoint Point(const std::string& what, int lowest, int highest) {
+        const int x = Int(what + " x", lowest, highest);
+        return {x, Int(what + " z", lowest, highest)};
+    }
+    void End(const std::string& command) {
+        if (has_word_) {
+            throw Fault{word_.column, command + " takes nothing more, not " + Quoted(word_.text)};
+        }
+    }
+
+private:
+    static bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+    void Advance() {
+        while (position_ < line_.size() && Blank(line_[position_])) {
+            ++position_;
+        }
+        if (position_ >= line_.size() || line_[position_] == '#') {
+            has_word_ = false;
+            end_column_ = static_cast<int>(position_ + 1);
+            position_ = line_.size();
+            return;
+        }
+        const std::size_t start = position_;
+        while (position_ < line_.size() && !Blank(line_[position_]) && line_[position_] != '#') {
+            ++position_;
+        }
+        word_ = {line_.substr(start, position_ - start), static_cast<int>(start + 1)};
+        has_word_ = true;
+    }
+
+    std::string_view line_;
+    std::size_t position_ = 0;
+    Word word_;
+    bool has_word_ = false;
+    int end_column_ = 1;
+};
+
+// The options of a brush, each word once and in any order.
+struct BrushOptions {
+    std::optional<int> radius, strength, height;
+    std::optional<Falloff> falloff;
+    std::optional<std::uint32_t> seed;
+};
+
+const char* OptionsOf(BrushTool tool, bool whole_map) {
+    switch (tool) {
+        case BrushTool::flatten:
+            return whole_map ? "strength, height" : "radius, strength, falloff, height";
+        case BrushTool::noise:
+            return whole_map ? "strength, seed" : "radius, strength, falloff, seed";
+        case BrushTool::set:
+            return whole_map ? "height" : "radius, height";
+        default:
+            return whole_map ? "strength" : "radius, strength, falloff";
+    }
+}
+
+// Whether word is one of the words of allowed, a list like "radius, strength".
+bool Allows(std::string_view allowed, std::string_view word) {
+    for (std::size_t start = 0; start < allowed.size();) {
+        std::size_t end = allowed.find(", ", start);
+        end = end == std::string_view::npos ? allowed.size() : end;
+        if (allowed.substr(start, end - start) == word) {
+            return true;
+        }
+        start = end + 2;
+    }
+    return false;
+}
+
+BrushStroke ReadBrush(BrushTool tool, const Word& verb, LineReader& in) {
+    BrushStroke b;
+    b.tool = tool;
+    const std::string name = ToolWord(tool);
+    if (in.Next("all")) {
+        b.whole_map = true;
+    } else {
+        do {
+            if (b.dabs.size() >= BrushStroke::kMostDabs) {
+                throw Fault{in.Column(), "a stroke has at most " + std::to_string(BrushStroke::kMostDabs) + " dabs"};
+            }
+            b.dabs.push_back(in.Point("the dab's", 0, kLevelSide - 1));
+        } while (in.Next("then"));
+    }
+    const std::string allowed = OptionsOf(tool, b.whole_map);
+    BrushOptions o;
+    while (!in.AtEnd()) {
+        const Word word = in.Take("an option");
+        const auto once = [&](bool given) {
+            if (given) {
+                throw Fault{word.column, Shown(word.text) + " is given twice"};
+            }
+            if (!Allows(allowed, word.text)) {
+                throw Fault{word.column, Quoted(word.text) + " is not an option of " + name +
+                                             (b.whole_map ? " all" : "") + " (" + allowed + ")"};
+            }
+        };
+        if (word.text == "radius") {
+            once(o.radius.has_value());
+            o.radius = in.Int("radius", 0, BrushStroke::kMostRadius);
+        } else if (word.text == "strength") {
+            once(o.strength.has_value());
+            o.strength = in.Int("strength", 0, tool == BrushTool::smooth ? 100 : BrushStroke::kMostStrength);
+        } else if (word.text == "height") {
+            once(o.height.has_value());
+            o.height = in.Int("height", 0, 65535);
+        } else if (word.text == "seed") {
+            once(o.seed.has_value());
+            o.seed = static_cast<std::uint32_t>(in.Number("seed", 0, 4294967295LL));
+        } else if (word.text == "falloff") {
+            once(o.falloff.has_value());
+            const Word w = in.Take("the falloff");
+            o.falloff = FalloffOfWord(w.text);
+            if (!o.falloff) {
+                throw Fault{w.column, "falloff " + Quoted(w.text) + " is none of " + FalloffWords()};
+            }
+        } else {
+            throw Fault{word.column, Quoted(word.text) + " is not an option of " + name + (b.whole_map ? " all" : "") +
+                                         " (" + allowed + ")"};
+        }
+    }
+    const auto need = [&](bool given, const char* what) {
+        if (!given) {
+            throw Fault{verb.column, name + (b.whole_map ? " all" : "") + " needs a " + what};
+        }
+    };
+    if (!b.whole_map) {
+        need(o.radius.has_value(), "radius");
+    }
+    if (tool != BrushTool::set) {
+        need(o.strength.has_value(), "strength");
+    }
+    if (tool == BrushTool::set || (tool == BrushTool::flatten && b.whole_map)) {
+        need(o.height.has_value(), "height");
+    }
+    if (tool == BrushTool::noise) {
+        need(o.seed.has_value(), "seed");
+    }
+    b.radius = o.radius.value_or(0);
+    b.strength = o.strength.value_or(0);
+    b.height = o.height.value_or(-1);
+    b.falloff = o.falloff.value_or(Falloff::constant);
+    b.seed = o.seed.value_or(0);
+    return b;
+}
+
+Placement ReadPlacement(const Word& verb, LineReader& in) {
+    Placement p;
+    const Word what = in.Take("unit or building");
+    if (what.text != "unit" && what.text != "building") {
+        throw Fault{what.column, "add places a unit or a building, not " + Quoted(what.text)};
+    }
+    p.building = what.text == "building";
+    bool model = false, owner = false, at = false;
+    while (!in.AtEnd()) {
+        const Word word = in.Take("an option");
+        bool* given = word.text == "model" ? &model : word.text == "owner" ? &owner : word.text == "at" ? &at : nullptr;
+        if (given == nullptr) {
+            throw Fault{word.column, Quoted(word.text) + " is not an option of add (model, owner, at)"};
+        }
+        if (*given) {
+            throw Fault{word.column, std::string(word.text) + " is given twice"};
+        }
+        *given = true;
+        if (word.text == "model") {
+            p.model = in.Int("model", -128, 127);
+        } else if (word.text == "owner") {
+            p.owner = in.Int("owner", 0, 255);
+        } else {
+            p.at = in.Point("the object's", 0, 255);
+        }
+    }
+    for (const auto& [given, option] : {std::pair{model, "a model"}, {owner, "an owner"}, {at, "a place (at X Z)"}}) {
+        if (!given) {
+            throw Fault{verb.column, std::string("add needs ") + option};
+        }
+    }
+    return p;
+}
+
+ObjectChange ReadMove(LineReader& in) {
+    ObjectChange c;
+    if (in.Next("to")) {
+        c.what = ObjectChange::What::move_to;
+        c.to = in.Point("the place's", 0, 255);
+    } else if (in.Next("by")) {
+        c.what = ObjectChange::What::move_by;
+        c.to = in.Point("the offset's", -255, 255);
+    } else {
+        const int column = in.Column();
+        throw Fault{column, in.AtEnd() ? "move needs \"to X Z\" or \"by DX DZ\""
+                                       : "move goes \"to X Z\" or \"by DX DZ\", not " + Quoted(in.Peek().text)};
+    }
+    in.End("move");
+    return c;
+}
+
+Selecting ReadSelect(LineReader& in) {
+    Selecting s;
+    const Word how = in.Take("what to select (record, box, owner, kind, all, none)");
+    if (how.text == "record" || how.text == "records") {
+        s.by = Selecting::By::records;
+        do {
+            if (s.records.size() >= kLevelRecordCount) {
+                throw Fault{in.Column(), "a selection names at most " + std::to_string(kLevelRecordCount) + " records"};
+            }
+            s.records.push_back(static_cast<std::uint16_t>(in.Int("record", 0, kLevelRecordCount - 1)));
+        } while (!in.AtEnd());
+    } else if (how.text == "box") {
+        s.by = Selecting::By::box;
+        s.from = in.Point("the first corner's", 0, 255);
+        s.to = in.Point("the second corner's", 0, 255);
+    } else if (how.text == "owner") {
+        s.by = Selecting::By::owner;
+        s.value = in.Int("owner", 0, 255);
+    } else if (how.text == "kind") {
+        s.by = Selecting::By::kind;
+        s.value = in.Int("kind", 0, 255);
+    } else if (how.text == "all") {
+        s.by = Selecting::By::all;
+    } else if (how.text == "none") {
+        s.by = Selecting::By::none;
+    } else {
+        throw Fault{how.column, "select takes record, box, owner, kind, all or none, not " + Quoted(how.text)};
+    }
+    in.End("select " + std::string(how.text));
+    return s;
+}
+
+Command ReadCommand(const Word& verb, LineReader& in) {
+    if (const std::optional<BrushTool> tool = ToolOfWord(verb.text)) {
+        return ReadBrush(*tool, verb, in);
+    }
+    if (verb.text == "set") {
+        for (const auto& [word, what] : {std::pair{"owner", ObjectChange::What::owner},
+                                         {"kind", ObjectChange::What::kind},
+                                         {"model", ObjectChange::What::model}}) {
+            if (in.Next(word)) {
+                ObjectChange c;
+                c.what = what;
+                c.value = what == ObjectChange::What::model ? in.Int("model", -128, 127) : in.Int(word, 0, 255);
+                in.End(std::string("set ") + word);
+                return c;
+            }
+        }
+        return ReadBrush(BrushTool::set, verb, in);
+    }
+    if (verb.text == "add") {
+        return ReadPlacement(verb, in);
+    }
+    if (verb.text == "delete") {
+        in.End("delete");
+        return ObjectChange{};
+    }
+    if (verb.text == "move") {
+        return ReadMove(in);
+    }
+    if (verb.text == "select") {
+        return ReadSelect(in);
+    }
+    if (verb.text == "symmetry") {
+        const Word word = in.Take(std::string("the symmetry (") + SymmetryWords() + ")");
+        const std::optional<Symmetry> symmetry = SymmetryOfWord(word.text);
+        if (!symmetry) {
+            throw Fault{word.column, "symmetry " + Quoted(word.text) + " is none of " + SymmetryWords()};
+        }
+        in.End("symmetry");
+        return SymmetryChoice{*symmetry};
+    }
+    throw Fault{verb.column, "unknown operation " + Quoted(verb.text) +
+                                 " (raise, lower, flatten, smooth, noise, set, add, delete, move, select, symmetry)"};
+}
+
+}  // namespace
+
+bool ReadScript(std::string_view text, std::vector<ScriptLine>& lines, ScriptFault& fault) {
+    lines.clear();
+    std::size_t dabs = 0;
+    std::size_t start = 0;
+    for (int number = 1; start < text.size(); ++number) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        LineReader in(line);
+        if (in.AtEnd()) {
+            continue;
+        }
+        const Word verb = in.Take("the operation");
+        try {
+            if (lines.size() >= kMostScriptCommands) {
+                throw Fault{verb.column, "a script holds at most " + std::to_string(kMostScriptCommands) + " commands"};
+            }
+            Command command = ReadCommand(verb, in);
+            if (const auto* brush = std::get_if<BrushStroke>(&command)) {
+                dabs += brush->dabs.size();
+                if (dabs > kMostScriptDabs) {
+                    throw Fault{verb.column, "a script holds at most " + std::to_string(kMostScriptDabs) + " dabs"};
+                }
+            }
+            lines.push_back({number, verb.column, std::move(command)});
+        } catch (const Fault& f) {
+            fault = {number, f.column, f.what};
+            lines.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RunScript(const std::vector<ScriptLine>& lines, Editor& editor, ScriptFault& fault) {
+    for (const ScriptLine& line : lines) {
+        std::string problem;
+        if (!editor.Run(line.command, problem)) {
+            fault = {line.line, line.column, problem};
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace brevane

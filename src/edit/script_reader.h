@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "edit/command.h"
+
+namespace brevane {
+
+class Editor;
+
+// One command of a script and where it stands (both counted from 1).
+struct ScriptLine {
+    int line = 0;
+    int column = 0;
+    Command command;
+};
+
+// What is wrong with a script, and where; the caller adds the file's name.
+struct ScriptFault {
+    int line = 0;
+    int column = 0;
+    std::string what;
+};
+
+// A script holds at most this many commands and this many dabs in all, so
+// that what it costs to read and to run stays in proportion to a sane edit,
+// whatever the text.
+constexpr std::size_t kMostScriptCommands = 100000;
+constexpr std::size_t kMostScriptDabs = 100000;
+
+// Reads a whole script: one command a line, words apart by spaces or tabs,
+// "#" to the end of the line a comment. False, with fault set at the first
+// thing wrong, unless every line reads.
+bool ReadScript(std::string_view text, std::vector<ScriptLine>& lines, ScriptFault& fault);
+
+// Runs the commands in turn; false, with fault at the command refused (a
+// placement with no room), at the first that cannot run.
+bool RunScript(const std::vector<ScriptLine>& lines, Editor& editor, ScriptFault& fault);
+
+}  // namespace brevane

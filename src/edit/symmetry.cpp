@@ -1,0 +1,24 @@
+#include "edit/symmetry.h"
+
+namespace brevane {
+
+std::vector<MapPoint> SymmetricCopies(MapPoint point, Symmetry symmetry, int highest) {
+    const MapPoint across{highest - point.x, point.z};
+    const MapPoint down{point.x, highest - point.z};
+    const MapPoint both{highest - point.x, highest - point.z};
+    switch (symmetry) {
+        case Symmetry::left_right:
+            return {point, across};
+        case Symmetry::top_bottom:
+            return {point, down};
+        case Symmetry::four:
+            return {point, across, down, both};
+        case Symmetry::half_turn:
+            return {point, both};
+        case Symmetry::none:
+            break;
+    }
+    return {point};
+}
+
+}  // namespace brevane

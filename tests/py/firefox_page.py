@@ -1,0 +1,72 @@
+"""The page cases of PageCase in headless Firefox: one browser and one server
+for the whole suite, the same checks, and what a person does to the page done
+there with real events. WebDriver BiDi cannot give a folder to the folder
+picker of Firefox, so every data set reaches the page through the data files'
+picker, file by file."""
+
+import os
+
+from browser import Server
+from firefox import Firefox
+from page import PageCase, files_below, placed_by_name
+
+_shared = {}
+
+
+def shared():
+    """The suite's one Firefox and server, started on first use."""
+    if not _shared:
+        _shared["server"] = Server()
+        try:
+            _shared["browser"] = Firefox()
+        except Exception:
+            _shared.pop("server").stop()
+            raise
+    return _shared["server"], _shared["browser"]
+
+
+def stop_shared():
+    """Ends them: from the test module's tearDownModule."""
+    if _shared:
+        try:
+            _shared.pop("browser").quit()
+        finally:
+            _shared.pop("server").stop()
+
+
+class FirefoxCase(PageCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server, cls.browser = shared()
+        cls.driver = None
+
+    @classmethod
+    def tearDownClass(cls):
+        pass
+
+    def open(self, query=""):
+        self.browser.call("goto", url=self.server.url + "index.html" + query)
+
+    def pick(self, folder):
+        """Picks every file below folder, one by one; gives the folder of the data
+        set they make, laid out by the placing rule (for a set whose files are
+        already where their names place them, the same set)."""
+        paths = files_below(folder)
+        shown = os.path.join(self.temp.name, "placed-" + os.path.basename(folder))
+        if not os.path.exists(shown):
+            placed_by_name(paths, shown)
+        self.pick_files(paths)
+        return shown
+
+    def pick_files(self, paths):
+        self.browser.call("upload", selector="#data-files", files=[os.path.abspath(path) for path in paths])
+
+    def press(self, *keys):
+        """Real key presses, named as KeyboardEvent.key names them ("Escape", "a")."""
+        self.browser.call("press", keys=list(keys))
+
+    def click(self, element_id):
+        self.browser.call("click", selector="#" + element_id)
+
+    def select(self, element_id, value):
+        self.browser.call("select", selector="#" + element_id, value=value)
