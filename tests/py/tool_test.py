@@ -98,11 +98,11 @@ class UsageCases:
         dataset.map_data_set(self.dir)
         dataset.write(self.dir, "a file", b"")
         os.makedirs(self.path("a folder.png"))
+        # The output as it was given; the folder made for it as the tool made it absolute.
         for target, named, why in [(self.path("a folder.png"), self.path("a folder.png"), "is a folder"),
-                                   (self.path("a file", "map.png"), self.path("a file"), "cannot be made")]:
+                                   (self.path("a file", "map.png"), self.shown(self.path("a file")), "cannot be made")]:
             with self.subTest(target=target):
-                self.assert_one_line_error(self.tool("render", "--data", self.dir, "-o", target), 2,
-                                           self.shown(named) + ":", why)
+                self.assert_one_line_error(self.tool("render", "--data", self.dir, "-o", target), 2, named + ":", why)
         self.assertTrue(os.path.isdir(self.path("a folder.png")), "the folder is left as it was")
         self.assertEqual(os.listdir(self.path("a folder.png")), [])
 
