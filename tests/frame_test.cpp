@@ -6,8 +6,8 @@
 
 #include "app/app.h"
 #include "data/palette.h"
+#include "display/rgb_picture.h"
 #include "render/frame.h"
-#include "render/rgb_picture.h"
 #include "test_util.h"
 #include "world/level.h"
 
@@ -209,8 +209,14 @@ TEST(FrameThreads, MapsDrawnAtOnceAreEachTheMapDrawnAlone) {
     }
     std::vector<std::unique_ptr<Level>> levels;
     std::vector<std::vector<std::uint8_t>> alone;
+    // Made as the gallery makes them: each takes the owner colours afresh.
+    const auto made = [](const std::vector<std::uint8_t>& image) {
+        auto level = std::make_unique<Level>("");
+        level->Parse(image.data(), image.size());
+        return level;
+    };
     for (const auto& image : images) {
-        levels.push_back(std::make_unique<Level>(image.data(), image.size()));
+        levels.push_back(made(image));
         RgbPicture picture(768, 768);
         DrawMap(levels.back()->landscape.get(), picture);
         alone.push_back(picture.Take());
@@ -227,8 +233,7 @@ TEST(FrameThreads, MapsDrawnAtOnceAreEachTheMapDrawnAlone) {
         });
     }
     for (const auto& image : images) {
-        const Level more(image.data(), image.size());
-        EXPECT_NE(more.landscape, nullptr);
+        EXPECT_NE(made(image)->landscape, nullptr);
     }
     for (std::thread& thread : threads) {
         thread.join();

@@ -2,9 +2,9 @@
 
 namespace brevane::tool {
 
-// The cores this process may run on: those of its CPU set where the system
-// keeps one (taskset, a container's share), else all the machine has; 1 in
-// a build without threads.
+// The cores this process may run on: those of its CPU set or affinity mask
+// (taskset, a container's share), else all the machine has; 1 in a build
+// without threads (tools/cores_posix.cpp, tools/cores_windows.cpp).
 unsigned AvailableCores();
 
 }  // namespace brevane::tool

@@ -1,9 +1,9 @@
 #include "frame_png.h"
 
+#include "display/rgb_picture.h"
 #include "display/video.h"
 #include "png_output.h"
 #include "render/frame.h"
-#include "render/rgb_picture.h"
 
 namespace brevane::tool {
 

@@ -10,13 +10,14 @@
 #include "commands.h"
 #include "cores.h"
 #include "data/data_file.h"
-#include "data/file_read.h"
 #include "data/fold_case.h"
 #include "data/level_file.h"
 #include "data/level_files.h"
+#include "data/load_verdict.h"
 #include "data/palette.h"
 #include "data/sprite_bank.h"
 #include "data_folder.h"
+#include "display/rgb_picture.h"
 #include "display/video.h"
 #include "doing.h"
 #include "gallery_folder.h"
@@ -26,7 +27,6 @@
 #include "palette_failure.h"
 #include "png_output.h"
 #include "render/frame.h"
-#include "render/rgb_picture.h"
 #include "world/level.h"
 #include "write/clean_up.h"
 #include "write/file_system.h"
@@ -40,19 +40,6 @@ namespace fs = std::filesystem;
 
 // More levels at once than this would only cost memory.
 constexpr unsigned kMostJobs = 256;
-
-// "missing", "unreadable: why" or "refused: why" for a level file as read;
-// empty for one the viewer takes. The words are check's.
-std::string LevelVerdict(const FileRead& read) {
-    if (read.status == FileRead::Status::missing) {
-        return "missing";
-    }
-    if (read.status == FileRead::Status::unreadable) {
-        return "unreadable: " + read.problem;
-    }
-    const std::string refusal = LevelProblem(read.bytes.size());
-    return refusal.empty() ? "" : "refused: " + refusal;
-}
 
 // NAME.png for levels/NAME.dat; a name the output has already (in any case,
 // for folders that ignore case) gets -2, -3, ... after it.
@@ -165,12 +152,13 @@ void AddGalleryCommand(CLI::App& app, int& status) {
         const std::vector<fs::path> files = LevelFiles();
         GalleryFolder out = OpenGalleryFolder(target, data, *output);
 
-        LoadGraphics();  // the palette; each Level takes its owner colours from it
+        // The palette; each Level takes its owner colours from it.
+        const LoadVerdict palette_read = LoadGraphics().palette;
         std::error_code error;
         GallerySet set;
         set.title = Utf8Text(fs::current_path(error).filename());
-        set.palette = Utf8Text(ResolveDataPath(kPalettePath).generic_u8string());
-        set.palette_failure = PaletteFailure();
+        set.palette = FoundName(palette_read.found);
+        set.palette_failure = PaletteFailure(palette_read);
         if (!set.palette_failure.empty()) {
             std::cerr << "brevane-tool: " << set.palette_failure << '\n';
         }
@@ -196,20 +184,21 @@ void AddGalleryCommand(CLI::App& app, int& status) {
             entry.shown = Utf8Text(file.generic_u8string());
             entry.viewer = file.lexically_normal() == viewer_level;
             // By the exact path the listing gave: no lookup by name again.
-            const FileRead read = ReadRegularFile(file);
+            const LevelFileRead read = ReadLevelFileAt(file);
             // No memory for its bytes says nothing of the file: the page would
             // call a good level unreadable. The gallery ends as it does for any
             // lack of memory.
-            if (read.status == FileRead::Status::unreadable && read.problem.rfind("no memory", 0) == 0) {
+            if (read.verdict.outcome == LoadVerdict::Outcome::unreadable &&
+                read.verdict.reason.rfind("no memory", 0) == 0) {
                 const Doing doing(entry.shown);
                 throw std::bad_alloc();
             }
-            entry.reason = LevelVerdict(read);
             Drawing drawing;
-            if (!entry.reason.empty()) {
+            auto level = std::make_unique<Level>(read);
+            if (!level->verdict.Loaded()) {
+                entry.reason = level->verdict.Text();
                 return drawing;
             }
-            auto level = std::make_unique<Level>(read.bytes.data(), read.bytes.size());
             if (level->landscape == nullptr) {
                 entry.reason = "refused: the level could not be built";
                 return drawing;

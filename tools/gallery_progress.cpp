@@ -2,28 +2,11 @@
 
 #include <iostream>
 
-#ifdef _WIN32
-#include <io.h>
-#include <stdio.h>
-#else
-#include <unistd.h>
-#endif
+#include "terminal.h"
 
 namespace brevane::tool {
 
-namespace {
-
-bool ErrorsGoToATerminal() {
-#ifdef _WIN32
-    return _isatty(_fileno(stderr)) != 0;
-#else
-    return isatty(STDERR_FILENO) != 0;
-#endif
-}
-
-}  // namespace
-
-GalleryProgress::GalleryProgress(std::size_t total) : total(total), terminal(ErrorsGoToATerminal()) {}
+GalleryProgress::GalleryProgress(std::size_t levels) : total(levels), terminal(ErrorsGoToATerminal()) {}
 
 std::string GalleryProgress::Line(std::size_t done, const std::string& name) const {
     return "brevane-tool: gallery: level " + std::to_string(done) + " of " + std::to_string(total) + ": " + name;

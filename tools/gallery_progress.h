@@ -12,7 +12,7 @@ namespace brevane::tool {
 // then one every few seconds at most, and one at the last.
 class GalleryProgress {
 public:
-    explicit GalleryProgress(std::size_t total);
+    explicit GalleryProgress(std::size_t levels);
     // The done-th level (from 1) is drawn.
     void Done(std::size_t done, const std::string& name);
     // Ends the terminal's line, so that what follows starts a line of its own.

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-// MinGW's win32 thread model has no std::thread: there, everything runs on
-// the calling thread.
-#if !defined(_WIN32) || defined(_GLIBCXX_HAS_GTHREADS)
+// libstdc++ without gthreads (MinGW's win32 thread model) has no std::thread:
+// there, everything runs on the calling thread.
+#if defined(_GLIBCXX_HAS_GTHREADS) || !defined(__GLIBCXX__)
 #define BREVANE_THREADS 1
 #include <condition_variable>
 #include <mutex>

@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "commands.h"
 #include "data_folder.h"
+#include "display/rgb_picture.h"
 #include "exchange/quoted.h"
 #include "force_option.h"
 #include "frame_png.h"
@@ -13,7 +14,6 @@
 #include "level_hint.h"
 #include "level_option.h"
 #include "path/path_finder.h"
-#include "render/rgb_picture.h"
 #include "world/level.h"
 #include "world/scale.h"
 
@@ -93,7 +93,7 @@ void AddPathCommand(CLI::App& app, int& status) {
         std::unique_ptr<Level> read;
         const Level& chosen = ChosenLevel(choice, read);
         if (chosen.landscape == nullptr) {
-            throw ToolError(LevelFailure(choice) + LevelHint(*level_file, *folder));
+            throw ToolError(LevelFailure(choice, chosen) + LevelHint(*level_file, *folder));
         }
         Unit walker(0);
         walker.location.x = static_cast<float>(start.x);

@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include "app/app.h"
+#include "display/rgb_picture.h"
 #include "display/video.h"
-#include "render/rgb_picture.h"
 #include "render/terrain_colour.h"
 #include "world/level.h"
 #include "world/scale.h"

@@ -1,16 +1,16 @@
 #include "world/object.h"
 
 #include "data/palette.h"
+#include "display/rgb_picture.h"
 #include "display/video.h"
-#include "render/rgb_picture.h"
 #include "world/scale.h"
 #include "world/truncate_to_int.h"
 
 namespace brevane {
 
-Unit::Unit(int model) { this->model = model; }
+Unit::Unit(int model_number) { model = model_number; }
 
-Building::Building(int model) { this->model = model; }
+Building::Building(int model_number) { model = model_number; }
 
 namespace {
 

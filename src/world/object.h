@@ -27,7 +27,7 @@ public:
 // Draws itself as a (scale + 1) x (scale + 1) square in its owner's colour.
 class Unit : public Object {
 public:
-    explicit Unit(int model);
+    explicit Unit(int model_number);
     void Draw() override;
     void DrawInto(RgbPicture& picture) override;
     void Update() override {}
@@ -36,7 +36,7 @@ public:
 // Shows nothing on the map.
 class Building : public Object {
 public:
-    explicit Building(int model);
+    explicit Building(int model_number);
     void Draw() override {}
     void DrawInto(RgbPicture&) override {}
     void Update() override {}

@@ -156,7 +156,6 @@ void WriteBatch::Commit() {
     }
     const SignalsWait waiting;
     for (Entry& entry : entries) {
-        std::string why;
         if (!ReplaceWith(entry.temporary, entry.target, why)) {
             throw ToolError(entry.shown + ": cannot be written: " + why);
         }

@@ -1,6 +1,7 @@
-#include "cores.h"
+// The cores this process may run on, on POSIX systems.
+#include <thread>
 
-#include "in_order.h"
+#include "cores.h"
 
 #ifdef __linux__
 #include <sched.h>
@@ -9,9 +10,6 @@
 namespace brevane::tool {
 
 unsigned AvailableCores() {
-    if (!kHasThreads) {
-        return 1;
-    }
 #ifdef __linux__
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -19,12 +17,8 @@ unsigned AvailableCores() {
         return static_cast<unsigned>(CPU_COUNT(&set));
     }
 #endif
-#ifdef BREVANE_THREADS
     const unsigned all = std::thread::hardware_concurrency();
     return all > 0 ? all : 1;
-#else
-    return 1;
-#endif
 }
 
 }  // namespace brevane::tool

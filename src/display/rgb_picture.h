@@ -16,7 +16,7 @@ namespace brevane {
 class RgbPicture {
 public:
     // Every pixel black. Throws std::bad_alloc.
-    RgbPicture(int width, int height);
+    RgbPicture(int columns, int rows);
 
     int Width() const { return width; }
     int Height() const { return height; }
