@@ -199,7 +199,7 @@ export class Editor {
     element("undo").disabled = position === 0;
     element("redo").disabled = position === steps;
     if (s.reference) this.compare();
-    Object.assign(window.brevane, { editSteps: steps, editPosition: position });
+    Object.assign(window.brevane, { editSteps: steps, editPosition: position, editSelected: e.selection().length });
     if (keep) this.keep();
     this.hover(this.lastHover);
   }
