@@ -75,9 +75,12 @@ export function showChecks(findings, onShow) {
   }
 }
 
-// names: every step kept; position: how many are applied; forgotten: older
-// steps no longer kept.
-export function showHistory(names, position, forgotten, onJump) {
+// The steps listed round the position: a long history would cost its length at every step.
+export const HISTORY_SHOWN = 150;
+
+// names: the steps from first + 1 on (first: the steps before them not
+// listed); position: how many are applied; forgotten: older steps no longer kept.
+export function showHistory(names, first, position, forgotten, onJump) {
   const list = element("history");
   list.replaceChildren();
   const entry = (text, at) => {
@@ -91,7 +94,8 @@ export function showHistory(names, position, forgotten, onJump) {
     list.append(item);
   };
   entry(forgotten > 0 ? "the level as of " + forgotten + " forgotten steps" : "the level as read", 0);
-  names.forEach((name, i) => entry(name, i + 1));
+  if (first > 0) list.append(make("li", "\u2026 " + first + " steps", "undone"));
+  names.forEach((name, i) => entry(name, first + i + 1));
 }
 
 export function showCompare(text, lines) {

@@ -10,6 +10,7 @@
 "use strict";
 
 const HIT = 3;  // an object's square reaches 3 pixels right and down of its coordinates times 3
+const WHEEL_STEP = 80;  // pixels of wheel travel to a zoom step: a mouse's notch is one, a touchpad's glide a few
 
 // The cells on the way from a to b, b included and a not: a fast drag that
 // skips cells still dabs each one.
@@ -35,6 +36,7 @@ export class Pointer {
   constructor(editor, holder) {
     this.editor = editor;
     this.gesture = null;
+    this.wheelTravel = 0;
     holder.addEventListener("mousedown", (event) => this.down(event), true);
     holder.addEventListener("wheel", (event) => this.wheel(event), { capture: true, passive: false });
     holder.addEventListener("mouseleave", () => this.editor.hover(null));
@@ -143,8 +145,13 @@ export class Pointer {
   wheel(event) {
     if (!this.editor.active) return;
     event.preventDefault();
-    if (event.deltaY === 0) return;
-    if (this.view.zoomAt(this.view.screenPoint(event), event.deltaY < 0 ? 1 : -1)) this.editor.viewChanged();
+    const travel = event.deltaMode === 1 ? 40 * event.deltaY : event.deltaY;  // lines or pixels
+    if (Math.sign(travel) !== Math.sign(this.wheelTravel)) this.wheelTravel = 0;
+    this.wheelTravel += travel;
+    const steps = Math.trunc(this.wheelTravel / WHEEL_STEP);
+    if (steps === 0) return;
+    this.wheelTravel -= steps * WHEEL_STEP;
+    if (this.view.zoomAt(this.view.screenPoint(event), -steps)) this.editor.viewChanged();
   }
 
   // Escape: a stroke is taken back whole, a box or a move is dropped. True when one was.
