@@ -196,11 +196,12 @@ export class Editor {
     showHistory(names, first, position, e.forgotten(), (at) => this.jump(at));
     showCounts(e.counts(), s.colours, (owner) => this.apply("select owner " + owner));
     showChecks(e.check(), (finding) => this.showFinding(finding));
-    this.overlay.show({ buildings: e.find("select kind 2"), colours: s.colours, selection: e.selection(), flash: null });
+    const selection = e.selection();
+    this.overlay.show({ buildings: e.find("select kind 2"), colours: s.colours, selection, flash: null });
     element("undo").disabled = position === 0;
     element("redo").disabled = position === steps;
     if (s.reference) this.compare();
-    Object.assign(window.brevane, { editSteps: steps, editPosition: position, editSelected: e.selection().length });
+    Object.assign(window.brevane, { editSteps: steps, editPosition: position, editSelected: selection.length });
     if (keep) this.keep();
     this.hover(this.lastHover);
   }

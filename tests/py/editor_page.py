@@ -83,6 +83,15 @@ def disc(cx, cz, radius):
             if dx * dx + dz * dz <= radius * radius and 0 <= cx + dx < 128 and 0 <= cz + dz < 128}
 
 
+def render_of(folder, data):
+    """brevane-tool render --level's picture of the level file data, with folder's palette."""
+    with tempfile.TemporaryDirectory(prefix="brevane-editor-level-") as temp:
+        path = os.path.join(temp, LEVEL_NAME)
+        with open(path, "wb") as out:
+            out.write(data)
+        return rendered(folder, path)
+
+
 class EditorCases:
     """What a person does in the editor, and the checks, in either browser."""
 
@@ -155,12 +164,7 @@ class EditorCases:
 
     def assert_map_is(self, folder, data):
         """The canvas is what brevane-tool render --level draws for the level file data with folder's palette."""
-        with tempfile.TemporaryDirectory(prefix="brevane-editor-level-") as temp:
-            path = os.path.join(temp, LEVEL_NAME)
-            with open(path, "wb") as out:
-                out.write(data)
-            expected = rendered(folder, path)
-        self.assertIsNone(dataset.first_difference(self.canvas(), expected))
+        self.assertIsNone(dataset.first_difference(self.canvas(), render_of(folder, data)))
 
     def assert_saved(self, folder, expected):
         """#save's level holds exactly expected, and the map shows it."""

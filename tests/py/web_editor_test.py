@@ -21,9 +21,9 @@ import png
 
 import dataset
 from browser import Browser, Server
-from editor_page import (CELL, FREE, LEVEL_NAME, PALETTE, EditorCases, disc, divide_rounded, editor_data_set,
-                         editor_level, fields, height, heights_changed, outside_heights, record)
-from page import PageCase, rendered, tool
+from editor_page import (FREE, LEVEL_NAME, PALETTE, EditorCases, disc, divide_rounded, editor_data_set,
+                         editor_level, fields, height, heights_changed, outside_heights, record, render_of)
+from page import PageCase, opaque_rgb, png_rgba, rendered, tool
 
 _shared = {}
 
@@ -85,10 +85,13 @@ class EditorCase(EditorCases, PageCase):
         self.assertIsNotNone(data, "downloads: %s, not %s alone; %s" % (found, name, self.browser.state()))
         return data
 
-    def open_set(self, level=None):
-        """A data set of the editor tests picked, its level in the editor; gives its folder and level."""
+    def open_set(self, level=None, others=None):
+        """A data set of the editor tests (with other level files, name ->
+        bytes) picked, its level in the editor; gives its folder and level."""
         folder = os.path.join(self.temp.name, "set")
         original = editor_data_set(folder, level)
+        for name, data in (others or {}).items():
+            dataset.write(folder, "levels/" + name, data)
         self.open()
         self.pick(folder)
         self.wait_for_frames()
@@ -179,7 +182,8 @@ class ToolsTest(EditorCase):
         self.brush("set", radius=1, height=1500)
         self.dab(70, 70)
         data = self.step(folder, states[-1], 6)
-        self.assertEqual(heights_changed(states[-1], data), {c: (height(states[-1], *c), 1500) for c in disc(70, 70, 1)})
+        self.assertEqual(heights_changed(states[-1], data),
+                         {c: (height(states[-1], *c), 1500) for c in disc(70, 70, 1)})
         states.append(data)
 
         # Ctrl reverses raise.
@@ -282,6 +286,12 @@ class ToolsTest(EditorCase):
         script = self.downloaded("levl2131-edit.txt")
         self.assertEqual(self.replay(original, script), self.saved_level())
         self.assertEqual(self.replay(original, script), states[-1])
+
+        # The map as PNG: the canvas's own pixels, named after the level.
+        self.click("png")
+        saved = png.Reader(bytes=self.downloaded("levl2131.png"))
+        self.assertIsNone(dataset.first_difference(opaque_rgb(png_rgba(saved), "the PNG"),
+                                                   render_of(folder, states[-1])))
 
     def test_a_dab_to_the_redrawn_map(self):
         self.dab_timing()
@@ -415,7 +425,8 @@ class SavingTest(EditorCase):
             self.assert_saved(folder, self.raised(original, 40, 52))
             self.assertEqual(self.text("edit-state"), "Downloaded " + LEVEL_NAME + ".")
         finally:
-            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": hidden["identifier"]})
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                        {"identifier": hidden["identifier"]})
 
     def test_a_reload_offers_the_edits_back(self):
         self.reload_offers_the_edits_back(self.driver.refresh)
@@ -567,7 +578,8 @@ class PanelsTest(EditorCase):
                          "(record 1)." % height(original, 50, 30))
 
     def test_compare_marks_what_level_diff_marks(self):
-        folder, original = self.open_set()
+        other = set_height(editor_level().file(), 3, 4, 5)
+        folder, original = self.open_set(others={"levl2132.dat": other})
         self.brush("raise", radius=1, strength=40, falloff="constant")
         self.dab(40, 52)
         self.click("tool-select")
@@ -610,6 +622,17 @@ class PanelsTest(EditorCase):
             if a == 255 and (r, g, b) in colours:
                 found[(i % 768, i // 768)] = (r, g, b)
         self.assertEqual(found, expected)
+
+        # Another level of the set, as level diff compares them.
+        self.select("compare", "levels/levl2132.dat")
+        self.browser.wait_for(lambda s: self.text("compare-state").startswith("Against levels/levl2132.dat"),
+                              "the other comparison")
+        with tempfile.TemporaryDirectory(prefix="brevane-editor-diff-") as temp:
+            a, b = os.path.join(temp, "a.dat"), os.path.join(temp, "b.dat")
+            for path, data in [(a, other), (b, edited)]:
+                with open(path, "wb") as out:
+                    out.write(data)
+            self.assertEqual(self.items("compare-lines"), tool("level", "diff", a, b).stdout.splitlines())
 
 
 if __name__ == "__main__":
