@@ -4,10 +4,17 @@ JOBS ?= $(shell nproc)
 SAMPLE := $(BUILD)/sample
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FUZZ_SECONDS ?= 30
+# WERROR=ON: every warning is an error (CI). UNITY=ON: the Linux, sanitizer
+# and Windows builds compile each target as a few unity files, in a third of
+# the time (CI); the fuzz and page builds still compile file by file, so that
+# every file of the engine and the exchange stays complete on its own.
+WERROR ?= OFF
+UNITY ?= OFF
+BUILD_FLAGS := -DBREVANE_WERROR=$(WERROR)
 PYTHON := /usr/bin/python3
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run test bench bench-tools sanitize fuzz fuzz-smoke docs package clean web web-test windows test-windows test-sdl12
+.PHONY: all deps build run test bench bench-tools sanitize fuzz fuzz-smoke docs package clean web web-test windows test-windows test-sdl12 style
 
 all: build
 
@@ -15,7 +22,7 @@ deps:
 	@sh scripts/deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(BUILD_FLAGS) -DCMAKE_UNITY_BUILD=$(UNITY) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The sample data set is made once; the viewer reads it from its working folder.
@@ -45,18 +52,23 @@ bench-tools: build
 	@sh scripts/bench-deps.sh
 	@$(PYTHON) bench/tool_timings.py $(BUILD)
 
-# The unit and tool tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The unit and tool tests again with AddressSanitizer and UndefinedBehaviorSanitizer,
+# built with clang (the Linux build is g++'s).
 sanitize: deps
-	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBREVANE_SANITIZE=ON >/dev/null
+	@# A folder an earlier g++ build left is made afresh: a changed compiler empties the cache, options and all.
+	@if [ -f build-asan/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++' build-asan/CMakeCache.txt; then \
+	    rm -rf build-asan; fi
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBREVANE_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++ \
+	    $(BUILD_FLAGS) -DCMAKE_UNITY_BUILD=$(UNITY) >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ctest --output-on-failure -j $(JOBS) -L "unit|tool"
 
 fuzz: deps
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANE_FUZZ=ON \
-	    -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	    -DCMAKE_CXX_COMPILER=clang++ $(BUILD_FLAGS) >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 
-# A short run of every fuzz target from its seed corpus.
+# A short run of every fuzz target from its seed corpus, as many side by side as there are cores.
 fuzz-smoke: fuzz
 	@sh scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
@@ -78,7 +90,7 @@ WEB_BUILD ?= build-web
 web: build $(SAMPLE)/levels/levl2131.dat
 	@sh scripts/web-deps.sh $(WEB_BUILD)
 	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBREVANE_NATIVE_BUILD=$(abspath $(BUILD)) \
-	    -DBREVANE_DEMO_DATA=$(abspath $(SAMPLE)) >/dev/null
+	    -DBREVANE_DEMO_DATA=$(abspath $(SAMPLE)) $(BUILD_FLAGS) >/dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
 
 web-test: web
@@ -92,7 +104,7 @@ windows: deps
 	@sh scripts/windows-deps.sh $(WINDOWS_BUILD)/deps
 	@cmake -S . -B $(WINDOWS_BUILD) --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake \
 	    -DBREVANE_WINDOWS_DEPS=$(abspath $(WINDOWS_BUILD)/deps) -DBREVANE_TESTS=OFF -DBREVANE_BENCH=OFF \
-	    -DCMAKE_BUILD_TYPE=Release >/dev/null
+	    -DCMAKE_BUILD_TYPE=Release $(BUILD_FLAGS) -DCMAKE_UNITY_BUILD=$(UNITY) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target all windows-zip
 
 # The window suite, the tool and the zip under Wine under Xvfb; the Linux
@@ -108,6 +120,11 @@ test-sdl12: build
 	@lib=$$(sh scripts/classic-sdl.sh $(SDL12_BUILD)) && cd tests/py && \
 	    BREVANE_BUILD=$(abspath $(BUILD)) BREVANE_CLASSIC_SDL=$$lib LD_LIBRARY_PATH=$$lib \
 	    $(PYTHON) -m unittest classic_sdl_test window_test
+
+# The house style (clang-format) and the include rules of HACKING.md.
+style: deps
+	@sh scripts/check-format.sh
+	@$(PYTHON) scripts/check-includes.py
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD) $(WINDOWS_BUILD) $(SDL12_BUILD) dist

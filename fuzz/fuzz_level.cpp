@@ -14,6 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((size >= kLevelMinimumBytes) != (loaded.landscape != nullptr)) {
         __builtin_trap();  // a whole level must load, and nothing shorter may
     }
+    if (loaded.verdict.Loaded() != (loaded.landscape != nullptr)) {
+        __builtin_trap();  // the verdict is that of the read the landscape came from
+    }
     DrawMap(loaded.landscape.get());
     return 0;
 }

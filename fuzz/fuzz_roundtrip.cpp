@@ -91,12 +91,11 @@ void RoundTripBank(Source& source) {
     }
     std::vector<SpritePicture> packed;
     for (std::uint32_t i = 0; i < bank.count; ++i) {
-        SpritePicture decoded;
-        std::size_t read = 0;
-        std::string problem;
-        if (!SpritePictureOf(bank, i, decoded, read, problem)) {
+        const SpritePictureRead read = SpritePictureOf(bank, i);
+        if (!read.problem.empty()) {
             __builtin_trap();  // a written bank is never damaged
         }
+        const SpritePicture& decoded = read.picture;
         if (decoded.width == 0 || decoded.height == 0) {
             // No pixels: sprites writes no file, and pack-sprites makes the
             // missing number an empty sprite.

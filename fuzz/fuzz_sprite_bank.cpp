@@ -18,7 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     screen = surface;
     palette = &colours;
     SpriteBank bank;
-    if (!LoadSpriteBank(fuzz::WriteInput(data, size).c_str(), &bank)) {
+    const std::string& path = fuzz::WriteInput(data, size);
+    const bool loaded = LoadSpriteBank(path.c_str(), &bank);
+    if (ReadSpriteBank(path).verdict.Loaded() != loaded) {
+        __builtin_trap();  // the loader goes by its inner reader's verdict
+    }
+    if (!loaded) {
         if (bank.image != nullptr || bank.count != 0) {
             __builtin_trap();  // a refused file leaves the bank empty
         }

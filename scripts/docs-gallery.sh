@@ -4,14 +4,7 @@
 set -eu
 build=$1
 
-if ! command -v chromium >/dev/null 2>&1; then
-    echo "docs: installing chromium"
-    as_root=""
-    [ "$(id -u)" -eq 0 ] || as_root="sudo"
-    export DEBIAN_FRONTEND=noninteractive
-    $as_root apt-get -o DPkg::Lock::Timeout=900 update -q
-    $as_root apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends chromium
-fi
+sh "$(dirname "$0")/apt-install.sh" docs chromium
 
 set_dir="$build/gallery-set"
 page_dir="$build/gallery"

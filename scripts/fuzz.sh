@@ -1,7 +1,9 @@
 #!/bin/sh
 # Runs every fuzz target for a while from seed corpora made by fuzz_seeds.
 # Usage: fuzz.sh BUILD_FOLDER SECONDS [RUNS]
-# With RUNS, each target instead runs that many inputs in all (over several jobs).
+# Each target runs SECONDS on a core of its own, as many side by side as
+# there are cores. With RUNS, each target instead runs that many inputs in all
+# (over several jobs on every core), one target after another.
 # A target that is missing, crashes, or leaves a finding fails the run, and so
 # does one that allocates more than a few data files' worth at once
 # (-malloc_limit_mb) or grows past -rss_limit_mb: a size some header merely
@@ -19,9 +21,10 @@ if ! "$build/fuzz_seeds" "$corpus"; then
     exit 1
 fi
 
-passed=0
-failed=0
-for target in $targets; do
+# Runs one target and writes its verdict line to its work folder: "passed" or
+# "failed", then what is said of it.
+fuzz_one() {
+    target=$1
     case $target in
         level) max_len=200000 ;;
         objects_csv|strings_text) max_len=65536 ;;
@@ -32,11 +35,10 @@ for target in $targets; do
     rm -rf "$work"
     mkdir -p "$work"
     if [ ! -x "$fuzzer" ]; then
-        echo "fuzz_$target: FAILED: $fuzzer is not there" >&2
-        failed=$((failed + 1))
-        continue
+        echo "failed fuzz_$target: FAILED: $fuzzer is not there" >"$work/result"
+        return
     fi
-    echo "fuzz_$target: from $(ls "$corpus/$target" | wc -l) seeds"
+    seeds=$(ls "$corpus/$target" | wc -l)
     if [ -n "$runs" ]; then
         jobs=$(nproc)
         per_job=$(( (runs + jobs - 1) / jobs ))
@@ -44,22 +46,48 @@ for target in $targets; do
             -artifact_prefix="./" -print_final_stats=1 "../corpus/$target" >/dev/null 2>&1)
         status=$?
         inputs=$(cat "$work"/fuzz-*.log 2>/dev/null | awk '/stat::number_of_executed_units/ {n += $2} END {print n + 0}')
-        grep -hE 'ERROR|SUMMARY' "$work"/fuzz-*.log 2>/dev/null
+        grep -hE 'ERROR|SUMMARY' "$work"/fuzz-*.log >"$work/errors" 2>/dev/null
     else
         "$fuzzer" $limits -max_len=$max_len -max_total_time="$seconds" -print_final_stats=1 \
             -artifact_prefix="$work/" "$corpus/$target" >"$work/log" 2>&1
         status=$?
         inputs=$(awk '/stat::number_of_executed_units/ {print $2}' "$work/log")
-        grep -E 'ERROR|SUMMARY' "$work/log"
+        grep -E 'ERROR|SUMMARY' "$work/log" >"$work/errors"
     fi
     findings=$(ls "$work" | grep -cE '^(crash|leak|timeout|oom|slow-unit)-')
     if [ "$status" -ne 0 ] || [ "$findings" -ne 0 ] || [ -z "$inputs" ] || [ "$inputs" -eq 0 ]; then
-        echo "fuzz_$target: FAILED: status $status, ${inputs:-no} inputs, $findings findings (see $work)" >&2
-        failed=$((failed + 1))
+        echo "failed fuzz_$target: FAILED: from $seeds seeds, status $status, ${inputs:-no} inputs, $findings findings (see $work)" >"$work/result"
     else
-        echo "fuzz_$target: $inputs inputs, no findings"
-        passed=$((passed + 1))
+        echo "passed fuzz_$target: from $seeds seeds, $inputs inputs, no findings" >"$work/result"
     fi
+}
+
+if [ -n "$runs" ]; then
+    side_by_side=1
+else
+    side_by_side=$(nproc)
+fi
+running=0
+for target in $targets; do
+    fuzz_one "$target" &
+    running=$((running + 1))
+    if [ "$running" -ge "$side_by_side" ]; then
+        wait
+        running=0
+    fi
+done
+wait
+
+passed=0
+failed=0
+for target in $targets; do
+    work="$build/work-$target"
+    cat "$work/errors" 2>/dev/null
+    result=$(cat "$work/result" 2>/dev/null || echo "failed fuzz_$target: FAILED: no result")
+    case $result in
+        passed*) passed=$((passed + 1)); echo "${result#passed }" ;;
+        *) failed=$((failed + 1)); echo "${result#failed }" >&2 ;;
+    esac
 done
 echo "fuzz: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

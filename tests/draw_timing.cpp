@@ -1,8 +1,9 @@
 // brevane-draw-timing LEVEL [PALETTE]: how long this machine's native build
 // takes to draw the map of a level file as the viewer shows it (its bytes
-// parsed into a Level, then DrawMap into a 768 x 768 surface): the median of
-// 31 rounds in milliseconds, on one line. The page's editor test sets the
-// time from a dab's mouse event to the redrawn map against it, in the same run.
+// parsed into a Level, then DrawMap into a 768 x 768 surface, as the page's
+// editor draws it after each dab): the median of 31 rounds in milliseconds,
+// on one line. The page's editor test sets the time from a dab's mouse event
+// to the redrawn map against it, in the same run.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
     std::vector<double> times;
     for (int round = 0; round < 31; ++round) {
         const auto start = std::chrono::steady_clock::now();
-        const brevane::Level shown(level.bytes.data(), level.bytes.size());
+        brevane::Level shown("");  // the empty path names no file: the level comes from the bytes alone
+        shown.Parse(level.bytes.data(), level.bytes.size());
         brevane::DrawMap(shown.landscape.get());
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }

@@ -47,7 +47,7 @@ public:
 // Adds one more object to its landscape the first time it updates.
 class Spawner : public Object {
 public:
-    Spawner(Landscape& land, Object& child) : land(land), child(child) {}
+    Spawner(Landscape& ground, Object& spawned_child) : land(ground), child(spawned_child) {}
     void Update() override {
         if (!spawned) {
             land.AddObject(&child);

@@ -73,6 +73,20 @@ TEST_F(LanguageTest, ALastStringWithoutItsZeroStillEndsInsideTheBuffer) {
     EXPECT_EQ(last[2], 0);  // our own terminator behind the image
 }
 
+TEST_F(LanguageTest, AnOddLengthFileWithoutItsLastZeroUnitStillEndsInsideTheBuffer) {
+    // 0041 0000 0042, then a last odd byte 43: string 1 has no zero unit in
+    // the file, and the odd byte sits in a unit of its own. A caller walks a
+    // string to its zero unit, as the fuzz target does: the image's own zero
+    // unit must lie behind that unit too, inside the buffer.
+    Load({0x41, 0, 0, 0, 0x42, 0, 0x43});
+    ASSERT_EQ(Starts(), (std::vector<std::int32_t>{0, 4}));
+    std::vector<std::uint16_t> walked;
+    for (const std::uint16_t* unit = GetString(1); *unit != 0 && walked.size() < 8; ++unit) {
+        walked.push_back(*unit);
+    }
+    EXPECT_EQ(walked, (std::vector<std::uint16_t>{0x42, 0x43}));
+}
+
 TEST_F(LanguageTest, AFullTableStopsTheIndexAndKeepsTheImage) {
     Load(Bytes(2 * 6000, 0));  // 6000 empty strings
     EXPECT_EQ(stringCount, 5000);

@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {0xFFFFFFD0u, 0xFFFFFFD1u, 0xFFFFFFE0u, 0xFFFFFFE1u, 0xFFFFFFF0u, 5},
                  {{}, {}, {kEscapeDown}},
                  2}),
-    [](const testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LoopCase>& test_info) { return std::string(test_info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Input, MainLoopTest,
                          testing::Values(
@@ -177,7 +177,9 @@ INSTANTIATE_TEST_SUITE_P(Input, MainLoopTest,
                                        {Key(SDL_KEYDOWN, SDLK_a), Key(SDL_KEYDOWN, SDLK_SPACE)},
                                        {Plain(SDL_QUIT)}},
                                       0}),
-                         [](const testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<LoopCase>& test_info) {
+                             return std::string(test_info.param.name);
+                         });
 
 }  // namespace
 }  // namespace brevane

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SearchCase{"StartInTheWater", {"#.."}, 0, 0, 4, 0, 2, 0.0},
                     SearchCase{"GoalOffTheGrid", {"...", "..."}, 0, 0, 6, 0, 2, 0.0},
                     SearchCase{"StartOffTheGrid", {"...", "..."}, -1, 0, 2, 0, 2, 0.0}),
-    [](const testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SearchCase>& test_info) { return std::string(test_info.param.name); });
 
 TEST(PathFinder, TheStartNodeTakesXAndZTruncated) {
     Map map(std::vector<std::string>(12, std::string(12, '.')));

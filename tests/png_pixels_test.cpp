@@ -35,7 +35,7 @@ long ChunkLength(const Bytes& file, const std::string& name) {
 
 // width x height pixels of channels bytes, pixel i of colour colour_of(i).
 template <class ColourOf>
-Bytes Pixels(int width, int height, int channels, ColourOf colour_of) {
+Bytes MadePixels(int width, int height, int channels, ColourOf colour_of) {
     Bytes pixels;
     for (int i = 0; i < width * height; ++i) {
         const std::uint32_t c = colour_of(i);
@@ -83,7 +83,7 @@ TEST(EncodePixelsPng, PaletteWhereTheColoursFitAndTheSamePixelsBack) {
         const int width = 40;
         const int height = 30;
         const int colours = c.colours;
-        const Bytes pixels = Pixels(width, height, c.channels, [colours](int i) {
+        const Bytes pixels = MadePixels(width, height, c.channels, [colours](int i) {
             const std::uint32_t n = static_cast<std::uint32_t>(i % colours);
             const std::uint32_t alpha = n + 1 == static_cast<std::uint32_t>(colours) && colours == 5 ? 0 : 255;
             return n * 7 | (n * 13 & 0xFF) << 8 | (n >> 8) << 16 | alpha << 24;

@@ -11,7 +11,7 @@ std::string failed;
 bool recorded = false;
 }  // namespace
 
-Doing::Doing(std::string what) : what(std::move(what)), exceptions(std::uncaught_exceptions()) {
+Doing::Doing(std::string task) : what(std::move(task)), exceptions(std::uncaught_exceptions()) {
     recorded = false;
     failed.clear();
 }

@@ -27,19 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "missing", "unreadable: why" or "refused: why" for a level file as read;
-// empty for one the viewer takes. The words are check's.
-std::string LevelVerdict(const FileRead& read) {
-    if (read.status == FileRead::Status::missing) {
-        return "missing";
-    }
-    if (read.status == FileRead::Status::unreadable) {
-        return "unreadable: " + read.problem;
-    }
-    const std::string refusal = LevelProblem(read.bytes.size());
-    return refusal.empty() ? "" : "refused: " + refusal;
-}
-
 // NAME.png for levels/NAME.dat; a name the output has already (in any case,
 // for folders that ignore case) gets -2, -3, ... after it.
 std::string PictureName(const fs::path& file, std::set<std::string>& taken) {
@@ -113,8 +100,8 @@ void AddGalleryCommand(CLI::App& app, int& status) {
         const std::vector<fs::path> files = LevelFiles();
         GalleryFolder out = OpenGalleryFolder(target, data, *output);
 
-        LoadGraphics();  // the palette; each Level takes its owner colours from it
-        const std::string palette_failure = PaletteFailure();
+        // The palette; each Level takes its owner colours from it.
+        const std::string palette_failure = PaletteFailure(LoadGraphics().palette);
         if (!palette_failure.empty()) {
             std::cerr << "brevane-tool: " << palette_failure << '\n';
         }
@@ -135,16 +122,13 @@ void AddGalleryCommand(CLI::App& app, int& status) {
             entry.shown = Utf8Text(file.generic_u8string());
             ShowProgress(entries.size() + 1, files.size(), entry.shown);
             // By the exact path the listing gave: no lookup by name again.
-            const FileRead read = ReadRegularFile(file);
-            entry.reason = LevelVerdict(read);
-            std::unique_ptr<Level> level;
-            if (entry.reason.empty()) {
-                level = std::make_unique<Level>(read.bytes.data(), read.bytes.size());
-            }
-            if (level != nullptr && level->landscape != nullptr) {
+            const Level level(ReadLevelFileAt(file));
+            if (!level.verdict.Loaded()) {
+                entry.reason = level.verdict.Text();
+            } else if (level.landscape != nullptr) {
                 const std::string picture = PictureName(file, taken);
-                entry.facts = CountLevel(*level->landscape);
-                DrawMap(level->landscape.get());
+                entry.facts = CountLevel(*level.landscape);
+                DrawMap(level.landscape.get());
                 const std::vector<std::uint8_t> rgb = SurfaceToRgb(screen);
                 const std::vector<std::uint8_t> big = PngBytes(target / picture, screen->w, screen->h, 3, rgb);
                 const std::vector<std::uint8_t> small =

@@ -13,20 +13,10 @@ std::string GamePathShown(const char* game_path) {
     return name;
 }
 
-std::string ShownName(const DataFile& file) { return file.found.generic_string(); }
-
-DataFile ReadKnownFile(const std::string& path, FileKind kind) {
-    DataFile file = ReadDataFile(path);
-    const std::string problem = LoadProblem(file, kind);
-    if (!problem.empty()) {
-        throw ToolError(ShownName(file) + ": " + problem);
+void Require(const LoadVerdict& verdict, const std::string& shown, const std::string& hint) {
+    if (!verdict.Loaded()) {
+        throw ToolError(verdict.Line(shown) + hint);
     }
-    return file;
-}
-
-void RefuseFile(const std::string& path, FileKind kind) {
-    const DataFile file = ReadKnownFile(path, kind);
-    throw ToolError(ShownName(file) + ": cannot be loaded");  // it changed since the loader read it
 }
 
 std::vector<std::uint8_t> ReadInputFile(const std::filesystem::path& path) {

@@ -5,23 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "data/load_problem.h"
+#include "data/load_verdict.h"
 
 namespace brevane::tool {
 
 // A loader's path constant as the tool shows it and takes it: "data/pal0-c.dat".
 std::string GamePathShown(const char* game_path);
 
-// The name of file as it was found on disk ('/' between the parts): the
-// spelling that was read, not the one that was asked for.
-std::string ShownName(const DataFile& file);
-
-// Reads a data file of this kind (found as the loaders find it), or throws
-// ToolError "NAME: why" when its loader would not take it.
-DataFile ReadKnownFile(const std::string& path, FileKind kind);
-
-// Throws ToolError "NAME: why" for a file that its loader refused.
-[[noreturn]] void RefuseFile(const std::string& path, FileKind kind);
+// Throws ToolError with the verdict's line ("NAME: refused: why", the name as
+// shown or as found on disk, then hint) unless the file loaded.
+void Require(const LoadVerdict& verdict, const std::string& shown = "", const std::string& hint = "");
 
 // Reads any input file whole (a PNG, a text), or throws ToolError "PATH: why".
 std::vector<std::uint8_t> ReadInputFile(const std::filesystem::path& path);

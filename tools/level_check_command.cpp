@@ -24,10 +24,10 @@ void AddLevelCheck(CLI::App& level, int& status) {
         "Examples:\n"
         "  brevane-tool level check my-set/levels/levl2131.dat");
     command->callback([path, &status] {
-        const LevelDocument level = ReadLevelDocument(*path);
+        const LevelDocument document = ReadLevelDocument(*path);
         std::vector<Finding> findings;
         try {
-            findings = CheckLevel(level);
+            findings = CheckLevel(document);
         } catch (const std::bad_alloc&) {
             throw ToolError(*path + ": no memory to check it");
         }

@@ -18,7 +18,7 @@ namespace brevane::tool {
 
 namespace {
 
-std::unique_ptr<LevelImage> ReadLevel(const DataFile& file) {
+std::unique_ptr<LevelImage> ReadLevel(const LevelFileRead& file) {
     auto level = std::make_unique<LevelImage>();
     ReadLevelImage(file.bytes.data(), file.bytes.size(), *level);
     return level;
@@ -46,7 +46,8 @@ void AddExport(CLI::App& parent, int& status) {
         "Examples:\n"
         "  brevane-tool level export my-set/levels/levl2131.dat -o my-level");
     command->callback([path, output, force, &status] {
-        const DataFile file = ReadKnownFile(*path, FileKind::level);
+        const LevelFileRead file = ReadLevelFile(*path);
+        Require(file.verdict);
         const std::unique_ptr<LevelImage> level = ReadLevel(file);
         const std::filesystem::path folder = Utf8Path(*output);
         const std::vector<std::uint8_t> heights = HeightsPng(*level);
@@ -59,7 +60,7 @@ void AddExport(CLI::App& parent, int& status) {
         pair.Add(folder / kObjectsCsv, objects.data(), objects.size(), {OutputKind::objects_csv, *force});
         pair.Commit();
         std::cout << "wrote " << Utf8Text(folder / kHeightsPng) << " and " << Utf8Text(folder / kObjectsCsv) << " from "
-                  << ShownName(file) << '\n';
+                  << FoundName(file.verdict.found) << '\n';
         status = 0;
     });
 }
@@ -89,7 +90,8 @@ void AddImport(CLI::App& parent, int& status) {
         "Examples:\n"
         "  brevane-tool level import my-level --base my-set/levels/levl2131.dat -o my-set/levels/levl2131.dat");
     command->callback([folder, base, output, force, &status] {
-        const DataFile base_file = ReadKnownFile(*base, FileKind::level);
+        const LevelFileRead base_file = ReadLevelFile(*base);
+        Require(base_file.verdict);
         const std::unique_ptr<LevelImage> level = ReadLevel(base_file);
         const std::filesystem::path heights_path = Utf8Path(*folder) / kHeightsPng;
         const std::filesystem::path objects_path = Utf8Path(*folder) / kObjectsCsv;

@@ -22,13 +22,15 @@ namespace {
 // The palette units are drawn in. Without the default palette, units are
 // black, as the viewer draws them; a palette the user named must load.
 void LoadUnitColours(const std::string& path, bool named) {
+    const PaletteRead read = ReadPalette(path);
+    if (named) {
+        Require(read.verdict);
+    }
     if (palette == nullptr) {
         palette = new Palette{};
     }
-    if (!LoadPalette(path.c_str(), palette) && named) {
-        const DataFile file = ReadDataFile(path);
-        const std::string problem = LoadProblem(file, FileKind::palette);
-        throw ToolError(ShownName(file) + ": " + (problem.empty() ? "cannot be loaded" : problem));
+    if (read.verdict.Loaded()) {
+        *palette = read.colours;
     }
 }
 

@@ -2,22 +2,25 @@
 
 #include <new>
 
+#include "data/level_file.h"
 #include "known_file.h"
 #include "tool_error.h"
 
 namespace brevane::tool {
 
 LevelDocument ReadLevelDocument(const std::string& path) {
-    const DataFile file = ReadKnownFile(path, FileKind::level);
+    const LevelFileRead file = ReadLevelFile(path);
+    Require(file.verdict);
+    const std::string name = FoundName(file.verdict.found);
     try {
         std::string problem;
         LevelDocument document = LevelDocument::FromBytes(file.bytes.data(), file.bytes.size(), problem);
         if (!problem.empty()) {
-            throw ToolError(ShownName(file) + ": " + problem);
+            throw ToolError(name + ": " + problem);
         }
         return document;
     } catch (const std::bad_alloc&) {
-        throw ToolError(ShownName(file) + ": no memory to edit it");
+        throw ToolError(name + ": no memory to edit it");
     }
 }
 

@@ -31,13 +31,6 @@ const Level& ChosenLevel(const LevelChoice& choice, std::unique_ptr<Level>& own)
     return *own;
 }
 
-std::string LevelFailure(const LevelChoice& choice) {
-    const DataFile file = ReadDataFile(choice.path);
-    std::string problem = LoadProblem(file, FileKind::level);
-    if (problem.empty()) {
-        problem = "changed while it was read";  // it loads now, but did not a moment ago
-    }
-    return (choice.shown.empty() ? file.found.generic_string() : choice.shown) + ": " + problem;
-}
+std::string LevelFailure(const LevelChoice& choice, const Level& chosen) { return chosen.verdict.Line(choice.shown); }
 
 }  // namespace brevane::tool

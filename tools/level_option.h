@@ -27,11 +27,12 @@ LevelChoice ChooseLevel(const std::string& file);
 
 // After LoadData (the owner colours come from its palette): the chosen level.
 // That is the one LoadData read when no --level was given; otherwise the file
-// is read into own. Its landscape is null when the file did not load. The
-// viewer's global level is left as LoadData made it.
+// is read into own. Its landscape is null when the file did not load, and its
+// verdict says why. The viewer's global level is left as LoadData made it.
 const Level& ChosenLevel(const LevelChoice& choice, std::unique_ptr<Level>& own);
 
-// "NAME: why" for a level that did not load: missing, unreadable or refused.
-std::string LevelFailure(const LevelChoice& choice);
+// "NAME: why" for the chosen level that did not load, from the verdict of its
+// one read: NAME as the user gave it, or as found on disk.
+std::string LevelFailure(const LevelChoice& choice, const Level& chosen);
 
 }  // namespace brevane::tool

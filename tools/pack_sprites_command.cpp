@@ -1,31 +1,16 @@
 // brevane-tool pack-sprites DIR [--palette FILE] [--nearest] -o BANK
 #include <iostream>
-#include <map>
 
 #include "commands.h"
-#include "data/file_read.h"
 #include "data/palette.h"
-#include "data/sprite_bank.h"
 #include "data_folder.h"
-#include "doing.h"
-#include "exchange/format_error.h"
-#include "exchange/sprite_picture.h"
 #include "force_option.h"
 #include "known_file.h"
+#include "sprite_folder.h"
 #include "sprite_numbers.h"
-#include "write/file_system.h"
 #include "write/write_file.h"
 
 namespace brevane::tool {
-
-namespace {
-
-std::string TooLarge(const std::filesystem::path& path) {
-    return Utf8Text(path) + ": the bank would grow past the " + std::to_string(kDataFileMostBytes) +
-           " bytes a data file may hold";
-}
-
-}  // namespace
 
 void AddPackSpritesCommand(CLI::App& app, int& status) {
     auto* command = app.add_subcommand("pack-sprites",
@@ -54,95 +39,22 @@ void AddPackSpritesCommand(CLI::App& app, int& status) {
         "Examples:\n"
         "  brevane-tool pack-sprites sprites --palette my-set/data/pal0-c.dat -o my-set/data/hspr0-0.dat");
     command->callback([folder, palette_path, palette_option, output, nearest, force, &status] {
-        Palette colours{};
-        if (!LoadPalette(palette_path->c_str(), &colours)) {
-            const DataFile file = ReadDataFile(*palette_path);
-            const std::string problem = LoadProblem(file, FileKind::palette);
-            throw ToolError(
-                ShownName(file) + ": " + (problem.empty() ? "cannot be loaded" : problem) +
-                (palette_option->count() == 0 ? " (the default palette; name one with --palette FILE)" : ""));
-        }
-        std::map<long, std::filesystem::path> files;
-        std::error_code error;
-        std::filesystem::directory_iterator entries(Utf8Path(*folder), error);
-        if (error) {
-            throw ToolError(*folder + ": cannot be read: " + Reason(error));
-        }
-        for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-            const long number = SpriteNumber(Utf8Text(entries->path().filename()));
-            if (number < 0) {
-                continue;
-            }
-            if (!files.emplace(number, entries->path()).second) {
-                throw ToolError(Utf8Text(entries->path()) + ": sprite " + std::to_string(number) + " is also " +
-                                Utf8Text(files[number]));
-            }
-        }
-        if (error) {
-            throw ToolError(*folder + ": cannot be read: " + Reason(error));
-        }
-        // A bank larger than a data file may be is refused by the loader;
-        // counting a sprite number far past the rest against that keeps a
-        // stray 999999999.png from making a bank of a billion empty sprites.
-        if (!files.empty() &&
-            static_cast<std::uint64_t>(files.rbegin()->first) * kSpriteDirectoryEntryBytes > kDataFileMostBytes) {
-            throw ToolError(Utf8Text(files.rbegin()->second) + ": sprite number too large for a bank");
-        }
-        const std::size_t count = files.empty() ? 0 : static_cast<std::size_t>(files.rbegin()->first) + 1;
-
-        // Twice over the pictures, row by row: first to count the bank's
-        // bytes, then to make them, so that memory follows the bank made
-        // (never larger than a data file) and never a picture's claims.
-        std::uint64_t total = kSpriteBankHeaderBytes + kSpriteDirectoryEntryBytes * std::uint64_t{count};
-        for (const auto& [number, path] : files) {
-            const Doing doing(Utf8Text(path));
-            std::uint64_t ignored = 0;
-            try {
-                total +=
-                    PackSpritePng(Utf8Text(path), ReadInputFile(path), colours, *nearest, ignored, nullptr).row_bytes;
-            } catch (const FormatError& error) {
-                throw ToolError(error.what());
-            }
-            if (total > kDataFileMostBytes) {
-                throw ToolError(TooLarge(path));
-            }
-        }
-        std::vector<std::uint8_t> bank = SpriteBankHead(count);
-        bank.reserve(static_cast<std::size_t>(total));
-        std::uint64_t nearest_count = 0;
-        std::vector<long> numbers;
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto file = files.find(static_cast<long>(i));
-            const std::size_t offset = bank.size();
-            if (file == files.end()) {
-                SetSpriteEntry(bank, i, 0, 0, offset);  // a missing number is an empty sprite
-                continue;
-            }
-            const Doing doing(Utf8Text(file->second));
-            SpriteRowsFacts facts;
-            try {
-                facts = PackSpritePng(Utf8Text(file->second), ReadInputFile(file->second), colours, *nearest,
-                                      nearest_count, &bank);
-            } catch (const FormatError& error) {
-                throw ToolError(error.what());  // the file changed since the first pass
-            }
-            if (bank.size() > kDataFileMostBytes) {
-                throw ToolError(TooLarge(file->second));
-            }
-            SetSpriteEntry(bank, i, facts.width, facts.height, offset);
-            numbers.push_back(file->first);
-        }
-        WriteFile(Utf8Path(*output), bank.data(), bank.size(), {OutputKind::sprite_bank, *force});
-        if (nearest_count > 0) {
-            std::cerr << "brevane-tool: " << nearest_count
+        const PaletteRead read = ReadPalette(*palette_path);
+        Require(read.verdict, "",
+                palette_option->count() == 0 ? " (the default palette; name one with --palette FILE)" : "");
+        const auto files = SpriteFiles(Utf8Path(*folder));
+        const PackedSprites packed = PackSprites(files, read.colours, *nearest);
+        WriteFile(Utf8Path(*output), packed.bytes.data(), packed.bytes.size(), {OutputKind::sprite_bank, *force});
+        if (packed.nearest_pixels > 0) {
+            std::cerr << "brevane-tool: " << packed.nearest_pixels
                       << " pixels had a colour no palette entry has and took the nearest\n";
         }
-        std::cout << "wrote " << count << " sprites to " << *output << " from " << files.size() << " pictures";
-        if (!numbers.empty()) {
-            std::cout << ", numbers " << NumberRuns(numbers);
+        std::cout << "wrote " << packed.count << " sprites to " << *output << " from " << files.size() << " pictures";
+        if (!packed.numbers.empty()) {
+            std::cout << ", numbers " << NumberRuns(packed.numbers);
         }
-        if (files.size() < count) {
-            std::cout << "; the other " << count - files.size() << " are empty";
+        if (files.size() < packed.count) {
+            std::cout << "; the other " << packed.count - files.size() << " are empty";
         }
         std::cout << '\n';
         status = 0;

@@ -93,7 +93,7 @@ void AddPathCommand(CLI::App& app, int& status) {
         std::unique_ptr<Level> read;
         const Level& chosen = ChosenLevel(choice, read);
         if (chosen.landscape == nullptr) {
-            throw ToolError(LevelFailure(choice) + LevelHint(*level_file, *folder));
+            throw ToolError(LevelFailure(choice, chosen) + LevelHint(*level_file, *folder));
         }
         Unit walker(0);
         walker.location.x = static_cast<float>(start.x);

@@ -41,7 +41,7 @@ void AddRenderCommand(CLI::App& app, int& status) {
         const LevelChoice choice = ChooseLevel(*level_file);
         EnterDataFolder(*folder);
         // The viewer's start-up without the window, then its frame into memory.
-        LoadData();
+        const GraphicsVerdicts graphics = LoadData();
         std::unique_ptr<Level> read;
         const Level& shown = ChosenLevel(choice, read);
         MakeFolder(target.parent_path());
@@ -49,10 +49,10 @@ void AddRenderCommand(CLI::App& app, int& status) {
         status = 0;
         if (shown.landscape == nullptr) {
             // The picture is still the viewer's: an all-black map.
-            std::cerr << "brevane-tool: " << LevelFailure(choice) << LevelHint(*level_file, *folder)
+            std::cerr << "brevane-tool: " << LevelFailure(choice, shown) << LevelHint(*level_file, *folder)
                       << "; the map is black, as the viewer shows it\n";
             status = 1;
-        } else if (const std::string palette_failure = PaletteFailure(); !palette_failure.empty()) {
+        } else if (const std::string palette_failure = PaletteFailure(graphics.palette); !palette_failure.empty()) {
             std::cerr << "brevane-tool: " << palette_failure << '\n';
             status = 1;
         }

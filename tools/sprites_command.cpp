@@ -27,31 +27,16 @@ namespace {
 constexpr std::uint64_t kReadsPerByte = 16;
 constexpr std::uint64_t kReadMargin = std::uint64_t{1} << 24;
 
-// Adds sprite index as folder/NNNN.png to batch, adding the bytes its rows
-// took to bytes_read. False, with problem set, when it cannot be drawn; false
-// with problem empty when there is nothing to draw (a width of 0 and no run).
-bool ExportSprite(const SpriteBank& bank, std::uint32_t index, const std::filesystem::path& folder,
-                  std::uint64_t& bytes_read, std::string& problem, WriteBatch& batch, bool force,
-                  std::vector<std::string>& names) {
-    SpritePicture picture;
-    std::size_t read = 0;
-    const bool drawn = SpritePictureOf(bank, index, picture, read, problem);
-    bytes_read += read;
-    if (!drawn) {
-        return false;
-    }
-    if (picture.width == 0) {
-        problem.clear();
-        return false;
-    }
-    const PngPicture rgba = RgbaOf(picture, *palette);
+// Adds the picture of sprite index as folder/NNNN.png to batch.
+void ExportSprite(const SpritePicture& picture, const Palette& colours, std::uint32_t index,
+                  const std::filesystem::path& folder, WriteBatch& batch, bool force, std::vector<std::string>& names) {
+    const PngPicture rgba = RgbaOf(picture, colours);
     char name[32];
     std::snprintf(name, sizeof name, "%04u.png", index);
     const std::vector<std::uint8_t> pixels(rgba.samples.begin(), rgba.samples.end());
     const std::vector<std::uint8_t> file = PngBytes(folder / name, rgba.width, rgba.height, 4, pixels);
     batch.Add(folder / name, file.data(), file.size(), {OutputKind::png, force});
     names.push_back(name);
-    return true;
 }
 
 // The numbered pictures in folder (NNNN.png in any case, as pack-sprites
@@ -106,25 +91,15 @@ void AddSpritesCommand(CLI::App& app, int& status) {
         "  brevane-tool sprites my-set/data/hspr0-0.dat --palette my-set/data/pal0-c.dat -o sprites");
     command->callback([bank_path, palette_path, palette_option, output, force, &status] {
         // The bank first: it is what the user named.
-        SpriteBank bank;
-        if (!LoadSpriteBank(bank_path->c_str(), &bank)) {
-            RefuseFile(*bank_path, FileKind::sprite_bank);
-        }
-        if (palette == nullptr) {
-            palette = new Palette{};
-        }
-        if (!LoadPalette(palette_path->c_str(), palette)) {
-            FreeSpriteBank(&bank);
-            const bool by_default = palette_option->count() == 0;
-            const DataFile file = ReadDataFile(*palette_path);
-            std::string problem = LoadProblem(file, FileKind::palette);
-            throw ToolError(ShownName(file) + ": " + (problem.empty() ? "cannot be loaded" : problem) +
-                            (by_default ? " (the default palette; name one with --palette FILE)" : ""));
-        }
+        const SpriteBankRead bank_read = ReadSpriteBank(*bank_path);
+        Require(bank_read.verdict);
+        const SpriteBank& bank = bank_read.bank;
+        const PaletteRead palette_read = ReadPalette(*palette_path);
+        Require(palette_read.verdict, "",
+                palette_option->count() == 0 ? " (the default palette; name one with --palette FILE)" : "");
         std::error_code error;
         std::filesystem::create_directories(Utf8Path(*output), error);
         if (error) {
-            FreeSpriteBank(&bank);
             throw ToolError(*output + ": cannot be made: " + Reason(error));
         }
         // Every picture is complete beside its name before any replaces an
@@ -145,17 +120,18 @@ void AddSpritesCommand(CLI::App& app, int& status) {
             if (bank.heights[i] == 0) {
                 continue;  // nothing to draw: no file
             }
-            std::string problem;
-            if (ExportSprite(bank, i, Utf8Path(*output), bytes_read, problem, batch, *force, names)) {
-                ++written;
-            } else if (!problem.empty()) {
-                std::cerr << "brevane-tool: " << *bank_path << ": sprite " << i << ' ' << problem << '\n';
+            const SpritePictureRead read = SpritePictureOf(bank, i);
+            bytes_read += read.bytes_read;
+            if (!read.problem.empty()) {
+                std::cerr << "brevane-tool: " << *bank_path << ": sprite " << i << ' ' << read.problem << '\n';
                 status = 1;
+            } else if (read.picture.width > 0) {  // a width of 0 and no run: nothing to draw, no file
+                ExportSprite(read.picture, palette_read.colours, i, Utf8Path(*output), batch, *force, names);
+                ++written;
             }
         }
         const std::vector<std::string> others = OtherNumbered(Utf8Path(*output), names);
         if (!others.empty() && !*force) {
-            FreeSpriteBank(&bank);
             throw ToolError(*output + ": holds numbered pictures this export does not write (" + FewNames(others) +
                             "), which pack-sprites would pack as sprites the bank does not have (--force removes "
                             "them)");
@@ -173,7 +149,6 @@ void AddSpritesCommand(CLI::App& app, int& status) {
             std::cout << " and removed " << others.size() << " pictures of an earlier export";
         }
         std::cout << '\n';
-        FreeSpriteBank(&bank);
     });
 }
 

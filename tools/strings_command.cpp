@@ -24,14 +24,15 @@ void AddStringsCommand(CLI::App& app, int& status) {
     command->callback([path, &status] {
         // The file as the language loader reads it, every byte of it: what
         // pack-strings makes of this text is the same file.
-        const DataFile file = ReadKnownFile(*path, FileKind::language);
-        const Doing doing(ShownName(file));
-        const StringsTextFacts facts = WriteStringsText(file.bytes, std::cout);
+        const LanguageRead read = ReadLanguage(*path);
+        Require(read.verdict);
+        const std::string name = FoundName(read.verdict.found);
+        const Doing doing(name);
+        const StringsTextFacts facts = WriteStringsText(read.FileBytes(), std::cout);
         std::cout.flush();
         if (facts.strings > kIndexedStrings) {
-            std::cerr << "brevane-tool: " << ShownName(file) << ": strings " << kIndexedStrings << " to "
-                      << facts.strings - 1 << " lie past the " << kIndexedStrings
-                      << " the viewer indexes (printed all the same)\n";
+            std::cerr << "brevane-tool: " << name << ": strings " << kIndexedStrings << " to " << facts.strings - 1
+                      << " lie past the " << kIndexedStrings << " the viewer indexes (printed all the same)\n";
         }
         status = 0;
     });

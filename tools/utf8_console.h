@@ -20,7 +20,7 @@ public:
 private:
     std::vector<std::string> arguments;
     std::vector<char*> pointers;
-    unsigned int old_code_page = 0;
+    [[maybe_unused]] unsigned int old_code_page = 0;  // the Windows side puts it back
 };
 
 }  // namespace brevane::tool

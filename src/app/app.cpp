@@ -36,11 +36,12 @@ int Run() {
     return 1;
 }
 
-void LoadData() {
+GraphicsVerdicts LoadData() {
     LoadLanguage();
-    LoadGraphics();
+    GraphicsVerdicts graphics = LoadGraphics();
     // After the palette: the Level takes its owner colours from it.
     level = new Level();
+    return graphics;
 }
 
 bool Init() {

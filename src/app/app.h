@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "data/sprite_bank.h"
+
 namespace brevane {
 
 class Level;
@@ -19,8 +21,10 @@ int Run();
 // Returns what InitVideo returns.
 bool Init();
 // Init's steps before the window: the language file, the palette and sprite
-// banks, then the Level. No failure stops it and none is reported.
-void LoadData();
+// banks, then the Level. No failure stops it and none is reported; what the
+// reads of the palette and the banks found is returned for the tool (the
+// Level keeps its own verdict), and Init ignores it.
+GraphicsVerdicts LoadData();
 // Polls input and runs a tick whenever more than 70 ms have passed since the
 // start of the last one, until quit is set.
 void MainLoop();

@@ -196,7 +196,8 @@ EMSCRIPTEN_KEEPALIVE void brevane_edit_draw() {
         return;
     }
     const std::vector<std::uint8_t> bytes = editor->Document().Bytes();
-    const brevane::Level shown(bytes.data(), bytes.size());
+    brevane::Level shown("");  // the empty path names no file: the level comes from the bytes alone
+    shown.Parse(bytes.data(), bytes.size());
     brevane::DrawMap(shown.landscape.get());
     SDL_UnlockSurface(brevane::screen);
     SDL_LockSurface(brevane::screen);

@@ -56,14 +56,14 @@ void Pass() {
 }  // namespace
 
 // The page's file list: what `brevane-tool check` says of each of the five
-// files below the current folder, one "name: verdict" line each. level names
-// the level file in place of levels/levl2131.dat, as `check --level` does;
-// empty for that one.
+// files below the current folder, the verdict of each loader's own read, one
+// "name: verdict" line each. level names the level file in place of
+// levels/levl2131.dat, as `check --level` does; empty for that one.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* brevane_check(const char* level) {
     static std::string lines;
     lines.clear();
     for (const brevane::FileCheck& file : brevane::CheckDataSet(*level == '\0' ? brevane::kLevelPath : level)) {
-        lines += file.name + ": " + file.verdict + "\n";
+        lines += file.Line() + "\n";
     }
     return lines.c_str();
 }

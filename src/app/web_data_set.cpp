@@ -13,7 +13,6 @@
 #include "data/language.h"
 #include "data/level_file.h"
 #include "data/level_files.h"
-#include "data/load_problem.h"
 #include "data/palette.h"
 #include "data/sprite_bank.h"
 #include "world/level.h"
@@ -78,7 +77,7 @@ EMSCRIPTEN_KEEPALIVE const char* brevane_level_facts(const char* path) {
     static std::string answer;
     const brevane::Level level(path);
     if (level.landscape == nullptr) {
-        answer = "no\t" + brevane::LoadProblem(path, brevane::FileKind::level);
+        answer = "no\t" + level.verdict.Text();
         return answer.c_str();
     }
     const brevane::LevelFacts facts = brevane::CountLevel(*level.landscape);

@@ -66,7 +66,7 @@ struct GamePath {
     std::string file;
 };
 
-GamePath Split(std::string_view game_path) {
+GamePath SplitGamePath(std::string_view game_path) {
     const std::size_t slash = game_path.find('\\');
     return {FoldCase(game_path.substr(0, slash)), FoldCase(game_path.substr(slash + 1))};
 }
@@ -74,7 +74,7 @@ GamePath Split(std::string_view game_path) {
 bool HoldsDataFile(const fs::path& folder, const std::vector<Entry>& entries, Reader& reader) {
     std::vector<GamePath> wanted;
     for (const char* game_path : kDataFiles) {
-        wanted.push_back(Split(game_path));
+        wanted.push_back(SplitGamePath(game_path));
         // The exact spelling is the viewer's first choice, and costs no listing.
         std::error_code error;
         if (fs::is_regular_file(folder / wanted.back().folder / wanted.back().file, error)) {
@@ -117,10 +117,10 @@ DataSetSearch FindDataSets(const fs::path& folder) {
     Reader reader;
     std::vector<Entry> entries;
     // Breadth first, so that a search cut short has looked at the nearest folders.
-    std::vector<Pending> level{{folder, ".", 0}};
-    while (!level.empty()) {
+    std::vector<Pending> depth{{folder, ".", 0}};
+    while (!depth.empty()) {
         std::vector<Pending> next;
-        for (const Pending& at : level) {
+        for (const Pending& at : depth) {
             if (!reader.Read(at.path, entries)) {
                 break;
             }
@@ -145,7 +145,7 @@ DataSetSearch FindDataSets(const fs::path& folder) {
         if (reader.spent() || (!search.folders.empty() && search.folders.front() == ".")) {
             break;
         }
-        level = std::move(next);
+        depth = std::move(next);
     }
     search.cut_short = reader.spent();
     std::sort(search.folders.begin(), search.folders.end());

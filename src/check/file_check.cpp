@@ -1,13 +1,10 @@
 #include "check/file_check.h"
 
-#include <algorithm>
-#include <functional>
 #include <sstream>
 
-#include "data/data_file.h"
 #include "data/language.h"
 #include "data/language_text.h"
-#include "data/load_problem.h"
+#include "data/load_verdict.h"
 #include "data/palette.h"
 #include "data/sprite_bank.h"
 #include "data/sprite_damage.h"
@@ -18,22 +15,25 @@ namespace brevane {
 
 namespace {
 
-// The file's name as found on disk, and the other spellings that fit: where
-// the file lies, without reading it again.
-struct ShownFile {
-    std::string name;
-    std::string others;
-};
-
-ShownFile Shown(const char* game_path) {
-    const DataFileLocation location = LocateDataFile(game_path);
-    ShownFile shown;
-    shown.name = location.found.generic_string();
-    for (const std::filesystem::path& other : location.others) {
-        shown.others += shown.others.empty() ? "" : ", ";
-        shown.others += other.generic_string();
+// The line of one file: the verdict of the loader's own read, its facts when
+// it loaded, then the other spellings on disk, which the loader does not read.
+FileCheck Checked(const LoadVerdict& verdict, const std::string& facts, const std::string& shown = "") {
+    FileCheck check;
+    check.name = shown.empty() ? FoundName(verdict.found) : shown;
+    check.verdict = verdict.Text();
+    check.usable = verdict.Loaded();
+    if (verdict.Loaded() && !facts.empty()) {
+        check.verdict += ", " + facts;
     }
-    return shown;
+    std::string others;
+    for (const std::filesystem::path& other : verdict.others) {
+        others += others.empty() ? "" : ", ";
+        others += FoundName(other);
+    }
+    if (!others.empty()) {
+        check.verdict += "; other spellings, not read: " + others;
+    }
+    return check;
 }
 
 // Appended piece by piece here and below: GCC 12 at -O3 takes
@@ -49,25 +49,20 @@ std::string ColourText(const Colour& c) {
     return text;
 }
 
-// Each returns the facts after "ok", or throws the refusal as a Problem.
-struct Problem {
-    std::string text;
-};
-
-std::string CheckLanguage() {
-    if (!LoadLanguage(kLanguagePath)) {
-        throw Problem{LoadProblem(kLanguagePath, FileKind::language)};
+FileCheck CheckLanguage() {
+    LanguageRead read = ReadLanguage(kLanguagePath);
+    if (!read.verdict.Loaded()) {
+        return Checked(read.verdict, "");
     }
+    const LoadVerdict verdict = read.verdict;
+    UseLanguage(read);
     const int total = LanguageStringTotal();
     FreeLanguage();
-    return std::to_string(total) + " strings";
+    return Checked(verdict, std::to_string(total) + " strings");
 }
 
-std::string CheckPalette() {
-    Palette colours{};
-    if (!LoadPalette(kPalettePath, &colours)) {
-        throw Problem{LoadProblem(kPalettePath, FileKind::palette)};
-    }
+FileCheck CheckPalette() {
+    const PaletteRead read = ReadPalette(kPalettePath);
     std::string facts = "256 colours; owner colours";
     for (int owner = 0; owner < 5; ++owner) {
         if (owner < 4) {
@@ -77,17 +72,15 @@ std::string CheckPalette() {
         } else {
             facts += " others ";
         }
-        facts += ColourText(colours.entries[kOwnerPaletteEntries[owner]]);
+        facts += ColourText(read.colours.entries[kOwnerPaletteEntries[owner]]);
         facts += owner < 4 ? "," : "";
     }
-    return facts;
+    return Checked(read.verdict, facts);
 }
 
-std::string CheckBank(const char* path, bool& usable) {
-    SpriteBank bank;
-    if (!LoadSpriteBank(path, &bank)) {
-        throw Problem{LoadProblem(path, FileKind::sprite_bank)};
-    }
+FileCheck CheckBank(const char* path) {
+    const SpriteBankRead read = ReadSpriteBank(path);
+    const SpriteBank& bank = read.bank;
     std::uint32_t largest = 0;
     for (std::uint32_t i = 0; i < bank.count; ++i) {
         if (std::uint64_t{bank.widths[i]} * bank.heights[i] >
@@ -105,17 +98,17 @@ std::string CheckBank(const char* path, bool& usable) {
     }
     if (!damaged.empty()) {
         facts += "; damaged: sprites " + damaged;
-        usable = false;
     }
-    FreeSpriteBank(&bank);
-    return facts;
+    FileCheck check = Checked(read.verdict, facts);
+    check.usable = check.usable && damaged.empty();
+    return check;
 }
 
-std::string CheckLevel(const char* path) {
+FileCheck CheckLevel(const char* path, const std::string& shown) {
     const Level checked(path);
     const Landscape* ground = checked.landscape.get();
     if (ground == nullptr) {
-        throw Problem{LoadProblem(path, FileKind::level)};
+        return Checked(checked.verdict, "", shown);
     }
     const LevelFacts counted = CountLevel(*ground);
     std::ostringstream facts;
@@ -123,40 +116,16 @@ std::string CheckLevel(const char* path) {
           << ", 1: " << counted.units[1] << ", 2: " << counted.units[2] << ", 3: " << counted.units[3]
           << ", other owners: " << counted.units[4] << "; " << counted.buildings << " buildings; heights "
           << counted.lowest << " to " << counted.highest;
-    return facts.str();
+    return Checked(checked.verdict, facts.str(), shown);
 }
 
 }  // namespace
 
+std::string FileCheck::Line() const { return name + ": " + verdict; }
+
 std::vector<FileCheck> CheckDataSet(const char* level_path, const std::string& level_shown) {
-    std::vector<FileCheck> checks;
-    const auto check = [&checks](const char* path, const std::function<std::string(bool& usable)>& facts,
-                                 const std::string& named) {
-        FileCheck result;
-        try {
-            result.verdict = "ok, " + facts(result.usable);
-        } catch (const Problem& problem) {
-            result.verdict = problem.text;
-            result.usable = false;
-        }
-        const ShownFile shown = Shown(path);
-        result.name = named.empty() ? shown.name : named;
-        if (!shown.others.empty()) {
-            result.verdict += "; other spellings, not read: " + shown.others;
-        }
-        checks.push_back(std::move(result));
-    };
-    check(
-        kLanguagePath, [](bool&) { return CheckLanguage(); }, "");
-    check(
-        kPalettePath, [](bool&) { return CheckPalette(); }, "");
-    check(
-        kEffectSpritesPath, [](bool& usable) { return CheckBank(kEffectSpritesPath, usable); }, "");
-    check(
-        kSpritesPath, [](bool& usable) { return CheckBank(kSpritesPath, usable); }, "");
-    check(
-        level_path, [level_path](bool&) { return CheckLevel(level_path); }, level_shown);
-    return checks;
+    return {CheckLanguage(), CheckPalette(), CheckBank(kEffectSpritesPath), CheckBank(kSpritesPath),
+            CheckLevel(level_path, level_shown)};
 }
 
 }  // namespace brevane

@@ -17,12 +17,16 @@ struct FileCheck {
     std::string verdict;
     // False when the file is missing, unreadable, refused or holds damaged sprites.
     bool usable = true;
+
+    // "NAME: VERDICT", as check and the page print it.
+    std::string Line() const;
 };
 
 // Checks the five files below the current folder in the order start-up reads
-// them: language, palette, effect sprites, sprites, level. Each is read with
-// the viewer's own loaders; nothing of the viewer's state is kept. level_path
-// may name another level file, shown as level_shown.
+// them: language, palette, effect sprites, sprites, level. Each is read once,
+// by the inner reader the viewer's own loader wraps, and its verdict is that
+// read's; nothing of the viewer's state is kept. level_path may name another
+// level file, shown as level_shown.
 std::vector<FileCheck> CheckDataSet(const char* level_path = kLevelPath, const std::string& level_shown = "");
 
 }  // namespace brevane

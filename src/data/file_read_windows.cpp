@@ -11,7 +11,7 @@ namespace {
 
 class Handle {
 public:
-    explicit Handle(HANDLE handle) : handle(handle) {}
+    explicit Handle(HANDLE opened) : handle(opened) {}
     ~Handle() {
         if (handle != INVALID_HANDLE_VALUE) {
             CloseHandle(handle);

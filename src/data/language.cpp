@@ -12,25 +12,53 @@ std::int32_t languageSize = 0;
 std::int32_t stringStarts[kStringTableSize] = {};
 std::int32_t stringCount = 0;
 
-bool LoadLanguage(const char* path) {
+LanguageRead ReadLanguage(std::string_view path) {
     const DataFile file = ReadDataFile(path);
-    if (file.status != DataFile::Status::ok) {
-        return false;
+    LanguageRead read;
+    read.verdict = Judge(file, "");
+    if (!read.verdict.Loaded()) {
+        return read;
     }
     // Whole code units for every byte (an odd last byte included), plus the
     // terminating unit of our own.
     const std::size_t units = (file.bytes.size() + 1) / 2 + 1;
-    auto* text = new (std::nothrow) std::uint16_t[units]();
-    if (text == nullptr) {
-        return false;
+    read.text.reset(new (std::nothrow) std::uint16_t[units]());
+    if (read.text == nullptr) {
+        read.verdict.outcome = LoadVerdict::Outcome::unreadable;
+        read.verdict.reason = "no memory for its " + std::to_string(file.bytes.size()) + " bytes";
+        return read;
     }
     if (!file.bytes.empty()) {
-        std::memcpy(text, file.bytes.data(), file.bytes.size());
+        std::memcpy(read.text.get(), file.bytes.data(), file.bytes.size());
+    }
+    read.size = static_cast<std::int32_t>(file.bytes.size());
+    return read;
+}
+
+std::vector<std::uint8_t> LanguageRead::FileBytes() const {
+    if (text == nullptr) {
+        return {};
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.get());
+    return {bytes, bytes + size};
+}
+
+void UseLanguage(LanguageRead& read) {
+    if (!read.verdict.Loaded() || read.text == nullptr) {
+        return;
     }
     FreeLanguage();
-    languageText = text;
-    languageSize = static_cast<std::int32_t>(file.bytes.size());
+    languageText = read.text.release();
+    languageSize = read.size;
     BuildStringIndex();
+}
+
+bool LoadLanguage(const char* path) {
+    LanguageRead read = ReadLanguage(path);
+    if (!read.verdict.Loaded()) {
+        return false;
+    }
+    UseLanguage(read);
     return true;
 }
 

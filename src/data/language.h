@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "data/load_verdict.h"
 
 namespace brevane {
 
@@ -17,8 +21,28 @@ extern std::int32_t languageSize;                    // the file's length in byt
 extern std::int32_t stringStarts[kStringTableSize];  // byte offsets at which strings begin
 extern std::int32_t stringCount;                     // entries of stringStarts in use
 
-// Reads the language file whole and builds the string table. Any content is
-// accepted; only a file that cannot be read is refused, and changes nothing.
+// A language file as its one read found it: when the verdict is loaded, its
+// image (the file's bytes and the zero unit of our own behind them) and its
+// length in bytes.
+struct LanguageRead {
+    LoadVerdict verdict;
+    std::unique_ptr<std::uint16_t[]> text;
+    std::int32_t size = 0;
+
+    // The file's bytes as read, without the zero unit of our own.
+    std::vector<std::uint8_t> FileBytes() const;
+};
+
+// Reads a language file whole, once. Any content is accepted: only a file
+// that cannot be read (or no memory for its image) is not loaded.
+LanguageRead ReadLanguage(std::string_view path = kLanguagePath);
+
+// Makes the image of a loaded read the language file (languageText and
+// languageSize, the earlier image released) and builds the string table.
+void UseLanguage(LanguageRead& read);
+
+// ReadLanguage, then UseLanguage when it loaded; a file that was not loaded
+// changes nothing. True when it loaded.
 bool LoadLanguage(const char* path = kLanguagePath);
 
 // Fills stringStarts and stringCount from the image. The table stops filling

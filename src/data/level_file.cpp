@@ -1,6 +1,8 @@
 #include "data/level_file.h"
 
 #include "data/byte_reader.h"
+#include "data/data_file.h"
+#include "data/file_read.h"
 
 namespace brevane {
 
@@ -33,6 +35,26 @@ std::string LevelProblem(std::size_t length) {
         return {};
     }
     return std::to_string(length) + " bytes, a level needs at least " + std::to_string(kLevelMinimumBytes);
+}
+
+LevelFileRead ReadLevelFile(std::string_view path) {
+    DataFile file = ReadDataFile(path);
+    LevelFileRead read;
+    read.verdict = Judge(file, LevelProblem(file.bytes.size()));
+    if (read.verdict.Loaded()) {
+        read.bytes = std::move(file.bytes);
+    }
+    return read;
+}
+
+LevelFileRead ReadLevelFileAt(const std::filesystem::path& path) {
+    FileRead file = ReadRegularFile(path);
+    LevelFileRead read;
+    read.verdict = Judge(file, path, LevelProblem(file.bytes.size()));
+    if (read.verdict.Loaded()) {
+        read.bytes = std::move(file.bytes);
+    }
+    return read;
 }
 
 bool ReadLevelImage(const std::uint8_t* image, std::size_t length, LevelImage& out) {

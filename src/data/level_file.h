@@ -3,8 +3,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "data/load_verdict.h"
 
 namespace brevane {
 
@@ -50,6 +54,19 @@ void EncodeLevelRecord(const LevelRecord& fields, std::uint8_t* record);
 
 // Why an image of this length is no level, in plain words; empty when it is one.
 std::string LevelProblem(std::size_t length);
+
+// A level file as its one read found it: the whole file when the verdict is
+// loaded (so at least kLevelMinimumBytes), nothing otherwise.
+struct LevelFileRead {
+    LoadVerdict verdict;
+    std::vector<std::uint8_t> bytes;
+};
+
+// Reads a level file whole, once. A file shorter than kLevelMinimumBytes (an
+// empty one included) is refused.
+LevelFileRead ReadLevelFile(std::string_view path);
+// The same at an exact path, one a listing gave: no lookup by name again.
+LevelFileRead ReadLevelFileAt(const std::filesystem::path& path);
 
 // Reads heights and records out of a file image; false, with out untouched,
 // for an image shorter than kLevelMinimumBytes.

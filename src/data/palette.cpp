@@ -28,12 +28,25 @@ std::vector<std::uint8_t> EncodePalette(const Palette& colours) {
     return bytes;
 }
 
-bool LoadPalette(const char* path, Palette* destination) {
+PaletteRead ReadPalette(std::string_view path) {
     const DataFile file = ReadDataFile(path);
-    if (file.status != DataFile::Status::ok || !PaletteProblem(file.bytes.size()).empty() || destination == nullptr) {
+    PaletteRead read;
+    read.verdict = Judge(file, PaletteProblem(file.bytes.size()));
+    if (read.verdict.Loaded()) {
+        std::memcpy(read.colours.entries, file.bytes.data(), kPaletteBytes);
+    }
+    return read;
+}
+
+bool LoadPalette(const char* path, Palette* destination) {
+    if (destination == nullptr) {
         return false;
     }
-    std::memcpy(destination->entries, file.bytes.data(), kPaletteBytes);
+    const PaletteRead read = ReadPalette(path);
+    if (!read.verdict.Loaded()) {
+        return false;
+    }
+    *destination = read.colours;
     return true;
 }
 

@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/colour.h"
+#include "data/load_verdict.h"
 
 namespace brevane {
 
@@ -28,8 +30,19 @@ extern Palette* palette;
 // entry 180 for every other owner number.
 extern Colour ownerColours[5];
 
-// Reads a palette file whole into destination. A file of any length other than
-// 1024 bytes is refused and leaves destination untouched.
+// A palette file as its one read found it: the entries when the verdict is
+// loaded, all zero otherwise.
+struct PaletteRead {
+    LoadVerdict verdict;
+    Palette colours{};
+};
+
+// Reads a palette file whole, once. A file of any length other than 1024
+// bytes is refused.
+PaletteRead ReadPalette(std::string_view path);
+
+// ReadPalette into destination, which a refused or missing file leaves
+// untouched; true when it loaded.
 bool LoadPalette(const char* path, Palette* destination);
 
 // Takes the five owner colours from palette (all zero while there is none).

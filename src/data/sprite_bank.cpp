@@ -84,7 +84,7 @@ std::vector<std::uint8_t> EncodeSpriteBank(const std::vector<SpritePicture>& pic
     return bytes;
 }
 
-void LoadGraphics() {
+GraphicsVerdicts LoadGraphics() {
     if (palette == nullptr) {
         palette = new Palette{};
     } else {
@@ -92,25 +92,49 @@ void LoadGraphics() {
     }
     MakeEmpty(effectSprites);
     MakeEmpty(sprites);
-    LoadPalette(kPalettePath, palette);
-    LoadSpriteBank(kEffectSpritesPath, effectSprites);
-    LoadSpriteBank(kSpritesPath, sprites);
+    // LoadPalette and LoadSpriteBank, keeping what each read found.
+    GraphicsVerdicts verdicts;
+    const PaletteRead colours = ReadPalette(kPalettePath);
+    verdicts.palette = colours.verdict;
+    if (colours.verdict.Loaded()) {
+        *palette = colours.colours;
+    }
+    const auto load_bank = [](const char* path, SpriteBank* bank) {
+        SpriteBankRead read = ReadSpriteBank(path);
+        if (read.verdict.Loaded()) {
+            *bank = read.Release();
+        }
+        return read.verdict;
+    };
+    verdicts.effectSprites = load_bank(kEffectSpritesPath, effectSprites);
+    verdicts.sprites = load_bank(kSpritesPath, sprites);
+    return verdicts;
 }
 
-bool LoadSpriteBank(const char* path, SpriteBank* bank) {
-    if (bank == nullptr) {
-        return false;
-    }
-    DataFile file = ReadDataFile(path);
-    if (file.status != DataFile::Status::ok || !SpriteBankProblem(file.bytes.data(), file.bytes.size()).empty()) {
-        return false;
+SpriteBankRead::SpriteBankRead(SpriteBankRead&& other) noexcept
+    : verdict(std::move(other.verdict)), bank(other.Release()) {}
+
+SpriteBankRead::~SpriteBankRead() { FreeSpriteBank(&bank); }
+
+SpriteBank SpriteBankRead::Release() {
+    const SpriteBank released = bank;
+    bank = SpriteBank{};
+    return released;
+}
+
+SpriteBankRead ReadSpriteBank(std::string_view path) {
+    const DataFile file = ReadDataFile(path);
+    SpriteBankRead read;
+    read.verdict = Judge(file, SpriteBankProblem(file.bytes.data(), file.bytes.size()));
+    if (!read.verdict.Loaded()) {
+        return read;
     }
     ByteReader reader(file.bytes.data(), file.bytes.size());
     reader.Seek(4);
     const std::uint32_t count = reader.U32();
 
     // The directory fits in the file, so these are at most a quarter of its size.
-    SpriteBank loaded{};
+    SpriteBank& loaded = read.bank;
     loaded.count = count;
     loaded.offsets = new (std::nothrow) std::uint32_t[count];
     loaded.widths = new (std::nothrow) std::uint16_t[count];
@@ -118,7 +142,9 @@ bool LoadSpriteBank(const char* path, SpriteBank* bank) {
     loaded.image = new (std::nothrow) std::uint8_t[file.bytes.size()];
     if (loaded.offsets == nullptr || loaded.widths == nullptr || loaded.heights == nullptr || loaded.image == nullptr) {
         FreeSpriteBank(&loaded);
-        return false;
+        read.verdict.outcome = LoadVerdict::Outcome::unreadable;
+        read.verdict.reason = "no memory for the directory of its " + std::to_string(count) + " sprites";
+        return read;
     }
     for (std::uint32_t i = 0; i < count; ++i) {
         loaded.widths[i] = reader.U16();
@@ -127,8 +153,19 @@ bool LoadSpriteBank(const char* path, SpriteBank* bank) {
     }
     std::memcpy(loaded.image, file.bytes.data(), file.bytes.size());
     loaded.fileSize = static_cast<std::int32_t>(file.bytes.size());
+    return read;
+}
+
+bool LoadSpriteBank(const char* path, SpriteBank* bank) {
+    if (bank == nullptr) {
+        return false;
+    }
+    SpriteBankRead read = ReadSpriteBank(path);
+    if (!read.verdict.Loaded()) {
+        return false;
+    }
     FreeSpriteBank(bank);
-    *bank = loaded;
+    *bank = read.Release();
     return true;
 }
 

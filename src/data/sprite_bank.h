@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "data/load_verdict.h"
 
 namespace brevane {
 
@@ -28,14 +31,43 @@ struct SpriteBank {
 extern SpriteBank* effectSprites;  // data\hfx0-0.dat
 extern SpriteBank* sprites;        // data\hspr0-0.dat
 
-// Makes the zero-filled palette and the two empty banks, then loads the palette
-// and both banks. No failure stops a later step; none is reported.
-void LoadGraphics();
+// What the three reads of LoadGraphics found.
+struct GraphicsVerdicts {
+    LoadVerdict palette;
+    LoadVerdict effectSprites;
+    LoadVerdict sprites;
+};
 
-// Reads a bank file into bank, which must be empty. Refused, with the bank
-// untouched: a missing file, a wrong magic, a file too short for its header or
-// for its directory, arrays that cannot be allocated. Offsets are not checked
-// here; the sprite decoder guards its reads.
+// Makes the zero-filled palette and the two empty banks, then loads the palette
+// and both banks, as LoadPalette and LoadSpriteBank do. No failure stops a
+// later step and none is reported; the verdicts are returned for whoever
+// tells the user (Init ignores them).
+GraphicsVerdicts LoadGraphics();
+
+// A bank file as its one read found it. The bank is loaded when the verdict
+// is, and empty otherwise; it is released with the read unless Release hands
+// it on.
+class SpriteBankRead {
+public:
+    SpriteBankRead() = default;
+    SpriteBankRead(SpriteBankRead&& other) noexcept;
+    SpriteBankRead& operator=(SpriteBankRead&&) = delete;
+    SpriteBankRead(const SpriteBankRead&) = delete;
+    ~SpriteBankRead();
+    // The bank, now the caller's to free; the read keeps an empty one.
+    SpriteBank Release();
+
+    LoadVerdict verdict;
+    SpriteBank bank;
+};
+
+// Reads a bank file whole, once. Refused: a wrong magic, a file too short for
+// its header or for its directory, arrays that cannot be allocated. Offsets
+// are not checked here; the sprite decoder guards its reads.
+SpriteBankRead ReadSpriteBank(std::string_view path);
+
+// ReadSpriteBank into bank, which must be empty and which a refused or missing
+// file leaves untouched; true when it loaded.
 bool LoadSpriteBank(const char* path, SpriteBank* bank);
 
 // Releases what bank holds and empties it; an empty bank passes unchanged.

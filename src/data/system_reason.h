@@ -9,8 +9,8 @@ namespace brevane {
 // denied", "no space left on device").
 std::string SystemReason(int error_number);  // an errno value
 
-#ifdef _WIN32
-std::string WindowsReason(unsigned long error);  // a GetLastError value
-#endif
+// The same for a GetLastError value (data/system_reason_windows.cpp, in the
+// Windows build only).
+std::string WindowsReason(unsigned long error);
 
 }  // namespace brevane

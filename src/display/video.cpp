@@ -1,10 +1,11 @@
 #include "display/video.h"
 
-#include "data/fold_case.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
+
+#include "data/fold_case.h"
+#include "display/video_platform.h"
 
 namespace brevane {
 
@@ -15,15 +16,7 @@ bool AskedFor(std::string_view driver);
 }  // namespace
 
 bool InitVideo() {
-#ifndef _WIN32
-    // With no display to reach, classic SDL 1.2 falls back to libcaca, which
-    // draws into the terminal as soon as the mode is set, before
-    // UnseenWindowReason can end the viewer. Unless caca was asked for, it
-    // draws nowhere.
-    if (!AskedFor("caca")) {
-        setenv("CACA_DRIVER", "null", 1);
-    }
-#endif
+    QuietTerminalDriver(AskedFor("caca"));
     // Setting the mode is the first call into the video library: there is no
     // separate initialisation, and nothing shuts the library down.
     screen = SDL_SetVideoMode(kScreenSize, kScreenSize, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
@@ -86,11 +79,7 @@ std::string UnseenWindowReason() {
     if (!wayland_display.empty()) {
         return "the display \"" + wayland_display + "\" named by WAYLAND_DISPLAY is not answering";
     }
-#ifdef _WIN32
-    return "the video driver \"" + driver + "\" shows no window";
-#else
-    return "DISPLAY is not set (nor WAYLAND_DISPLAY)";
-#endif
+    return NoDisplayNamed(driver);
 }
 
 int ScreenWidth() { return screen != nullptr ? screen->w : 0; }

@@ -1,4 +1,5 @@
 #include "edit/level_check.h"
+#include "edit/place_text.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +7,6 @@
 namespace brevane {
 
 namespace {
-
-std::string Place(int x, int z) { return std::to_string(x) + "," + std::to_string(z); }
 
 std::string What(const LevelRecord& r) { return r.kind == kKindUnit ? "unit" : "building"; }
 
@@ -41,8 +40,8 @@ std::vector<Finding> CheckLevel(const LevelDocument& document) {
                                 {r.x, r.z},
                                 -1,
                                 "record " + std::to_string(k) + ": " + What(r) + " of owner " +
-                                    std::to_string(r.owner) + " at " + Place(r.x, r.z) + " stands on water (cell " +
-                                    Place(r.x / 2, r.z / 2) + ")"});
+                                    std::to_string(r.owner) + " at " + PlaceText(r.x, r.z) + " stands on water (cell " +
+                                    PlaceText(r.x / 2, r.z / 2) + ")"});
         }
     }
     std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -55,9 +54,9 @@ std::vector<Finding> CheckLevel(const LevelDocument& document) {
         }
         if (here.size() > 1) {
             const MapPoint at{places[i].first % 256, places[i].first / 256};
-            crowded.push_back(
-                {Finding::Kind::same_place, here, at, -1,
-                 "records " + List(here) + ": " + std::to_string(here.size()) + " objects at " + Place(at.x, at.z)});
+            crowded.push_back({Finding::Kind::same_place, here, at, -1,
+                               "records " + List(here) + ": " + std::to_string(here.size()) + " objects at " +
+                                   PlaceText(at.x, at.z)});
         }
         i = end;
     }

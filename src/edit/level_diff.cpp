@@ -1,4 +1,5 @@
 #include "edit/level_diff.h"
+#include "edit/place_text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,13 +9,11 @@ namespace brevane {
 
 namespace {
 
-std::string Place(int x, int z) { return std::to_string(x) + "," + std::to_string(z); }
-
 const char* Noun(const LevelRecord& r) { return r.kind == kKindUnit ? "unit" : "building"; }
 
 std::string Object(const LevelRecord& r) {
     return std::string(Noun(r)) + " model " + std::to_string(r.model) + " owner " + std::to_string(r.owner) + " at " +
-           Place(r.x, r.z);
+           PlaceText(r.x, r.z);
 }
 
 // The fields other than the place that differ: "owner 1 to 3, model 2 to 4".
@@ -30,7 +29,7 @@ std::string Fields(const LevelRecord& a, const LevelRecord& b, bool with_place) 
     add("model", a.model, b.model);
     add("owner", a.owner, b.owner);
     if (with_place && (a.x != b.x || a.z != b.z)) {
-        text += (text.empty() ? "" : ", ") + std::string("place ") + Place(a.x, a.z) + " to " + Place(b.x, b.z);
+        text += (text.empty() ? "" : ", ") + std::string("place ") + PlaceText(a.x, a.z) + " to " + PlaceText(b.x, b.z);
     }
     return text;
 }
@@ -44,14 +43,14 @@ std::string RecordLine(const LevelDiff::Record& d) {
             return head + "removed " + Object(d.before);
         case LevelDiff::Record::Kind::moved: {
             const std::string more = Fields(d.before, d.after, false);
-            return head + "moved " + Noun(d.before) + " from " + Place(d.before.x, d.before.z) + " to " +
-                   Place(d.after.x, d.after.z) + (more.empty() ? "" : "; " + more);
+            return head + "moved " + Noun(d.before) + " from " + PlaceText(d.before.x, d.before.z) + " to " +
+                   PlaceText(d.after.x, d.after.z) + (more.empty() ? "" : "; " + more);
         }
         case LevelDiff::Record::Kind::changed:
             break;
     }
     if (IsObject(d.before)) {
-        return head + "changed " + Noun(d.before) + " at " + Place(d.before.x, d.before.z) + ": " +
+        return head + "changed " + Noun(d.before) + " at " + PlaceText(d.before.x, d.before.z) + ": " +
                Fields(d.before, d.after, false);
     }
     return head + "changed, no object: " + Fields(d.before, d.after, true);
@@ -113,8 +112,8 @@ std::vector<std::string> DiffLines(const LevelDiff& diff) {
     if (diff.cells > 0) {
         lines.push_back("heights: " + std::to_string(diff.cells) +
                         (diff.cells == 1 ? " cell differs" : " cells differ") + ", by at most " +
-                        std::to_string(diff.most) + ", in cells " + Place(diff.first.x, diff.first.z) + " to " +
-                        Place(diff.last.x, diff.last.z));
+                        std::to_string(diff.most) + ", in cells " + PlaceText(diff.first.x, diff.first.z) + " to " +
+                        PlaceText(diff.last.x, diff.last.z));
     }
     for (const LevelDiff::Record& d : diff.records) {
         lines.push_back(RecordLine(d));

@@ -12,6 +12,14 @@
 
 namespace brevane {
 
+// Where a decoder reads its file: outside the unnamed namespace, as PngRows
+// holds one (a member of a type of that namespace would give PngRows no
+// linkage of its own in a unity build).
+struct PngReadSource {
+    const std::vector<std::uint8_t>* file;
+    std::size_t position;
+};
+
 namespace {
 
 // An interlaced picture comes whole or not at all; up to this size it is
@@ -41,13 +49,8 @@ void Append(png_structp png, png_bytep data, png_size_t length) {
 
 void Flush(png_structp) {}
 
-struct Source {
-    const std::vector<std::uint8_t>* file;
-    std::size_t position;
-};
-
 void Take(png_structp png, png_bytep data, png_size_t length) {
-    auto* source = static_cast<Source*>(png_get_io_ptr(png));
+    auto* source = static_cast<PngReadSource*>(png_get_io_ptr(png));
     if (length > source->file->size() - source->position) {
         png_error(png, "the file ends before the picture does");
     }
@@ -206,7 +209,7 @@ struct PngRows::State {
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::string message;
-    Source source{nullptr, 0};
+    PngReadSource source{nullptr, 0};
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     int colour = 0;
@@ -282,7 +285,7 @@ PngRows::PngRows(const std::vector<std::uint8_t>& file, PngRead kind, const PngL
         throw FormatError("is not a PNG file");
     }
     State& s = *state;
-    s.source = Source{&file, 0};
+    s.source = PngReadSource{&file, 0};
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s.message, OnError, OnWarning);
     s.info = s.png != nullptr ? png_create_info_struct(s.png) : nullptr;
     if (s.png == nullptr || s.info == nullptr) {

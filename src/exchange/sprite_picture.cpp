@@ -20,8 +20,8 @@ std::uint32_t Key(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r 
 
 }  // namespace
 
-bool SpritePictureOf(const SpriteBank& bank, std::uint32_t index, SpritePicture& picture, std::size_t& bytes_read,
-                     std::string& problem) {
+SpritePictureRead SpritePictureOf(const SpriteBank& bank, std::uint32_t index) {
+    SpritePictureRead read;
     const int height = bank.heights[index];
     std::vector<Pixel> drawn;
     std::int64_t furthest = -1;
@@ -31,24 +31,25 @@ bool SpritePictureOf(const SpriteBank& bank, std::uint32_t index, SpritePicture&
             drawn.push_back({column, row, palette_index});
             furthest = std::max(furthest, column);
         },
-        &bytes_read);
+        &read.bytes_read);
     if (result == SpriteRead::damaged) {
-        problem = "is damaged: its rows leave the file";
-        return false;
+        read.problem = "is damaged: its rows leave the file";
+        return read;
     }
     const std::int64_t width = std::max<std::int64_t>(bank.widths[index], furthest + 1);
     if (width * height > kLargestPicture) {
-        problem =
+        read.problem =
             "is too large: its picture would be " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
-        return false;
+        return read;
     }
+    SpritePicture& picture = read.picture;
     picture.width = static_cast<int>(width);
     picture.height = height;
     picture.cells.assign(static_cast<std::size_t>(width * height), kGapCell);
     for (const Pixel& p : drawn) {
         picture.cells[static_cast<std::size_t>(p.row * width + p.column)] = p.palette_index;
     }
-    return true;
+    return read;
 }
 
 PngPicture RgbaOf(const SpritePicture& picture, const Palette& colours) {
@@ -75,7 +76,7 @@ namespace {
 // made only when there is one.
 class CellFinder {
 public:
-    CellFinder(const Palette& colours, bool nearest) : colours(colours), nearest(nearest) {
+    CellFinder(const Palette& palette_colours, bool take_nearest) : colours(palette_colours), nearest(take_nearest) {
         for (int n = 255; n >= 0; --n) {
             const Colour c = colours.entries[n];
             entry_of[Key(c.r, c.g, c.b)] = n;

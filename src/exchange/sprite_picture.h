@@ -15,11 +15,17 @@ namespace brevane {
 // it would take memory out of all proportion to the bank.
 constexpr std::int64_t kLargestPicture = std::int64_t{1} << 26;  // pixels
 
+// One sprite of a bank drawn into a picture, or why it could not be.
+struct SpritePictureRead {
+    SpritePicture picture;       // when problem is empty
+    std::string problem;         // "is damaged: ...", "is too large: ..."
+    std::size_t bytes_read = 0;  // what its rows took, drawn or not
+};
+
 // Decodes sprite index of bank into a picture as wide as its directory says,
-// or as far as its rows reach when that is further. bytes_read gets the bytes
-// its rows took. False, with problem set, when it is damaged or too large.
-bool SpritePictureOf(const SpriteBank& bank, std::uint32_t index, SpritePicture& picture, std::size_t& bytes_read,
-                     std::string& problem);
+// or as far as its rows reach when that is further; a sprite that is damaged
+// or too large gets its problem instead.
+SpritePictureRead SpritePictureOf(const SpriteBank& bank, std::uint32_t index);
 
 // The picture as 8-bit RGBA: each index in its palette colour, opaque; gaps
 // fully transparent black.

@@ -31,8 +31,8 @@ constexpr Step kSteps[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {
 
 }  // namespace
 
-PathFinder::PathFinder(Object* object, int goal_x, int goal_y, const Landscape* landscape)
-    : object(object), goalX(goal_x), goalY(goal_y), landscape(landscape) {}
+PathFinder::PathFinder(Object* walker, int goal_x, int goal_y, const Landscape* ground)
+    : object(walker), goalX(goal_x), goalY(goal_y), landscape(ground) {}
 
 PathNode* PathFinder::NewNode() {
     PathNode* node = &nodes.emplace_back();

@@ -33,7 +33,7 @@ struct PathPoint {
 // path found is a shortest one.
 class PathFinder {
 public:
-    PathFinder(Object* object, int goal_x, int goal_y, const Landscape* landscape);
+    PathFinder(Object* walker, int goal_x, int goal_y, const Landscape* ground);
     PathFinder(const PathFinder&) = delete;
     PathFinder& operator=(const PathFinder&) = delete;
 

@@ -1,6 +1,5 @@
 #include "world/level.h"
 
-#include "data/data_file.h"
 #include "data/palette.h"
 
 namespace brevane {
@@ -12,19 +11,21 @@ Level::Level(const char* path) {
     LoadFile(path);
 }
 
-Level::Level(const std::uint8_t* image, std::size_t length) {
+Level::Level(const LevelFileRead& read) : verdict(read.verdict) {
     InitOwnerColours();
-    Parse(image, length);
+    if (verdict.Loaded()) {
+        Parse(read.bytes.data(), read.bytes.size());
+    }
 }
 
 Level::~Level() = default;
 
 void Level::LoadFile(const char* path) {
-    const DataFile file = ReadDataFile(path);
-    if (file.status != DataFile::Status::ok || file.bytes.empty()) {
-        return;
+    LevelFileRead read = ReadLevelFile(path);
+    verdict = std::move(read.verdict);
+    if (verdict.Loaded()) {
+        Parse(read.bytes.data(), read.bytes.size());
     }
-    Parse(file.bytes.data(), file.bytes.size());
 }
 
 void Level::Parse(const std::uint8_t* image, std::size_t length) {

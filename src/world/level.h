@@ -19,14 +19,15 @@ public:
     // The same from another level file.
     explicit Level(const char* path);
     // The same from a level file already read whole (one whose exact path a
-    // listing gave, say: no lookup by name again).
-    Level(const std::uint8_t* image, std::size_t length);
+    // listing gave, say: no lookup by name again), with that read's verdict.
+    explicit Level(const LevelFileRead& read);
     ~Level();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
 
-    // Reads the file whole and parses it; a missing, unreadable or empty file
-    // loads nothing.
+    // Reads the file whole and parses it; a missing, unreadable or refused
+    // file (an empty one included) loads nothing. What the read found stays
+    // in verdict.
     void LoadFile(const char* path);
     // Builds the landscape and its objects. An image shorter than 191987 bytes
     // is refused whole: landscape stays as it was.
@@ -35,6 +36,8 @@ public:
     void Update();
 
     std::unique_ptr<Landscape> landscape;
+    // What the last LoadFile made of its file; when it loaded, landscape is set.
+    LoadVerdict verdict;
 
 private:
     // The loader made these; the landscape's list only points at them.

@@ -7,9 +7,9 @@
 
 namespace brevane {
 
-Unit::Unit(int model) { this->model = model; }
+Unit::Unit(int model_number) { model = model_number; }
 
-Building::Building(int model) { this->model = model; }
+Building::Building(int model_number) { model = model_number; }
 
 void Unit::Draw() {
     const Colour colour = OwnerColour(owner);

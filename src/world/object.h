@@ -23,7 +23,7 @@ public:
 // Draws itself as a (scale + 1) x (scale + 1) square in its owner's colour.
 class Unit : public Object {
 public:
-    explicit Unit(int model);
+    explicit Unit(int model_number);
     void Draw() override;
     void Update() override {}
 };
@@ -31,7 +31,7 @@ public:
 // Shows nothing on the map.
 class Building : public Object {
 public:
-    explicit Building(int model);
+    explicit Building(int model_number);
     void Draw() override {}
     void Update() override {}
 };

@@ -30,6 +30,12 @@ def write(folder, name, data):
         out.write(data)
 
 
+def read(path):
+    """The bytes of the file at path."""
+    with open(path, "rb") as source:
+        return source.read()
+
+
 def palette_file(colours):
     """colours: entry -> (r, g, b); the fourth byte of every entry is 0x5A,
     which must change nothing."""

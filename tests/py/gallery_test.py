@@ -2,7 +2,6 @@
 
 import html.parser
 import os
-import re
 import shutil
 import subprocess
 import tempfile
@@ -86,7 +85,50 @@ def ramp_level(step, owner):
     return level
 
 
-class GalleryTest(ToolCase):
+# Level files whose names differ only in case: each gets a picture of its own,
+# told apart from the others in any case, so that a folder that ignores case
+# (Windows) cannot let one picture overwrite another.
+CASE_NAMES = [["levels/A.dat", "levels/a.dat"], ["levels/Map.DAT", "levels/map.dat", "levels/MAP.dat"]]
+
+
+def page_items(out):
+    page = GalleryPage()
+    with open(os.path.join(out, "index.html"), encoding="utf-8") as source:
+        page.feed(source.read())
+    return {item["name"]: item for item in page.items}
+
+
+class CaseNamesCases:
+    """Run by the Linux and the Wine suites: a suite gives gallery(data,
+    out) -> (status, stdout, stderr), and the tool's render makes the
+    reference pictures."""
+
+    def test_names_that_differ_only_in_case_get_pictures_of_their_own(self):
+        for names in CASE_NAMES:
+            with self.subTest(names=names):
+                with tempfile.TemporaryDirectory(prefix="brevane-gallery-") as folder, \
+                        tempfile.TemporaryDirectory(prefix="brevane-gallery-out-") as outside:
+                    dataset.map_data_set(folder)
+                    os.remove(os.path.join(folder, "levels", "levl2131.dat"))
+                    for step, name in enumerate(names):
+                        dataset.write(folder, name, ramp_level(step + 2, step).file())
+                    out = os.path.join(outside, "out")  # never inside the data set
+                    code, stdout, err = self.gallery(folder, out)
+                    self.assertEqual(code, 0, err)
+                    items = page_items(out)
+                    self.assertEqual(sorted(items), sorted(names))
+                    links = [urllib.parse.unquote(items[name]["links"][0]) for name in names]
+                    for name, link in zip(names, links):
+                        render = os.path.join(folder, "render.png")
+                        code, _, err = run("render", "--data", folder, "--level", os.path.join(folder, name),
+                                           "-o", render)
+                        self.assertEqual(code, 0, err)
+                        self.assertIsNone(dataset.first_difference(b"".join(read_png(os.path.join(out, link))[3]),
+                                                                   b"".join(read_png(render)[3])), name)
+                    self.assertEqual(len({link.lower() for link in links}), len(names), links)
+
+
+class GalleryTest(CaseNamesCases, ToolCase):
     def setUp(self):
         super().setUp()
         # The gallery is written outside the data set, never into it.
@@ -95,6 +137,9 @@ class GalleryTest(ToolCase):
 
     def out(self, *parts):
         return os.path.join(self.outside.name, "out", *parts)
+
+    def gallery(self, folder, out):
+        return run("gallery", "--data", folder, "-o", out)
 
     def write_data_set(self):
         """The map data set, and beside its level: two more under levels/, one

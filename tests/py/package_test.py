@@ -42,11 +42,16 @@ class PackageTest(unittest.TestCase):
     def setUpClass(cls):
         cls.temp = tempfile.TemporaryDirectory(prefix="brevane-package-")
         temp = cls.temp.name
+        # Made where make package puts it, so that one run of the tests makes
+        # the package CI keeps.
+        for old in glob.glob(os.path.join(BUILD, "brevane_%s_*.deb" % project_version())):
+            os.remove(old)
         made = subprocess.run(["cpack", "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
-                               "-B", temp], capture_output=True, text=True, timeout=300)
+                               "-B", os.path.abspath(BUILD)], cwd=BUILD, capture_output=True, text=True,
+                              timeout=300)
         assert made.returncode == 0, made.stdout + made.stderr
-        packages = glob.glob(os.path.join(temp, "brevane_%s_*.deb" % project_version()))
-        assert len(packages) == 1, os.listdir(temp)
+        packages = glob.glob(os.path.join(BUILD, "brevane_%s_*.deb" % project_version()))
+        assert len(packages) == 1, os.listdir(BUILD)
         cls.package = packages[0]
         cls.root = os.path.join(temp, "root")
         subprocess.run(["dpkg-deb", "-x", cls.package, cls.root], check=True)

@@ -9,6 +9,7 @@ import unittest
 
 import png
 
+import check_cases
 import dataset
 from xsession import TOOL
 
@@ -41,6 +42,15 @@ class ToolCase(unittest.TestCase):
     def path(self, *parts):
         return os.path.join(self.dir, *parts)
 
+    def tool(self, *args, cwd=None):
+        """(status, stdout, stderr) of the tool this suite runs."""
+        return run(*args, cwd=cwd)
+
+    @staticmethod
+    def shown(path):
+        """An absolute path as the tool of this suite writes it."""
+        return path
+
     def assert_one_line_error(self, result, status, *words):
         code, out, err = result
         self.assertEqual(code, status, err)
@@ -50,15 +60,9 @@ class ToolCase(unittest.TestCase):
             self.assertIn(word, lines[0])
 
 
-class UsageTest(ToolCase):
-    def test_help_on_the_tool_and_every_subcommand(self):
-        code, out, _ = run("--help")
-        self.assertEqual(code, 0)
-        for command in ["sample", "render", "sprites", "path", "check", "strings", "palette"]:
-            self.assertIn(command, out)
-            code, out_sub, err = run(command, "--help")
-            self.assertEqual(code, 0, err)
-            self.assertIn(command, out_sub)
+class UsageCases:
+    """Run by the Linux and the Wine suites alike (self.tool is the tool of
+    the suite)."""
 
     def test_usage_errors_are_one_line_and_status_2(self):
         cases = [
@@ -73,23 +77,114 @@ class UsageTest(ToolCase):
         ]
         for args, word in cases:
             with self.subTest(args=args):
-                self.assert_one_line_error(run(*args, cwd=self.dir), 2, word)
+                self.assert_one_line_error(self.tool(*args, cwd=self.dir), 2, word)
 
-    def test_unwritable_output_is_named(self):
+    def test_errors_inside_a_subcommand_point_at_its_help(self):
+        cases = [
+            ["render"],
+            ["render", "-o", "x.png", "--bogus"],
+            ["path", "--from", "one,2", "--to", "3,4"],
+            ["path", "--from", "0,0", "--to", "0,300"],
+            ["sample", "s", "--seed", "x"],
+            ["gallery"],
+            ["check", "extra"],
+        ]
+        for args in cases:
+            with self.subTest(args=args):
+                code, _, err = self.tool(*args, cwd=self.dir)
+                self.assert_one_line_error((code, "", err), 2, "(see brevane-tool %s --help)" % args[0])
+
+    def test_an_unwritable_output_is_named(self):
         dataset.map_data_set(self.dir)
         dataset.write(self.dir, "a file", b"")
         os.makedirs(self.path("a folder.png"))
+        # The output as it was given; the folder made for it as the tool made it absolute.
         for target, named, why in [(self.path("a folder.png"), self.path("a folder.png"), "is a folder"),
-                                   (self.path("a file", "map.png"), self.path("a file"), "cannot be made")]:
+                                   (self.path("a file", "map.png"), self.shown(self.path("a file")), "cannot be made")]:
             with self.subTest(target=target):
-                self.assert_one_line_error(run("render", "--data", self.dir, "-o", target), 2, named + ":", why)
+                self.assert_one_line_error(self.tool("render", "--data", self.dir, "-o", target), 2, named + ":", why)
+        self.assertTrue(os.path.isdir(self.path("a folder.png")), "the folder is left as it was")
+        self.assertEqual(os.listdir(self.path("a folder.png")), [])
 
+
+class BlackMapCases:
+    def test_render_without_a_usable_level_writes_the_viewers_black_picture(self):
+        # A new picture is black before anything is drawn, so the empty folder
+        # proves only the output; a level cut short, beside good files, would
+        # show as water if it were read. Each writes over an older file.
+        def data_set_and(change=lambda folder: None):
+            return lambda folder: (dataset.map_data_set(folder), change(folder))
+
+        cases = [
+            ("an empty folder", False, [], lambda folder: None, ["levels/levl2131.dat", "missing"]),
+            ("a level one byte short", False, [],
+             data_set_and(lambda folder: dataset.write(folder, "levels/levl2131.dat", bytes(dataset.LEVEL_BYTES - 1))),
+             ["levels/levl2131.dat", "refused: 191986 bytes"]),
+            ("no level file", True, [], data_set_and(lambda folder: os.remove(os.path.join(folder, "levels",
+                                                                                          "levl2131.dat"))),
+             ["levels/levl2131.dat: missing"]),
+            ("a level of 100 bytes", True, [],
+             data_set_and(lambda folder: dataset.write(folder, "levels/levl2131.dat", bytes(100))),
+             ["levels/levl2131.dat: refused: 100 bytes, a level needs at least 191987"]),
+            ("--level names nothing", True, ["--level", "nowhere.dat"], data_set_and(), ["nowhere.dat: missing"]),
+            ("--level names a folder", True, ["--level", "a folder"],
+             data_set_and(lambda folder: os.makedirs(os.path.join(folder, "a folder"))),
+             ["a folder: unreadable"]),
+        ]
+        for name, with_data, extra, lay_out, words in cases:
+            with self.subTest(name):
+                with tempfile.TemporaryDirectory(prefix="brevane-tool-") as folder:
+                    lay_out(folder)
+                    target = os.path.join(folder, "map.png")
+                    with open(target, "wb") as old:  # an older picture, which the black map replaces
+                        png.Writer(1, 1, greyscale=True).write(old, [[200]])
+                    data = ["--data", folder] if with_data else []
+                    self.assert_one_line_error(self.tool("render", *data, *extra, "-o", target, cwd=folder), 1,
+                                               *words, "black")
+                    width, height, _, rows = read_png(target)
+                    self.assertEqual((width, height), (768, 768))
+                    self.assertEqual(b"".join(rows), dataset.black_picture(), "the viewer's black map")
+
+
+class SpritesCases:
+    def test_every_sprite_becomes_an_rgba_png(self):
+        dataset.write(self.dir, "data/pal0-c.dat", dataset.palette_file({n: (n, 255 - n, 7) for n in range(256)}))
+        bank = dataset.sprite_bank([
+            (2, 2, b"\x02\x05\x06\x00\xFE\x01\x07\x00"),   # reaches column 2: three wide
+            (6, 1, b"\x01\x09\x00"),                       # narrower than its directory width
+            (4, 0, b""),                                   # height 0: no file
+        ])
+        dataset.write(self.dir, "bank.dat", bank)
+        code, out, err = self.tool("sprites", "bank.dat", "-o", "sprités", cwd=self.dir)
+        self.assertEqual((code, err), (0, ""))
+        self.assertEqual(out, "wrote 2 of 3 sprites to sprités\n")
+        self.assertEqual(sorted(os.listdir(self.path("sprités"))), ["0000.png", "0001.png"])
+        t = (0, 0, 0, 0)
+        width, height, channels, rows = read_png(self.path("sprités", "0000.png"))
+        self.assertEqual((width, height, channels), (3, 2, 4))
+        pixels = [tuple(row[i:i + 4]) for row in rows for i in range(0, len(row), 4)]
+        self.assertEqual(pixels, [(5, 250, 7, 255), (6, 249, 7, 255), t, t, t, (7, 248, 7, 255)])
+        width, height, _, rows = read_png(self.path("sprités", "0001.png"))
+        self.assertEqual((width, height), (6, 1))
+        self.assertEqual(rows[0][:4], bytes((9, 246, 7, 255)))
+        self.assertEqual(rows[0][4:], bytes(20))
+
+
+class UsageTest(UsageCases, ToolCase):
+    def test_help_on_the_tool_and_every_subcommand(self):
+        code, out, _ = run("--help")
+        self.assertEqual(code, 0)
+        for command in ["sample", "render", "sprites", "path", "check", "strings", "palette"]:
+            self.assertIn(command, out)
+            code, out_sub, err = run(command, "--help")
+            self.assertEqual(code, 0, err)
+            self.assertIn(command, out_sub)
 
 class SampleTest(ToolCase):
     def sample(self, folder, *extra):
         code, _, err = run("sample", folder, *extra)
         self.assertEqual(code, 0, err)
-        return {name: open(os.path.join(folder, name), "rb").read() for name in DATA_FILES}
+        return {name: dataset.read(os.path.join(folder, name)) for name in DATA_FILES}
 
     def test_same_seed_same_files_other_seed_other_level(self):
         first = self.sample(self.path("a"), "--seed", "7")
@@ -133,7 +228,7 @@ class SampleTest(ToolCase):
         self.assertEqual(code, 0, out + err)
 
 
-class RenderTest(ToolCase):
+class RenderTest(BlackMapCases, ToolCase):
     def test_render_draws_the_map_exactly(self):
         colours, level = dataset.map_data_set(self.dir)
         target = self.path("map.png")
@@ -143,49 +238,10 @@ class RenderTest(ToolCase):
         self.assertEqual((width, height, channels), (768, 768, 3))
         self.assertIsNone(dataset.first_difference(b"".join(rows), dataset.expected_picture(colours, level)))
 
-    def test_render_without_a_usable_level_writes_the_viewers_black_picture(self):
-        # A new picture is black before anything is drawn, so the empty folder
-        # proves only the output; the level one byte short, beside good files,
-        # would show as water if it were read.
-        for name, lay_out, reason in [
-                ("an empty folder", lambda: None, "missing"),
-                ("a level one byte short", lambda: (dataset.map_data_set(self.dir), dataset.write(
-                    self.dir, "levels/levl2131.dat", bytes(dataset.LEVEL_BYTES - 1))), "refused: 191986 bytes")]:
-            with self.subTest(name):
-                lay_out()
-                target = self.path("map.png")
-                self.assert_one_line_error(run("render", "-o", target, cwd=self.dir), 1, "levels/levl2131.dat",
-                                           reason)
-                width, height, _, rows = read_png(target)
-                self.assertEqual((width, height), (768, 768))
-                self.assertEqual(b"".join(rows), dataset.black_picture())
-
-
-class SpritesTest(ToolCase):
+class SpritesTest(SpritesCases, ToolCase):
     def write_palette(self):
         colours = {n: (n, 255 - n, 7) for n in range(256)}
         dataset.write(self.dir, "data/pal0-c.dat", dataset.palette_file(colours))
-
-    def test_every_sprite_becomes_an_rgba_png(self):
-        self.write_palette()
-        bank = dataset.sprite_bank([
-            (2, 2, b"\x02\x05\x06\x00\xFE\x01\x07\x00"),   # reaches column 2: three wide
-            (6, 1, b"\x01\x09\x00"),                       # narrower than its directory width
-            (4, 0, b""),                                   # height 0: no file
-        ])
-        dataset.write(self.dir, "bank.dat", bank)
-        code, _, err = run("sprites", "bank.dat", "-o", "out", cwd=self.dir)
-        self.assertEqual(code, 0, err)
-        self.assertEqual(sorted(os.listdir(self.path("out"))), ["0000.png", "0001.png"])
-        t = (0, 0, 0, 0)
-        width, height, channels, rows = read_png(self.path("out", "0000.png"))
-        self.assertEqual((width, height, channels), (3, 2, 4))
-        pixels = [tuple(row[i:i + 4]) for row in rows for i in range(0, len(row), 4)]
-        self.assertEqual(pixels, [(5, 250, 7, 255), (6, 249, 7, 255), t, t, t, (7, 248, 7, 255)])
-        width, height, _, rows = read_png(self.path("out", "0001.png"))
-        self.assertEqual((width, height), (6, 1))
-        self.assertEqual(rows[0][:4], bytes((9, 246, 7, 255)))
-        self.assertEqual(rows[0][4:], bytes(20))
 
     def test_a_damaged_sprite_is_named_and_the_rest_written(self):
         self.write_palette()
@@ -274,7 +330,7 @@ class PathTest(ToolCase):
         with open(target, "wb") as old:
             old.write(b"keep")
         self.assertEqual(run("path", "--data", self.dir, "--from", "0,0", "--to", "200,201", "-o", target)[0], 1)
-        self.assertEqual(open(target, "rb").read(), b"keep", "an existing file is left alone")
+        self.assertEqual(dataset.read(target), b"keep", "an existing file is left alone")
 
     def test_coordinates_outside_the_level_are_usage_errors(self):
         self.write_level()
@@ -288,7 +344,8 @@ class PathTest(ToolCase):
         self.assertEqual((code, out.splitlines()[-1]), (0, "cost 1.000"), "255 is inside")
 
     def test_the_readme_example_finds_a_path_on_the_sample(self):
-        readme = open(os.path.join(os.path.dirname(__file__), "..", "..", "README.md")).read()
+        with open(os.path.join(os.path.dirname(__file__), "..", "..", "README.md")) as source:
+            readme = source.read()
         commands = [line.split()[1:] for line in readme.splitlines()
                     if line.strip().startswith("brevane-tool ") and "my-set" in line]
         sample = [c for c in commands if c[0] == "sample"]
@@ -323,157 +380,13 @@ class PathTest(ToolCase):
         self.assertEqual(rows[600][600 * 3:600 * 3 + 3], bytes(dataset.HEIGHT_COLOURS[1024]), "land off the path")
 
 
-class CheckTest(ToolCase):
-    def check(self, prefix=()):
-        code, out, err = run("check", "--data", self.dir, prefix=prefix)
+class CheckTest(check_cases.CheckCases, ToolCase):
+    def check(self, folder, other_user=False):
+        prefix = ("setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups") if other_user else ()
+        code, out, err = run("check", "--data", folder, prefix=prefix)
         self.assertEqual(err, "")
-        return code, dict(line.split(": ", 1) for line in out.splitlines())
-
-    def test_a_good_data_set(self):
-        dataset.map_data_set(self.dir)
-        code, lines = self.check()
-        self.assertEqual(code, 0, lines)
-        self.assertEqual(list(lines), ["language/lang00.dat", "data/pal0-c.dat", "data/hfx0-0.dat",
-                                       "data/hspr0-0.dat", "levels/levl2131.dat"])
-        self.assertEqual(lines["language/lang00.dat"], "ok, 2 strings")
-        self.assertIn("256 colours", lines["data/pal0-c.dat"])
-        self.assertIn("0 (200, 16, 16)", lines["data/pal0-c.dat"])
-        self.assertIn("others (150, 16, 150)", lines["data/pal0-c.dat"])
-        self.assertEqual(lines["data/hfx0-0.dat"], "ok, 1 sprites, largest 2 x 1")
-        level = lines["levels/levl2131.dat"]
-        self.assertTrue(level.startswith("ok, 128 x 128"), level)
-        # Units of owners 0, 1, 2, 3 and others: see the data set's records.
-        self.assertIn("owner 0: 2, 1: 2, 2: 2, 3: 2, other owners: 3", level)
-        self.assertIn("1 buildings", level)
-        self.assertIn("heights 0 to 65535", level)
-
-    def test_every_damaged_file_is_named_with_its_reason(self):
-        cases = [
-            ("data/pal0-c.dat", bytes(1025), "refused: length 1025 bytes, must be exactly 1024"),
-            ("data/hfx0-0.dat", b"XXXX\0\0\0\0", 'refused: magic "XXXX", must be "PSFB"'),
-            ("data/hspr0-0.dat", b"PSFB" + struct.pack("<I", 50),
-             "refused: directory of 50 sprites needs 408 bytes, the file has 8"),
-            ("levels/levl2131.dat", bytes(191986), "refused: 191986 bytes, a level needs at least 191987"),
-        ]
-        for name, data, verdict in cases:
-            with self.subTest(name=name):
-                dataset.map_data_set(self.dir)
-                dataset.write(self.dir, name, data)
-                code, lines = self.check()
-                self.assertEqual(code, 1)
-                self.assertEqual(lines[name], verdict)
-                self.assertEqual(sum(not v.startswith("ok") for v in lines.values()), 1, lines)
-
-    def test_missing_files_and_damaged_sprites(self):
-        dataset.map_data_set(self.dir)
-        os.remove(self.path("language", "lang00.dat"))
-        bank = bytearray(dataset.sprite_bank([(1, 1, b"\x01\x03\x00")] * 4))
-        for index in (1, 3):
-            struct.pack_into("<I", bank, 8 + 8 * index + 4, 1000)
-        dataset.write(self.dir, "data/hspr0-0.dat", bytes(bank))
-        code, lines = self.check()
-        self.assertEqual(code, 1)
-        self.assertEqual(lines["language/lang00.dat"], "missing")
-        self.assertTrue(lines["data/hspr0-0.dat"].endswith("; damaged: sprites 1, 3"), lines)
-
-    def test_names_are_shown_as_found_on_disk(self):
-        dataset.map_data_set(self.dir)
-        os.rename(self.path("data", "pal0-c.dat"), self.path("data", "PAL0-C.DAT"))
-        os.rename(self.path("data"), self.path("DATA"))
-        code, lines = self.check()
-        self.assertEqual(code, 0)
-        self.assertIn("DATA/PAL0-C.DAT", lines)
-        self.assertIn("DATA/hfx0-0.dat", lines)
-
-
-    def test_what_stands_where_a_file_should_be_is_named(self):
-        def replace(name, make):
-            def lay_out():
-                os.remove(self.path(name))
-                make(self.path(name))
-            return lay_out
-
-        def loop(target):
-            os.symlink("other.dat", target)
-            os.symlink(os.path.basename(target), os.path.join(os.path.dirname(target), "other.dat"))
-
-        def too_large(target):
-            with open(target, "wb") as out:
-                out.truncate(64 * 1024 * 1024 + 1)  # sparse: no disk is used
-
-        cases = [
-            ("levels/levl2131.dat", replace("levels/levl2131.dat", os.mkdir), "unreadable: is a folder"),
-            ("language/lang00.dat", replace("language/lang00.dat", os.mkfifo), "unreadable: is a named pipe"),
-            ("data/pal0-c.dat", replace("data/pal0-c.dat", lambda t: os.symlink("/dev/zero", t)),
-             "unreadable: is a device"),
-            ("data/hfx0-0.dat", replace("data/hfx0-0.dat", lambda t: os.symlink("gone", t)),
-             "unreadable: is a link to gone, which is not there"),
-            ("data/hspr0-0.dat", replace("data/hspr0-0.dat", loop), "unreadable: too many levels of symbolic links"),
-            ("levels/levl2131.dat", replace("levels/levl2131.dat", too_large),
-             "unreadable: 67108865 bytes, more than the 67108864 a data file may hold"),
-        ]
-        for name, lay_out, verdict in cases:
-            with self.subTest(verdict):
-                dataset.map_data_set(self.dir)
-                for leftover in ("other.dat",):
-                    for folder in ("data", "levels", "language"):
-                        if os.path.lexists(self.path(folder, leftover)):
-                            os.remove(self.path(folder, leftover))
-                lay_out()
-                code, lines = self.check()
-                self.assertEqual(code, 1)
-                self.assertEqual(lines[name], verdict)
-                self.assertEqual(sum(not v.startswith("ok") for v in lines.values()), 1, lines)
-                target = self.path(name)
-                if os.path.isdir(target) and not os.path.islink(target):
-                    os.rmdir(target)
-                else:
-                    os.remove(target)
-
-    def test_a_file_the_user_may_not_read_gives_the_systems_reason(self):
-        dataset.map_data_set(self.dir)
-        os.chmod(self.path("data", "pal0-c.dat"), 0)
-        os.chmod(self.dir, 0o755)
-        # As root every file is readable: run as a user for whom the permissions hold.
-        code, lines = self.check(prefix=("setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"))
-        self.assertEqual(code, 1)
-        self.assertEqual(lines["data/pal0-c.dat"], "unreadable: permission denied")
-
-    def test_every_spelling_is_tried_and_the_others_are_named(self):
-        def stray_file_beside_the_folder():
-            os.rename(self.path("data"), self.path("Data"))
-            dataset.write(self.dir, "DATA", b"not a folder")
-
-        def empty_exact_folder():
-            os.rename(self.path("levels"), self.path("LEVELS"))
-            os.mkdir(self.path("levels"))
-
-        def two_spellings():
-            dataset.write(self.dir, "data/PAL0-C.DAT", bytes(1024))
-            dataset.write(self.dir, "DATA/pal0-c.dat", bytes(1024))
-
-        cases = [
-            ("a stray file beside the folder", stray_file_beside_the_folder, "Data/pal0-c.dat", ""),
-            ("an empty exact folder", empty_exact_folder, "LEVELS/levl2131.dat", ""),
-            ("a dead link beside the file", lambda: os.symlink("nowhere", self.path("data", "PAL0-C.DAT")),
-             "data/pal0-c.dat", ""),
-            ("a folder beside the file", lambda: os.mkdir(self.path("levels", "LEVL2131.DAT")),
-             "levels/levl2131.dat", ""),
-            ("two more spellings", two_spellings, "data/pal0-c.dat",
-             "; other spellings, not read: data/PAL0-C.DAT, DATA/pal0-c.dat"),
-        ]
-        for name, lay_out, shown, others in cases:
-            with self.subTest(name):
-                with tempfile.TemporaryDirectory(prefix="brevane-tool-") as folder:
-                    self.dir = folder
-                    dataset.map_data_set(folder)
-                    lay_out()
-                    code, lines = self.check()
-                    self.assertEqual(code, 0, lines)
-                    self.assertIn(shown, lines)
-                    self.assertTrue(lines[shown].startswith("ok, "), lines)
-                    self.assertTrue(lines[shown].endswith(others) if others else "not read" not in lines[shown],
-                                    lines[shown])
+        pairs = [line.split(": ", 1) for line in out.splitlines()]
+        return code, dict(pairs), [name for name, _ in pairs]
 
 
 class StringsTest(ToolCase):
@@ -532,21 +445,6 @@ class OptionTest(ToolCase):
                 code, _, err = run(*args)
                 self.assert_one_line_error((code, "", err), 2, 'unknown option "--frob"', "brevane-tool --help")
 
-    def test_errors_inside_a_subcommand_point_at_its_help(self):
-        cases = [
-            ["render"],
-            ["render", "-o", "x.png", "--bogus"],
-            ["path", "--from", "one,2", "--to", "3,4"],
-            ["path", "--from", "0,0", "--to", "0,300"],
-            ["sample", "s", "--seed", "x"],
-            ["gallery"],
-            ["check", "extra"],
-        ]
-        for args in cases:
-            with self.subTest(args=args):
-                code, _, err = run(*args, cwd=self.dir)
-                self.assert_one_line_error((code, "", err), 2, "(see brevane-tool %s --help)" % args[0])
-
     def test_seed_and_levels_must_be_numbers_in_range(self):
         for option, text in [("--seed", "-1"), ("--seed", "99999999999999999999"), ("--seed", "18446744073709551616"),
                              ("--seed", "7x"), ("--seed", ""), ("--seed", "+7"), ("--seed", "0x10"),
@@ -562,8 +460,8 @@ class OptionTest(ToolCase):
         self.assertEqual(run("sample", self.path("one"))[0], 0)
         names = sorted(os.listdir(self.path("three", "levels")))
         self.assertEqual(names, ["levl2131.dat", "levl2132.dat", "levl2133.dat"])
-        levels = [open(self.path("three", "levels", name), "rb").read() for name in names]
-        self.assertEqual(levels[0], open(self.path("one", "levels", "levl2131.dat"), "rb").read())
+        levels = [dataset.read(self.path("three", "levels", name)) for name in names]
+        self.assertEqual(levels[0], dataset.read(self.path("one", "levels", "levl2131.dat")))
         self.assertEqual(len(set(level[:2 * 128 * 128] for level in levels)), 3, "three different landscapes")
         for name in names[1:]:
             code, out, err = run("check", "--data", self.path("three"), "--level", self.path("three", "levels", name))
@@ -601,28 +499,6 @@ class LevelOptionTest(ToolCase):
         self.assertNotIn("levels/levl2131.dat", lines)
         self.assertIn("owner 0: 0, 1: 1, 2: 0, 3: 0, other owners: 1; 1 buildings; heights 0 to 65535",
                       lines[level_file])
-
-    def test_render_without_a_usable_level_names_it(self):
-        colours, _ = dataset.map_data_set(self.dir)
-        os.makedirs(self.path("a folder"))
-        cases = [
-            ([], lambda: os.remove(self.path("levels", "levl2131.dat")), "levels/levl2131.dat: missing"),
-            ([], lambda: dataset.write(self.dir, "levels/levl2131.dat", bytes(100)),
-             "levels/levl2131.dat: refused: 100 bytes, a level needs at least 191987"),
-            (["--level", "nowhere.dat"], None, "nowhere.dat: missing"),
-            (["--level", "a folder"], None, "a folder: unreadable"),
-        ]
-        for extra, damage, words in cases:
-            with self.subTest(words=words):
-                dataset.map_data_set(self.dir)
-                if damage:
-                    damage()
-                target = self.path("map.png")
-                with open(target, "wb") as old:  # an older picture, which the black map replaces
-                    png.Writer(1, 1, greyscale=True).write(old, [[200]])
-                self.assert_one_line_error(run("render", "--data", self.dir, *extra, "-o", target, cwd=self.dir),
-                                           1, words, "black")
-                self.assertEqual(b"".join(read_png(target)[3]), dataset.black_picture(), "the viewer's black map")
 
     def test_path_and_check_name_a_missing_level_file(self):
         dataset.map_data_set(self.dir)

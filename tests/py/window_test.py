@@ -16,12 +16,17 @@ from xsession import TOOL, Viewer, XServer
 
 
 def png_pixels(path):
-    width, height, rows, info = png.Reader(filename=path).asRGB8()
-    return width, height, b"".join(bytes(row) for row in rows)
+    with open(path, "rb") as file:
+        width, height, rows, info = png.Reader(file=file).asRGB8()
+        return width, height, b"".join(bytes(row) for row in rows)
 
 
 class ViewerCase(unittest.TestCase):
     """A private X server for the class, a fresh folder for each test."""
+
+    PLATFORM = "linux"
+    # How long a viewer that must keep running is watched before it is ended.
+    RUNS_FOR = 2.0
 
     @classmethod
     def setUpClass(cls):
@@ -123,6 +128,23 @@ class WindowTest(ViewerCase):
                 self.assertEqual(err.splitlines(), ["brevane: no display could be reached: " + reason
                                                     + ("" if display else " (nor WAYLAND_DISPLAY)")])
 
+    def test_a_driver_asked_for_is_taken_as_meant(self):
+        # No display, but SDL_VIDEODRIVER names a driver that shows no window:
+        # the user asked for it, so the viewer runs (unseen) instead of ending
+        # with "no display could be reached".
+        env = self.server.env()
+        env.pop("DISPLAY")
+        env["SDL_VIDEODRIVER"] = "dummy"
+        env["XDG_RUNTIME_DIR"] = self.folder.name
+        self.viewer = Viewer(self.server, self.folder.name, env=env)
+        deadline = time.monotonic() + self.RUNS_FOR
+        while time.monotonic() < deadline and self.viewer.running():
+            time.sleep(0.1)
+        if not self.viewer.running():
+            status, _, err = self.viewer.wait()
+            self.fail("the viewer ended with status %d: %s" % (status, err))
+        self.viewer.kill()
+
     def test_no_level_file_presents_a_black_frame_every_tick(self):
         # A new window is black too: what this proves is that frames keep being
         # presented (the paint-over is undone) and stay black. That the frame
@@ -169,7 +191,9 @@ def not_files():
     """(name, how to lay it out in folder, what the window shows: "map",
     "black" or "black units", whether the viewer runs as another user).
     What stands where a data file should be, and the case-insensitive lookup
-    where several spellings or kinds of entry are there."""
+    where several spellings or kinds of entry are there. The Linux and the
+    Wine suites both run them; Wine runs only as the owner of its prefix, so
+    it leaves out the cases of another user."""
     def replace(path, make):
         def lay_out(folder):
             target = os.path.join(folder, path)
@@ -201,6 +225,7 @@ def not_files():
 
     return [
         ("a folder in place of the level", replace("levels/levl2131.dat", os.mkdir), "black", False),
+        ("a folder in place of the palette", replace("data/pal0-c.dat", os.mkdir), "black units", False),
         ("a named pipe in place of the level", replace("levels/levl2131.dat", os.mkfifo), "black", False),
         ("a named pipe in place of the language file", replace("language/lang00.dat", os.mkfifo), "map", False),
         ("a device in place of the palette", replace("data/pal0-c.dat", lambda t: os.symlink("/dev/zero", t)),
@@ -228,6 +253,8 @@ class NotFilesTest(ViewerCase):
 
     def test_what_is_not_a_file_is_passed_over(self):
         for number, (name, lay_out, shown, other_user) in enumerate(not_files()):
+            if other_user and self.PLATFORM != "linux":
+                continue
             with self.subTest(name):
                 root = os.path.join(self.folder.name, str(number))
                 colours, level = dataset.map_data_set(root)

@@ -1,17 +1,21 @@
 """The Windows tool, brevane-tool.exe, under Wine on data sets the tests
-write: the same pictures as the Linux tool's to the pixel, check's lines with
-names as found on disk, sprites, and text that is not ASCII (in the data and
-in folder names) coming out as UTF-8."""
+write: the tables of cases the Linux suite runs too (usage errors, the black
+map, sprites, every verdict of check and every spelling, the gallery's names
+that differ only in case), the same pictures as the Linux tool's to the
+pixel, and text that is not ASCII (in the data and in folder names) coming
+out as UTF-8."""
 
 import os
 import struct
 import subprocess
-import tempfile
 import unittest
 
 import png
 
+import check_cases
 import dataset
+import gallery_test
+import tool_test
 import wine
 from xsession import TOOL
 
@@ -32,28 +36,19 @@ def linux(*args, cwd=None):
     return result.returncode, result.stdout, result.stderr
 
 
-def png_rgba(path):
-    with open(path, "rb") as file:
-        width, height, rows, _ = png.Reader(file=file).asRGBA8()
-        return width, height, b"".join(bytes(row) for row in rows)
-
-
 def png_rgb(path):
     with open(path, "rb") as file:
         width, height, rows, _ = png.Reader(file=file).asRGB8()
         return width, height, b"".join(bytes(row) for row in rows)
 
 
-class WineToolCase(unittest.TestCase):
-    def setUp(self):
-        self.temp = tempfile.TemporaryDirectory(prefix="brevane-wine-tool-")
-        self.dir = self.temp.name
+class WineToolCase(tool_test.ToolCase):
+    def tool(self, *args, cwd=None):
+        return exe(*args, cwd=cwd)
 
-    def tearDown(self):
-        self.temp.cleanup()
-
-    def path(self, *parts):
-        return os.path.join(self.dir, *parts)
+    @staticmethod
+    def shown(path):
+        return "Z:" + path.replace("/", "\\")  # Wine's drive for the root of the file system
 
     def assert_ok(self, result):
         status, out, err = result
@@ -66,7 +61,11 @@ class WineToolCase(unittest.TestCase):
         return status, dict(line.split(": ", 1) for line in out.split("\n") if line)
 
 
-class RenderTest(WineToolCase):
+class UsageTest(tool_test.UsageCases, WineToolCase):
+    pass
+
+
+class RenderTest(tool_test.BlackMapCases, WineToolCase):
     def test_the_map_is_exact_and_the_same_as_on_linux(self):
         colours, level = dataset.map_data_set(self.dir)
         self.assert_ok(exe("render", "--data", self.dir, "-o", self.path("windows.png")))
@@ -86,16 +85,6 @@ class RenderTest(WineToolCase):
                 self.assert_ok(exe("render", "--data", folder, "-o", self.path(seed + "-windows.png")))
                 self.assert_ok(linux("render", "--data", folder, "-o", self.path(seed + "-linux.png")))
                 self.assertEqual(png_rgb(self.path(seed + "-windows.png")), png_rgb(self.path(seed + "-linux.png")))
-
-    def test_an_unwritable_output_is_named(self):
-        dataset.map_data_set(self.dir)
-        os.makedirs(self.path("a folder.png"))
-        target = self.path("a folder.png")
-        status, out, err = exe("render", "--data", self.dir, "-o", target)
-        self.assertEqual(status, 2)
-        self.assertEqual(len(err.strip("\n").split("\n")), 1, err)
-        self.assertIn("a folder.png: cannot be written", err)
-        self.assertTrue(os.path.isdir(target))
 
     def test_the_folder_of_the_output_is_made(self):
         dataset.map_data_set(self.dir)
@@ -166,13 +155,13 @@ class WriteRulesTest(WineToolCase):
         ]
         for args, words in cases:
             with self.subTest(args[0]):
-                before = {name: open(os.path.join(root, name), "rb").read()
+                before = {name: dataset.read(os.path.join(root, name))
                           for root, _, names in os.walk(self.dir) for name in names}
                 status, out, err = exe(*args)
                 self.assertEqual(status, 2, out + err)
                 self.assertEqual(len(err.strip("\n").split("\n")), 1, err)
                 self.assertIn(words, err)
-                after = {name: open(os.path.join(root, name), "rb").read()
+                after = {name: dataset.read(os.path.join(root, name))
                          for root, _, names in os.walk(self.dir) for name in names}
                 self.assertEqual(after, before)
         os.chmod(read_only, 0o644)
@@ -211,57 +200,24 @@ class WriteRulesTest(WineToolCase):
             self.assertIn("levels/niveau é.dat", page.read())
 
 
-class CheckTest(WineToolCase):
-    def test_a_good_data_set(self):
-        dataset.map_data_set(self.dir)
-        status, lines = self.check_lines(self.dir)
-        self.assertEqual(status, 0, lines)
-        self.assertEqual(list(lines), ["language/lang00.dat", "data/pal0-c.dat", "data/hfx0-0.dat",
-                                       "data/hspr0-0.dat", "levels/levl2131.dat"])
-        self.assertEqual(lines["language/lang00.dat"], "ok, 2 strings")
-        self.assertIn("0 (200, 16, 16)", lines["data/pal0-c.dat"])
-        self.assertEqual(lines["data/hfx0-0.dat"], "ok, 1 sprites, largest 2 x 1")
-        self.assertIn("owner 0: 2, 1: 2, 2: 2, 3: 2, other owners: 3", lines["levels/levl2131.dat"])
-        self.assertIn("heights 0 to 65535", lines["levels/levl2131.dat"])
+class CheckTest(check_cases.CheckCases, WineToolCase):
+    PLATFORM = check_cases.WINDOWS
 
-    def test_names_are_shown_as_found_on_disk(self):
-        # Windows finds DATA/PAL0-C.DAT under data/pal0-c.dat by itself; the
-        # line still names the file as it is spelt.
-        dataset.map_data_set(self.dir)
-        os.rename(self.path("data", "pal0-c.dat"), self.path("data", "PAL0-C.DAT"))
-        os.rename(self.path("data"), self.path("DATA"))
-        os.rename(self.path("levels"), self.path("Levels"))
-        status, lines = self.check_lines(self.dir)
-        self.assertEqual(status, 0, lines)
-        self.assertEqual(list(lines), ["language/lang00.dat", "DATA/PAL0-C.DAT", "DATA/hfx0-0.dat",
-                                       "DATA/hspr0-0.dat", "Levels/levl2131.dat"])
+    def check(self, folder, other_user=False):
+        self.assertFalse(other_user, "Wine runs only as the owner of its prefix")
+        status, out, err = exe("check", "--data", folder)
+        self.assertEqual(err, "")
+        pairs = [line.split(": ", 1) for line in out.split("\n") if line]
+        return status, dict(pairs), [name for name, _ in pairs]
 
-    def test_refused_files_are_named_with_their_reason(self):
-        cases = [
-            ("data/pal0-c.dat", bytes(1025), "refused: length 1025 bytes, must be exactly 1024"),
-            ("data/hfx0-0.dat", b"XXXX\0\0\0\0", 'refused: magic "XXXX", must be "PSFB"'),
-            ("levels/levl2131.dat", bytes(191986), "refused: 191986 bytes, a level needs at least 191987"),
-            ("language/lang00.dat", None, "missing"),
-        ]
-        for name, data, verdict in cases:
-            with self.subTest(name=name):
-                dataset.map_data_set(self.dir)
-                if data is None:
-                    os.remove(self.path(name))
-                else:
-                    dataset.write(self.dir, name, data)
-                status, lines = self.check_lines(self.dir)
-                self.assertEqual(status, 1)
-                self.assertEqual(lines[name], verdict)
-                self.assertEqual(sum(not v.startswith("ok") for v in lines.values()), 1, lines)
 
-    def test_a_folder_in_place_of_a_file(self):
-        dataset.map_data_set(self.dir)
-        os.remove(self.path("data", "pal0-c.dat"))
-        os.mkdir(self.path("data", "pal0-c.dat"))
-        status, lines = self.check_lines(self.dir)
-        self.assertEqual(status, 1)
-        self.assertIn("is a folder", lines["data/pal0-c.dat"])
+class GalleryTest(gallery_test.CaseNamesCases, WineToolCase):
+    def gallery(self, folder, out):
+        return exe("gallery", "--data", folder, "-o", out)
+
+
+class SpritesTest(tool_test.SpritesCases, WineToolCase):
+    pass
 
 
 class WrongFolderTest(WineToolCase):
@@ -285,28 +241,6 @@ class WrongFolderTest(WineToolCase):
         self.assertEqual(len(err.strip("\n").split("\n")), 1, err)
         self.assertIn('My Set": cannot use this data folder', err)
         self.assertIn('write "C:\\My Set" rather than "C:\\My Set\\"', err)
-
-
-class SpritesTest(WineToolCase):
-    def test_every_sprite_becomes_an_rgba_png(self):
-        dataset.write(self.dir, "data/pal0-c.dat", dataset.palette_file({n: (n, 255 - n, 7) for n in range(256)}))
-        bank = dataset.sprite_bank([
-            (2, 2, b"\x02\x05\x06\x00\xFE\x01\x07\x00"),   # reaches column 2: three wide
-            (6, 1, b"\x01\x09\x00"),
-            (4, 0, b""),                                   # height 0: no file
-        ])
-        dataset.write(self.dir, "bank.dat", bank)
-        out = self.assert_ok(exe("sprites", "bank.dat", "-o", "sprités", cwd=self.dir))
-        self.assertEqual(out, "wrote 2 of 3 sprites to sprités\n")
-        self.assertEqual(sorted(os.listdir(self.path("sprités"))), ["0000.png", "0001.png"])
-        t = (0, 0, 0, 0)
-        width, height, pixels = png_rgba(self.path("sprités", "0000.png"))
-        self.assertEqual((width, height), (3, 2))
-        self.assertEqual([tuple(pixels[i:i + 4]) for i in range(0, len(pixels), 4)],
-                         [(5, 250, 7, 255), (6, 249, 7, 255), t, t, t, (7, 248, 7, 255)])
-        width, height, pixels = png_rgba(self.path("sprités", "0001.png"))
-        self.assertEqual((width, height), (6, 1))
-        self.assertEqual(pixels, bytes((9, 246, 7, 255)) + bytes(20))
 
 
 class StringsTest(WineToolCase):

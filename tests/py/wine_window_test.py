@@ -1,12 +1,12 @@
 """The real-window suite against the Windows viewer, brevane.exe, under Wine
-under Xvfb: the same cases as on Linux (window_test), and the refused video
-mode the Windows way."""
+under Xvfb: the same cases as on Linux (window_test), the same tables of
+what stands where a data file should be and of damaged files, and the
+refused video mode the Windows way."""
 
 import os
 import time
 import unittest
 
-import dataset
 import wine
 
 # xsession reads which viewer to start as it is imported.
@@ -25,6 +25,9 @@ def setUpModule():
 class WineStart:
     """A Windows program under Wine may take a few seconds to show its
     window on a busy machine."""
+
+    PLATFORM = "windows"
+    RUNS_FOR = 6.0  # Wine's start included
 
     def start(self, prefix=(), timeout=20.0, folder=None):
         return super().start(prefix=prefix, timeout=timeout, folder=folder)
@@ -62,27 +65,14 @@ class WineWindowTest(WineStart, window_test.WindowTest):
                 self.assert_window_refused(env)
                 self.assertLess(time.monotonic() - started, 30)
 
-    def test_a_folder_in_place_of_a_file_is_passed_over(self):
-        # The Windows file reader refuses what is not a file: a folder in
-        # place of the level leaves the window black, in place of the palette
-        # the units black.
-        for name, path, shown in [("level", "levels/levl2131.dat", "black"),
-                                  ("palette", "data/pal0-c.dat", "black units")]:
-            with self.subTest(name):
-                root = os.path.join(self.folder.name, name)
-                colours, level = dataset.map_data_set(root)
-                os.remove(os.path.join(root, path))
-                os.mkdir(os.path.join(root, path))
-                expected = dataset.black_picture() if shown == "black" else dataset.expected_picture({}, level)
-                window = self.start(folder=root)
-                self.assert_shows(window, expected)
-                self.assertTrue(self.viewer.running())
-                self.escape_ends_with_status_1(window)
-
     def test_the_viewer_is_the_windows_one(self):
         with open(wine.VIEWER_EXE, "rb") as exe:
             self.assertEqual(exe.read(2), b"MZ")
         self.assertEqual(window_test.Viewer.__init__.__globals__["VIEWER"], wine.VIEWER_EXE)
+
+
+class WineNotFilesTest(WineStart, window_test.NotFilesTest):
+    pass
 
 
 class WineDamagedDataTest(WineStart, window_test.DamagedDataTest):

@@ -6,7 +6,7 @@ import subprocess
 import tempfile
 import time
 
-from Xlib import X, Xatom, display as xdisplay, protocol
+from Xlib import X, display as xdisplay, protocol
 
 BUILD = os.environ.get("BREVANE_BUILD", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
 VIEWER = os.path.abspath(os.environ.get("BREVANE_VIEWER", os.path.join(BUILD, "brevane")))

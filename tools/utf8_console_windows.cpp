@@ -1,14 +1,12 @@
-#include "utf8_console.h"
-
-#ifdef _WIN32
+// The tool's console on Windows: arguments from the wide command line, output
+// in the UTF-8 code page.
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <shellapi.h>
-#endif
+
+#include "utf8_console.h"
 
 namespace brevane::tool {
-
-#ifdef _WIN32
 
 namespace {
 
@@ -51,13 +49,5 @@ Utf8Console::~Utf8Console() {
         SetConsoleOutputCP(old_code_page);
     }
 }
-
-#else
-
-Utf8Console::Utf8Console(int&, char**&) {}
-
-Utf8Console::~Utf8Console() = default;
-
-#endif
 
 }  // namespace brevane::tool

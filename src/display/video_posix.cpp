@@ -1,0 +1,16 @@
+// The video code's POSIX side (Linux, and the page's emscripten).
+#include <cstdlib>
+
+#include "display/video_platform.h"
+
+namespace brevane {
+
+void QuietTerminalDriver(bool caca_asked) {
+    if (!caca_asked) {
+        setenv("CACA_DRIVER", "null", 1);
+    }
+}
+
+std::string NoDisplayNamed(const std::string&) { return "DISPLAY is not set (nor WAYLAND_DISPLAY)"; }
+
+}  // namespace brevane

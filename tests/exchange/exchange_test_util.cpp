@@ -1,0 +1,186 @@
+#include "exchange_test_util.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "exchange/format_error.h"
+
+namespace brevane::test {
+
+namespace {
+
+std::uint32_t Crc32(const std::string& type, const Bytes& data) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    const auto add = [&crc](std::uint8_t byte) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+        }
+    };
+    for (char c : type) {
+        add(static_cast<std::uint8_t>(c));
+    }
+    for (std::uint8_t byte : data) {
+        add(byte);
+    }
+    return crc ^ 0xFFFFFFFF;
+}
+
+void Append(Bytes& to, const Bytes& more) { to.insert(to.end(), more.begin(), more.end()); }
+
+}  // namespace
+
+std::string FaultOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const FormatError& error) {
+        return error.what();
+    }
+    return "no fault";
+}
+
+Bytes PngSignature() { return {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}; }
+
+Bytes Big32(std::uint32_t value) {
+    return {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+            static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+}
+
+Bytes Ihdr(std::uint32_t width, std::uint32_t height, int depth, int colour_type) {
+    Bytes data = Big32(width);
+    Append(data, Big32(height));
+    Append(data, {static_cast<std::uint8_t>(depth), static_cast<std::uint8_t>(colour_type), 0, 0, 0});
+    return data;
+}
+
+Bytes StoredZlib(const Bytes& bytes) {
+    Bytes stream = {0x78, 0x01};
+    std::size_t at = 0;
+    do {
+        const std::size_t length = std::min<std::size_t>(bytes.size() - at, 0xFFFF);
+        const bool last = at + length == bytes.size();
+        stream.push_back(last ? 1 : 0);  // BFINAL, BTYPE 00: stored
+        stream.push_back(static_cast<std::uint8_t>(length));
+        stream.push_back(static_cast<std::uint8_t>(length >> 8));
+        stream.push_back(static_cast<std::uint8_t>(~length));
+        stream.push_back(static_cast<std::uint8_t>(~length >> 8));
+        stream.insert(stream.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
+        at += length;
+    } while (at < bytes.size());
+    std::uint32_t a = 1, b = 0;  // Adler-32
+    for (std::uint8_t byte : bytes) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    Append(stream, Big32(b << 16 | a));
+    return stream;
+}
+
+Bytes PngFile(std::initializer_list<PngChunk> chunks) {
+    Bytes file = PngSignature();
+    for (const PngChunk& chunk : chunks) {
+        Append(file, Big32(static_cast<std::uint32_t>(chunk.data.size())));
+        file.insert(file.end(), chunk.type.begin(), chunk.type.end());
+        Append(file, chunk.data);
+        Append(file, Big32(Crc32(chunk.type, chunk.data)));
+    }
+    return file;
+}
+
+Bytes SimplePng(std::uint32_t width, std::uint32_t height, int depth, int colour_type, const Bytes& rows) {
+    return PngFile({{"IHDR", Ihdr(width, height, depth, colour_type)}, {"IDAT", StoredZlib(rows)}, {"IEND", {}}});
+}
+
+std::vector<PngChunk> PngChunks(const Bytes& file) {
+    std::vector<PngChunk> chunks;
+    if (file.size() < 8 || Bytes(file.begin(), file.begin() + 8) != PngSignature()) {
+        return {};
+    }
+    std::size_t at = 8;
+    while (at + 12 <= file.size()) {
+        const std::uint32_t length = std::uint32_t{file[at]} << 24 | std::uint32_t{file[at + 1]} << 16 |
+                                     std::uint32_t{file[at + 2]} << 8 | file[at + 3];
+        if (length > file.size() - at - 12) {
+            return {};
+        }
+        PngChunk chunk;
+        chunk.type.assign(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                          file.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        chunk.data.assign(file.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                          file.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+        if (Big32(Crc32(chunk.type, chunk.data)) !=
+            Bytes(file.begin() + static_cast<std::ptrdiff_t>(at + 8 + length),
+                  file.begin() + static_cast<std::ptrdiff_t>(at + 12 + length))) {
+            return {};
+        }
+        chunks.push_back(std::move(chunk));
+        at += 12 + length;
+    }
+    return at == file.size() ? chunks : std::vector<PngChunk>{};
+}
+
+Bytes PngRawRows(const Bytes& file) {
+    const std::vector<PngChunk> chunks = PngChunks(file);
+    if (chunks.empty() || chunks[0].type != "IHDR" || chunks[0].data.size() != 13 || chunks[0].data[12] != 0) {
+        return {};
+    }
+    const Bytes& ihdr = chunks[0].data;
+    const std::uint32_t width = std::uint32_t{ihdr[0]} << 24 | std::uint32_t{ihdr[1]} << 16 | ihdr[2] << 8 | ihdr[3];
+    const std::uint32_t height = std::uint32_t{ihdr[4]} << 24 | std::uint32_t{ihdr[5]} << 16 | ihdr[6] << 8 | ihdr[7];
+    const int depth = ihdr[8];
+    const int samples_per_pixel = ihdr[9] == 0 ? 1 : ihdr[9] == 2 ? 3 : ihdr[9] == 3 ? 1 : ihdr[9] == 4 ? 2 : 4;
+    const std::size_t bits_per_pixel = static_cast<std::size_t>(depth) * samples_per_pixel;
+    const std::size_t row_bytes = (bits_per_pixel * width + 7) / 8;
+    const std::size_t step = std::max<std::size_t>(1, bits_per_pixel / 8);  // filters compare whole pixels
+    Bytes stream;
+    for (const PngChunk& chunk : chunks) {
+        if (chunk.type == "IDAT") {
+            stream.insert(stream.end(), chunk.data.begin(), chunk.data.end());
+        }
+    }
+    Bytes filtered((row_bytes + 1) * height);
+    uLongf length = static_cast<uLongf>(filtered.size());
+    if (uncompress(filtered.data(), &length, stream.data(), static_cast<uLong>(stream.size())) != Z_OK ||
+        length != filtered.size()) {
+        return {};
+    }
+    Bytes rows(row_bytes * height);
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint8_t filter = filtered[y * (row_bytes + 1)];
+        for (std::size_t i = 0; i < row_bytes; ++i) {
+            const int raw = filtered[y * (row_bytes + 1) + 1 + i];
+            const int left = i >= step ? rows[y * row_bytes + i - step] : 0;
+            const int up = y > 0 ? rows[(y - 1) * row_bytes + i] : 0;
+            const int up_left = y > 0 && i >= step ? rows[(y - 1) * row_bytes + i - step] : 0;
+            int predicted = 0;
+            switch (filter) {
+                case 0:
+                    break;
+                case 1:
+                    predicted = left;
+                    break;
+                case 2:
+                    predicted = up;
+                    break;
+                case 3:
+                    predicted = (left + up) / 2;
+                    break;
+                case 4: {
+                    const int p = left + up - up_left;
+                    const int pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - up_left);
+                    predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : up_left;
+                    break;
+                }
+                default:
+                    return {};
+            }
+            rows[y * row_bytes + i] = static_cast<std::uint8_t>(raw + predicted);
+        }
+    }
+    return rows;
+}
+
+}  // namespace brevane::test

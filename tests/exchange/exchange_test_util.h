@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace brevane::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The message of the FormatError that call throws, or "no fault".
+std::string FaultOf(const std::function<void()>& call);
+
+// PNG files written byte by byte from the format itself, with no PNG library:
+// the signature, chunks with their CRC, and image data in an uncompressed
+// zlib stream. What the exchange's reader must make of them comes from the
+// format, not from the reader.
+struct PngChunk {
+    std::string type;  // four letters
+    Bytes data;
+};
+
+Bytes PngSignature();
+Bytes Big32(std::uint32_t value);
+// IHDR's 13 bytes: width, height, bit depth, colour type, then compression,
+// filter and interlace method 0.
+Bytes Ihdr(std::uint32_t width, std::uint32_t height, int depth, int colour_type);
+// A zlib stream that holds bytes in stored (uncompressed) blocks.
+Bytes StoredZlib(const Bytes& bytes);
+// The file of these chunks: the signature, then each as length, type, data, CRC.
+Bytes PngFile(std::initializer_list<PngChunk> chunks);
+// A file of IHDR, one IDAT of rows (each row begins with its filter type byte)
+// and IEND.
+Bytes SimplePng(std::uint32_t width, std::uint32_t height, int depth, int colour_type, const Bytes& rows);
+// The chunks of a PNG file in order, for tests of what a writer wrote; empty
+// when the signature, a chunk's length or its CRC does not fit.
+std::vector<PngChunk> PngChunks(const Bytes& file);
+// The samples of a non-interlaced PNG file as stored, row after row with the
+// filters undone (multi-byte samples big-endian, as PNG stores them); empty
+// when the file is no such PNG.
+Bytes PngRawRows(const Bytes& file);
+
+}  // namespace brevane::test
