@@ -436,6 +436,22 @@ class SavingTest(EditorCase):
         time.sleep(0.3)
         self.assertTrue(self.script("document.getElementById('restore-offer').hidden"))
 
+    def test_edits_brought_back_carry_over_to_the_folder_given_again(self):
+        folder, original = self.open_set()
+        self.brush("raise", radius=0, strength=300, falloff="constant")
+        self.dab(40, 52)
+        self.browser.wait_for(lambda s: s["kept"] is not None and s["kept"]["position"] == 1, "the kept edits")
+        self.driver.refresh()
+        self.browser.wait_for(lambda s: self.script("!document.getElementById('restore-offer').hidden"), "the offer")
+        self.click("restore")
+        self.browser.wait_for(lambda s: s["editing"] and s["editPosition"] == 1, "the edits")
+        self.assertIn("open it again", self.text("edit-state"))
+        self.pick(folder)
+        self.browser.wait_for(lambda s: s["editing"] and s["editSaid"].startswith("The edits carry over"),
+                              "the edits in the folder's level")
+        self.assertEqual(self.browser.state()["editPosition"], 1)
+        self.assert_saved(folder, self.raised(original, 40, 52))
+
 
 class KeysTest(EditorCase):
     def pressed_tool(self):
