@@ -228,12 +228,18 @@ def viewer_rows(table, build, tool, work, runs):
         ours_time, ours_memory = first_present(viewer, env, work, runs)
         classic_time, classic_memory = first_present(viewer, classic_env, work, runs)
         bare_time, _ = first_present(bare, env, work, runs)
+        # The same bare program with the renderer the viewer chooses for itself.
+        software_env = dict(env, SDL_RENDER_DRIVER="software", SDL_FRAMEBUFFER_ACCELERATION="0")
+        bare_software_time, _ = first_present(bare, software_env, work, runs)
     finally:
         server.close()
     table.add("viewer resident memory, sdl12-compat", "%.1f MB" % (ours_memory / 1024),
               "classic SDL 1.2.15: %.1f MB" % (classic_memory / 1024), ours_memory / classic_memory, "at most 2.0")
     table.add("viewer start to first presented map", "%.0f ms" % (ours_time * 1000),
               "bare SDL program, same mode: %.0f ms" % (bare_time * 1000), ours_time / bare_time, "at most 1.2")
+    table.add("viewer start, against the same renderer", "%.0f ms" % (ours_time * 1000),
+              "bare program, software renderer: %.0f ms" % (bare_software_time * 1000), ours_time / bare_software_time,
+              "(for reference: the first tick waits 71 ms)")
     table.add("viewer start on classic SDL 1.2.15", "%.0f ms" % (classic_time * 1000),
               "bare SDL program, same mode: %.0f ms" % (bare_time * 1000), classic_time / bare_time, "(for reference)")
 

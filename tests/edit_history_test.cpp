@@ -111,6 +111,31 @@ TEST(History, UndoRedoAndJumpMoveAmongTheSteps) {
     EXPECT_FALSE(editor.Redo());
 }
 
+TEST(History, ACancelledStrokeLeavesNoTraceAndKeepsWhatWaitsToBeRedone) {
+    const Bytes file = FlatLevel(100);
+    Editor editor(Document(file));
+    MustRun(editor, Dab(BrushTool::raise, 10, 10, 0, 5));
+    const Bytes after_one = editor.Document().Bytes();
+    MustRun(editor, Dab(BrushTool::raise, 20, 20, 0, 7));
+    const Bytes after_two = editor.Document().Bytes();
+    ASSERT_TRUE(editor.Undo());
+
+    std::string problem;
+    ASSERT_TRUE(editor.BeginStroke(Dab(BrushTool::lower, 0, 0, 3, 40), problem)) << problem;
+    editor.Dab({60, 60});
+    editor.Dab({61, 60});
+    EXPECT_NE(editor.Document().Bytes(), after_one) << "each dab shows at once";
+    editor.CancelStroke();
+    EXPECT_FALSE(editor.InStroke());
+    EXPECT_EQ(editor.Document().Bytes(), after_one);
+    EXPECT_EQ(editor.GetHistory().Size(), 2u);
+    EXPECT_EQ(editor.GetHistory().Position(), 1u);
+    EXPECT_TRUE(editor.Redo()) << "the undone step still waits";
+    EXPECT_EQ(editor.Document().Bytes(), after_two);
+    editor.CancelStroke();  // none in progress: nothing happens
+    EXPECT_EQ(editor.Document().Bytes(), after_two);
+}
+
 TEST(History, KeepsThousandsOfSteps) {
     const Bytes file = FlatLevel(1000);
     Editor editor(Document(file));

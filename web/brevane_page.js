@@ -1,34 +1,46 @@
 // The page around the viewer: it takes a data set (a picked folder, data
 // files picked one by one, or the sample with ?demo), says where in it the
 // data files are and what the viewer will make of each (as `brevane-tool
-// check` does), lists its levels, and runs the viewer on the chosen one.
-// Each concern has a file of its own: data_set.js reads the data set,
-// level_list.js lists the levels, viewer_run.js runs the viewer,
-// brevane_page.css lays the page out.
+// check` does), lists its levels, runs the viewer on the chosen one and
+// edits it. Each concern has a file of its own: data_set.js reads the data
+// set, folder_access.js opens a folder for writing, level_list.js lists the
+// levels, viewer_run.js runs the viewer, editor.js and the edit_*.js files
+// edit a level, brevane_page.css lays the page out.
 "use strict";
 
 import {
   DataSet, byteOrder, demoEntries, entriesToKeep, keptEntries, pickedEntries, viewerFilesOf,
 } from "./data_set.js";
+import { forgetEdit, unsavedEdits } from "./edit_keep.js";
+import { Editor } from "./editor.js";
+import { below, canOpenFolders, folderEntries, mayRead, mayWrite, openFolder } from "./folder_access.js";
 import { LevelList, levelName, rememberLevel, wantedLevel } from "./level_list.js";
 import { stash, takeStash } from "./stash.js";
-import { guardMap, savePng, startRun } from "./viewer_run.js";
+import { guardMap, savePng, startRun, stopRun } from "./viewer_run.js";
 
 // Read by the browser tests, and a help when something goes wrong: the
 // current run's frames drawn, whether it ended and its status; when the data
 // set was given and when the first frame was drawn (ms since the page began
 // to load); the last frame's drawing time, the clock readings that started
 // the last ticks and their median period (ms); the runs made, the files
-// read, the chosen level, and whether every level has its facts.
+// read, the chosen level, and whether every level has its facts. The
+// editor's: whether it is on, its steps and how many are applied, how many
+// records are selected, the script and position last kept in IndexedDB, the
+// zoom, what it said last, and the time from each dab's mouse event to the
+// redrawn map (ms).
 window.brevane = {
   frames: 0, ended: false, status: null, givenMs: null, firstFrameMs: null, frameMs: null, ticks: [],
   tickMs: null, runs: 0, read: [], level: null, levelsCounted: false,
+  editing: false, editSteps: 0, editPosition: 0, editSelected: 0, kept: null, zoom: 1, editSaid: "", dabMs: [],
 };
 
 const element = (id) => document.getElementById(id);
 let dataSet = null;
 let levels = null;
 let startFiles = null;  // a promise of what the current level's runs start from
+let folderHandle = null;  // the picked folder, where it was opened for writing
+let pendingHandle = null;  // a folder opened before a reload, waiting for the browser's leave to read it
+let standalone = null;  // edits brought back with no data set given yet
 
 function say(text) {
   element("state").textContent = text;
@@ -101,7 +113,7 @@ function report(state) {
   });
   if (state.frames > 0 && window.brevane.firstFrameMs === null) window.brevane.firstFrameMs = performance.now();
   if (state.frames > 0 || state.ended) countLevels();
-  if (state.ended) {
+  if (state.ended && !editor.active) {
     say(state.status === 1 ? "The viewer has ended: Restart runs it again." :
       "The viewer could not start (status " + state.status + ").");
   }
@@ -115,6 +127,7 @@ async function newRun(focus) {
   if (focus) made.canvas.focus();
   element("restart").disabled = false;
   element("png").disabled = false;
+  element("edit").disabled = false;
   say("Running: with the map focused, Escape ends it.");
 }
 
@@ -128,7 +141,9 @@ function showFacts(path) {
 // check says of them, in the 70 ms before the first tick.
 async function choose(path, focus) {
   window.brevane.level = path;
-  startFiles = dataSet.viewerStart(path);
+  const session = editor.sessions.get(sessionKey(path));
+  // A level being edited runs as it would be saved.
+  startFiles = session ? session.viewerFiles(session.engine.bytes()) : dataSet.viewerStart(path);
   await newRun(focus);
   if (window.brevane.level !== path) return;
   window.brevane.read = dataSet.read;
@@ -158,6 +173,11 @@ async function start(source) {
   say("Looking for the data files…");
   const module = await makeModule({ print: () => {}, printErr: console.error });
   if (source.files) source = pickedEntries(source.files, viewerFilesOf(module));
+  if (source.handle) {
+    folderHandle = source.handle;
+    source = await folderEntries(source.handle, viewerFilesOf(module));
+  }
+  if (editor.active) quitEditor();
   dataSet = new DataSet(module, source);
   const where = dataSet.locate();
   showFolder(source, where);
@@ -173,6 +193,7 @@ async function start(source) {
       " is shown.";
   }
   await choose(wanted.path, true);
+  await carryOver();
 }
 
 function fail(error) {
@@ -188,6 +209,7 @@ function begin(source) {
 
 levels = new LevelList(element("level"));
 guardMap(element("map"));
+const editor = new Editor(element("map"), makeModule);
 
 const PICKERS = ["folder", "data-files"];
 
@@ -233,10 +255,222 @@ element("png").addEventListener("click", () => {
   savePng((name.includes(".") ? name.substring(0, name.lastIndexOf(".")) : name) + ".png");
 });
 
+
+// The editor. A session is kept per level edited, so that leaving the
+// editor and coming back goes on where it was.
+
+function sessionKey(path) {
+  return dataSet ? dataSet.folder + "\n" + dataSet.picked(path) : "";
+}
+
+// The bytes of a file of the data set as it is now, read afresh; null when it cannot be read.
+async function readNow(path) {
+  const entry = dataSet.files.get(dataSet.picked(path));
+  if (!entry || entry.size > dataSet.mostBytes) return null;
+  try {
+    return new Uint8Array(await entry.read());
+  } catch (error) {
+    return null;
+  }
+}
+
+const VIEWER_LEVEL = "levels/levl2131.dat";
+
+// What the editor needs of the level at path of the data set.
+async function levelContext(path) {
+  const bytes = await dataSet.fill(path);
+  if (!bytes) return { problem: dataSet.check(path).split("\n").filter((l) => l !== "").pop() };
+  const palette = await dataSet.fill(dataSet.found(dataSet.viewerFiles[1]));
+  const root = folderHandle ? await below(folderHandle, dataSet.base).catch(() => null) : null;
+  return {
+    key: sessionKey(path), folder: dataSet.folder, path, name: levelName(path), bytes, palette, root,
+    readFile: readNow,
+    // The viewer's run of the level as edited: the set's files, the level's bytes in place of the file's.
+    viewerFiles: async (edited) => (await dataSet.viewerStart(path)).filter((f) => f.path !== VIEWER_LEVEL)
+      .concat([{ path: VIEWER_LEVEL, bytes: edited }]),
+  };
+}
+
+// Edits kept in IndexedDB and brought back before any data set is given:
+// the level and the palette kept with them are all there is.
+function keptContext(record) {
+  return {
+    key: record.key, folder: record.folder, path: record.path, name: record.name, bytes: record.base,
+    palette: record.palette, root: null, readFile: null,
+    viewerFiles: async (edited) => (record.palette ? [{ path: "data/pal0-c.dat", bytes: record.palette }] : [])
+      .concat([{ path: VIEWER_LEVEL, bytes: edited }]),
+  };
+}
+
+function showEditing(editing) {
+  element("edit").textContent = editing ? "Back to the viewer" : "Edit this level";
+  element("edit").disabled = false;
+  element("level").disabled = editing || levels.options.size === 0;
+  element("restart").disabled = editing || !dataSet;
+}
+
+function enterEditor(session) {
+  stopRun();
+  editor.enter(session, [...levels.options.keys()]);
+  showEditing(true);
+  say("Editing " + session.path + ": the editor's keys work while the map has the focus. Back to the viewer " +
+    "runs the level as edited.");
+}
+
+// Leaves the editor without a run (a new data set comes).
+function quitEditor() {
+  editor.leave();
+  showEditing(false);
+}
+
+async function toggleEditor() {
+  if (editor.active) {
+    const session = editor.session;
+    const bytes = editor.leave();
+    showEditing(false);
+    startFiles = session.viewerFiles(bytes);
+    await newRun(true);
+    return;
+  }
+  let session = dataSet ? editor.sessions.get(sessionKey(window.brevane.level)) : standalone;
+  if (!session) {
+    const path = window.brevane.level;
+    const context = await levelContext(path);
+    const made = context.problem ? context : await editor.make(context);
+    if (made.problem) {
+      say(levelName(path) + " cannot be edited: " + made.problem);
+      return;
+    }
+    session = made.session;
+  }
+  enterEditor(session);
+}
+
+// Edits kept from an earlier load, offered back, the newest first.
+async function offerEdits() {
+  const kept = await unsavedEdits().catch(() => []);
+  const offer = element("restore-offer");
+  offer.hidden = kept.length === 0;
+  if (kept.length === 0) return;
+  const r = kept[0];
+  element("restore-text").textContent = "Edits to " + r.path + (r.folder ? " of the folder " + r.folder : "") +
+    " were not saved: " + r.steps + (r.steps === 1 ? " step" : " steps") + ", the last at " +
+    new Date(r.time).toLocaleString() + ".";
+  element("restore").onclick = () => restore(r).catch(fail);
+  element("discard").onclick = () => forgetEdit(r.key).then(offerEdits, fail);
+}
+
+// Brings edits back: on the level of the data set given, where it is the
+// same folder's; else on the level kept with them, saved by a download
+// until the folder is given again.
+async function restore(record) {
+  element("restore-offer").hidden = true;
+  let session = editor.sessions.get(record.key);
+  const inSet = dataSet && dataSet.folder === record.folder && levels.options.has(record.path);
+  if (!session) {
+    let context;
+    if (inSet) {
+      context = await levelContext(record.path);
+      if (context.problem) {
+        say(record.path + " cannot be edited: " + context.problem);
+        return;
+      }
+      Object.assign(context, { disk: context.bytes, bytes: record.base });
+    } else {
+      context = keptContext(record);
+    }
+    Object.assign(context, { script: record.script, savedScript: record.savedScript });
+    const made = await editor.make(context);
+    if (made.problem) {
+      say("The edits to " + record.path + " cannot be brought back: " + made.problem);
+      return;
+    }
+    session = made.session;
+    if (!inSet) standalone = session;
+  }
+  if (editor.active) quitEditor();
+  if (inSet && window.brevane.level !== record.path) {
+    levels.select.value = record.path;
+    rememberLevel(record.path);
+    await choose(record.path, false);
+  }
+  if (!inSet) window.brevane.level = record.path;
+  enterEditor(session);
+  editor.say("The edits are back." + (session.root ? "" : canOpenFolders() ?
+    " To save them into your folder, open it again with Open the data folder: they carry over." :
+    " Save downloads the level."));
+}
+
+// Edits brought back before the data set was given go on in its level.
+async function carryOver() {
+  const s = standalone;
+  if (!s || s.folder !== dataSet.folder || !levels.options.has(s.path)) return;
+  standalone = null;
+  const context = await levelContext(s.path);
+  if (context.problem) return;
+  Object.assign(s, { root: context.root, readFile: context.readFile, viewerFiles: context.viewerFiles,
+    disk: context.bytes });
+  editor.sessions.delete(s.key);
+  s.key = context.key;
+  editor.sessions.set(s.key, s);
+  if (window.brevane.level !== s.path) {
+    levels.select.value = s.path;
+    rememberLevel(s.path);
+    await choose(s.path, false);
+  }
+  enterEditor(s);
+  editor.keep();
+  editor.say("The edits carry over to " + s.path + " of this folder.");
+}
+
+element("edit").addEventListener("click", () => toggleEditor().catch(fail));
+
+// Opening the folder for reading and writing, where the browser can.
+element("open-folder-line").hidden = !canOpenFolders();
+element("open-folder").addEventListener("click", async () => {
+  let handle = pendingHandle;
+  try {
+    if (handle) {
+      if (!(await mayWrite(handle))) return;
+      pendingHandle = null;
+    } else {
+      handle = await openFolder();
+    }
+  } catch (error) {
+    if (error.name !== "AbortError") fail(error);
+    return;
+  }
+  if (started && !dataSet) {
+    say("Still starting: open the folder again in a moment.");
+  } else if (started) {
+    const address = new URL(location.href);
+    address.searchParams.delete("level");
+    history.replaceState(null, "", address);
+    stash({ handle }).then(() => {
+      for (const id of PICKERS) element(id).value = "";
+      location.reload();
+    }, fail);
+  } else {
+    window.brevane.givenMs = performance.now();
+    begin({ handle });
+  }
+});
+
 (async () => {
+  offerEdits().catch(fail);
   const kept = await takeStash().catch(() => null);
   if (started) return;
-  if (kept) {
+  if (kept && kept.handle) {
+    if (await mayRead(kept.handle)) {
+      window.brevane.givenMs = performance.now();
+      begin({ handle: kept.handle });
+    } else {
+      // The browser asks again after a reload: that needs a click.
+      pendingHandle = kept.handle;
+      element("open-folder").textContent = "Open " + kept.handle.name + " again";
+      say("Open " + kept.handle.name + " again to go on.");
+    }
+  } else if (kept) {
     window.brevane.givenMs = performance.now();
     begin({ folder: kept.folder, byName: kept.byName ?? [], entries: keptEntries(kept.kept) });
   } else if (new URLSearchParams(location.search).has("demo")) {

@@ -28,6 +28,11 @@ export function guardMap(holder) {
   for (const type of POINTER) holder.addEventListener(type, (event) => event.stopPropagation(), true);
 }
 
+// Ends the run on the map, if one runs: the editor takes the map over.
+export function stopRun() {
+  if (current && !current.ended) current.close();
+}
+
 // A canvas in place of the map's, with the same attributes and no listeners.
 function freshCanvas() {
   const old = document.getElementById("canvas");

@@ -17,6 +17,7 @@ bool AskedFor(std::string_view driver);
 
 bool InitVideo() {
     QuietTerminalDriver(AskedFor("caca"));
+    PreferSoftwarePresenting();
     // Setting the mode is the first call into the video library: there is no
     // separate initialisation, and nothing shuts the library down.
     screen = SDL_SetVideoMode(kScreenSize, kScreenSize, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);

@@ -14,6 +14,15 @@ namespace brevane {
 // was asked for, it is told to draw nowhere. Windows has no such driver.
 void QuietTerminalDriver(bool caca_asked);
 
+// Called before the video mode is set. Under sdl12-compat, SDL 2 would show
+// the surface through an OpenGL renderer: on a machine without a graphics
+// card that is Mesa's software GL, some 90 MB and a thread per core for a
+// picture it only copies. Its software renderer, drawing into the window's own
+// framebuffer, shows the same pixels in a fifth of the memory on one thread.
+// A choice the user made in the environment is kept. Classic SDL 1.2 and
+// Windows have no such renderer to choose.
+void PreferSoftwarePresenting();
+
 // Why the unseen window driver shows nothing when neither DISPLAY nor
 // WAYLAND_DISPLAY names a display.
 std::string NoDisplayNamed(const std::string& driver);

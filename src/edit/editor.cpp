@@ -189,6 +189,14 @@ void Editor::EndStroke() {
     Finish(std::move(step), stroke->recorder);
 }
 
+void Editor::CancelStroke() {
+    if (stroke_ == nullptr) {
+        return;
+    }
+    const std::unique_ptr<Stroke> stroke = std::move(stroke_);
+    brevane::Undo(stroke->recorder.Finish(), document_);
+}
+
 void Editor::Finish(Step step, StepRecorder& recorder) {
     step.change = recorder.Finish();
     if (step.change.Empty()) {

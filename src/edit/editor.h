@@ -38,6 +38,9 @@ public:
     bool BeginStroke(const BrushStroke& brush, std::string& problem);
     void Dab(MapPoint centre);
     void EndStroke();
+    // Puts back every height the stroke in progress changed and makes no
+    // step, so that the steps that wait to be redone stay (Escape in the page).
+    void CancelStroke();
     bool InStroke() const { return stroke_ != nullptr; }
 
     bool Undo();

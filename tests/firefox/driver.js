@@ -54,6 +54,44 @@ const ops = {
     await page.select(selector, value);
     return null;
   },
+  // What a person types into a field: a click in it, all of it chosen, the text typed, then Tab.
+  async fill({ selector, text }) {
+    await page.click(selector);
+    await page.keyboard.down("Control");
+    await page.keyboard.press("a");
+    await page.keyboard.up("Control");
+    await page.keyboard.type(text);
+    await page.keyboard.press("Tab");
+    return null;
+  },
+  // The mouse and the keys over an element, in order: ["move", x, y] to the
+  // point (x, y) of the element, ["down", button], ["up", button] (0 left,
+  // 1 middle), ["key_down", key], ["key_up", key], ["press", key] (key
+  // names as KeyboardEvent.key has them), ["wheel", x, y, deltaY],
+  // ["pause", seconds].
+  async pointer({ selector, steps }) {
+    const element = await page.$(selector);
+    if (!element) throw new Error("no " + selector);
+    // The whole element in view first, as a person scrolls to it.
+    await element.evaluate((e) => e.scrollIntoView());
+    const box = await element.boundingBox();
+    await element.dispose();
+    const buttons = ["left", "middle"];
+    for (const [op, a, b, c] of steps) {
+      if (op === "move") await page.mouse.move(box.x + a, box.y + b);
+      else if (op === "down") await page.mouse.down({ button: buttons[a] });
+      else if (op === "up") await page.mouse.up({ button: buttons[a] });
+      else if (op === "key_down") await page.keyboard.down(a);
+      else if (op === "key_up") await page.keyboard.up(a);
+      else if (op === "press") await page.keyboard.press(a);
+      else if (op === "pause") await new Promise((resolve) => setTimeout(resolve, a * 1000));
+      else if (op === "wheel") {
+        await page.mouse.move(box.x + a, box.y + b);
+        await page.mouse.wheel({ deltaY: c });
+      } else throw new Error("no such step: " + op);
+    }
+    return null;
+  },
 };
 
 async function launch() {

@@ -70,3 +70,9 @@ class FirefoxCase(PageCase):
 
     def select(self, element_id, value):
         self.browser.call("select", selector="#" + element_id, value=value)
+
+    def fill(self, element_id, text):
+        self.browser.call("fill", selector="#" + element_id, text=text)
+
+    def map_actions(self, steps):
+        self.browser.call("pointer", selector="#map", steps=[list(step) for step in steps])

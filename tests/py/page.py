@@ -13,7 +13,9 @@ import unittest
 
 import png
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.mouse_button import MouseButton
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select
 
 import dataset
@@ -208,6 +210,64 @@ class PageCase(unittest.TestCase):
 
     def select(self, element_id, value):
         Select(self.driver.find_element(By.ID, element_id)).select_by_value(value)
+
+    def fill(self, element_id, text):
+        """What a person types into a field: its text replaced, then Tab."""
+        field = self.driver.find_element(By.ID, element_id)
+        field.clear()
+        field.send_keys(text + Keys.TAB)
+
+    # Key names as KeyboardEvent.key has them, as Selenium sends them.
+    SELENIUM_KEYS = {"Shift": Keys.SHIFT, "Control": Keys.CONTROL, "Escape": Keys.ESCAPE, "Delete": Keys.DELETE,
+                     "Tab": Keys.TAB, "Enter": Keys.ENTER, "PageDown": Keys.PAGE_DOWN}
+
+    def map_actions(self, steps):
+        """The mouse and the keys over the map, in order, as one sequence of
+        real input events: ("move", x, y) to the point (x, y) of the map's
+        768 x 768 box, ("down", button) and ("up", button) (0 left, 1 middle),
+        ("key_down", key), ("key_up", key) and ("press", key) with key names
+        as KeyboardEvent.key has them, ("wheel", x, y, delta_y), ("pause",
+        seconds). A move is one event, at once."""
+        # The whole map in view first, as a person scrolls to it.
+        left, top = self.script("(() => { const map = document.getElementById('map'); map.scrollIntoView(); "
+                                "const box = map.getBoundingClientRect(); return [box.left, box.top]; })()")
+        actions = ActionChains(self.driver, duration=0)
+        builder = actions.w3c_actions
+        sources = [builder.pointer_action, builder.key_action, builder.wheel_action]
+
+        def tick(source, act):
+            # One action of one input source; the others wait the tick out.
+            act()
+            for other in sources:
+                if other is not source:
+                    other.pause(0)
+
+        buttons = [MouseButton.LEFT, MouseButton.MIDDLE]
+        for step in steps:
+            op = step[0]
+            key = self.SELENIUM_KEYS.get(step[1], step[1]) if op in ("key_down", "key_up", "press") else None
+            if op == "move":
+                tick(builder.pointer_action,
+                     lambda: builder.pointer_action.move_to_location(round(left + step[1]), round(top + step[2])))
+            elif op == "down":
+                tick(builder.pointer_action, lambda: builder.pointer_action.pointer_down(buttons[step[1]]))
+            elif op == "up":
+                tick(builder.pointer_action, lambda: builder.pointer_action.pointer_up(buttons[step[1]]))
+            elif op == "key_down":
+                tick(builder.key_action, lambda: builder.key_action.key_down(key))
+            elif op == "key_up":
+                tick(builder.key_action, lambda: builder.key_action.key_up(key))
+            elif op == "press":
+                tick(builder.key_action, lambda: builder.key_action.key_down(key))
+                tick(builder.key_action, lambda: builder.key_action.key_up(key))
+            elif op == "pause":
+                tick(builder.pointer_action, lambda: builder.pointer_action.pause(step[1]))
+            elif op == "wheel":
+                tick(builder.wheel_action, lambda: builder.wheel_action.scroll(
+                    round(left + step[1]), round(top + step[2]), 0, step[3], 0, "viewport"))
+            else:
+                raise ValueError(op)
+        actions.perform()
 
     # What the page shows, read alike in every browser.
 

@@ -2,7 +2,9 @@
 and damaged data sets of the Chromium suite, a chosen level, another data set
 after the first, each canvas pixel for pixel against brevane-tool render and
 each file list against brevane-tool check; the saved PNG; Escape and the
-other keys; the timings, printed as the Chromium suite prints them. Every
+other keys; the editor's dab, placing, undo and redo, its save (a download:
+Firefox has no File System Access API) and the edits brought back after a
+reload; the timings, printed as the Chromium suite prints them. Every
 data set is given file by file (firefox_page.py says why); one Firefox serves
 every case."""
 
@@ -14,6 +16,7 @@ import png
 
 import dataset
 from browser import SITE
+from editor_page import EditorCases
 from firefox_page import FirefoxCase, stop_shared
 from one_by_one_cases import OneByOneCases
 from page import level_set, opaque_rgb, png_rgba, tool
@@ -119,9 +122,30 @@ class FirefoxKeyTest(FirefoxCase):
         self.assertEqual(self.browser.wait_for(lambda s: s["ended"], "the end")["status"], 1)
 
 
+class FirefoxEditorTest(EditorCases, FirefoxCase):
+    def downloaded(self, name):
+        return self.browser.downloaded(name)
+
+    def test_a_dab_a_placement_undo_and_redo(self):
+        self.dab_place_undo_redo()
+        self.assertTrue(self.script("document.getElementById('open-folder-line').hidden"))
+        self.assertEqual(self.script("document.getElementById('edit-state').innerText"), "Downloaded levl2131.dat.")
+
+    def test_a_reload_offers_the_edits_back(self):
+        self.reload_offers_the_edits_back(lambda: self.browser.call("goto", url=self.script("location.href")))
+
+
 class FirefoxTimingTest(FirefoxCase):
     def test_the_demo_timings(self):
         self.demo_timings()
+
+
+class FirefoxEditorTimingTest(EditorCases, FirefoxCase):
+    def downloaded(self, name):
+        return self.browser.downloaded(name)
+
+    def test_a_dab_to_the_redrawn_map(self):
+        self.dab_timing()
 
 
 if __name__ == "__main__":

@@ -167,6 +167,20 @@ class WindowTest(ViewerCase):
         self.assertEqual((width, height), (768, 768))
         self.assertIsNone(dataset.first_difference(pixels, expected))
 
+    def test_the_window_is_shown_without_opengl(self):
+        """sdl12-compat's SDL 2 would show the surface through Mesa's software
+        OpenGL, some 90 MB and a thread per core; the viewer has it use its
+        software renderer, and the window shows the same picture."""
+        if self.PLATFORM != "linux":
+            self.skipTest("the memory map of the Linux viewer")
+        colours, level = dataset.map_data_set(self.folder.name)
+        window = self.start()
+        self.assert_shows(window, dataset.expected_picture(colours, level))
+        with open("/proc/%d/maps" % self.viewer.process.pid) as maps:
+            mapped = {line.split()[-1].rsplit("/", 1)[-1] for line in maps if "/" in line}
+        self.assertEqual([name for name in mapped if name.startswith(("libGL", "libLLVM", "swrast"))], [])
+        self.escape_ends_with_status_1(window)
+
     def test_capitalised_file_names_are_found(self):
         colours, level = dataset.map_data_set(self.folder.name)
         root = self.folder.name

@@ -1,0 +1,285 @@
+"""What the editor tests of both browsers share: a data set written by the
+test, a level's heights and records read from its format, what a person does
+in the editor (the mouse and keys over the map, the controls) and the check
+that the map is brevane-tool render's picture of the level as it would be
+saved. Mixed into a page case of either browser, which gives the real events
+(map_actions, click, fill, select) and the downloads (downloaded)."""
+
+import os
+import statistics
+import struct
+import subprocess
+import tempfile
+
+import dataset
+from page import rendered, tool
+from xsession import BUILD
+
+CELL = 6  # pixels to a cell's side at zoom 1
+LEVEL_NAME = "levl2131.dat"
+# Owner colours no height shade takes, so that every unit shows.
+PALETTE = {220: (200, 30, 30), 244: (30, 60, 220), 236: (30, 200, 60), 228: (230, 210, 20), 180: (170, 30, 170)}
+FREE = [6, 7, 9, 10]  # the first records of kind 0 in the level below, in record order
+
+
+def editor_level():
+    """Heights of 300 to 499 (in the shaded range, far from both ends, so no
+    edit below clips) that are nowhere a plane (a plane's neighbours smooth
+    to itself), units of owners 0 to 3 and a building."""
+    level = dataset.Level()
+    for z in range(128):
+        for x in range(128):
+            level.heights[z][x] = 300 + (x * x + 3 * z * z + x * z) % 200
+    level.records = {0: (3, 1, 0, 20, 20), 1: (4, 1, 1, 100, 60), 2: (5, 1, 1, 104, 62), 3: (6, 1, 2, 180, 30),
+                     4: (7, 1, 3, 60, 200), 5: (1, 2, 0, 200, 120), 8: (2, 1, 1, 150, 150)}
+    return level
+
+
+def editor_data_set(folder, level=None):
+    """The data set of the editor tests; gives its level file's bytes."""
+    data = (level or editor_level()).file()
+    dataset.write(folder, "levels/" + LEVEL_NAME, data)
+    dataset.write(folder, "data/pal0-c.dat", dataset.palette_file(PALETTE))
+    dataset.write(folder, "data/hfx0-0.dat", dataset.sprite_bank([(2, 1, b"\x02\x05\x06\x00")]))
+    dataset.write(folder, "data/hspr0-0.dat", dataset.sprite_bank([(3, 2, b"\x01\x07\x00\xFE\x01\x08\x00")]))
+    dataset.write(folder, "language/lang00.dat", dataset.utf16_strings(["Brevane", "editor"]))
+    return data
+
+
+def height(data, x, z):
+    return struct.unpack_from("<H", data, 2 * (z * 128 + x))[0]
+
+
+def heights_changed(a, b):
+    """(x, z) -> (height in a, height in b) of every cell that differs."""
+    return {(x, z): (height(a, x, z), height(b, x, z)) for z in range(128) for x in range(128)
+            if height(a, x, z) != height(b, x, z)}
+
+
+def record(data, k):
+    at = dataset.RECORDS_AT + dataset.RECORD_BYTES * k
+    return data[at:at + dataset.RECORD_BYTES]
+
+
+def fields(data, k):
+    """(model, kind, owner, x, z) of record k, the model signed."""
+    r = record(data, k)
+    return (struct.unpack("b", r[0:1])[0], r[1], r[2], r[4], r[6])
+
+
+def outside_heights(a, b):
+    """The bytes of b that differ from a's outside the heights, by offset."""
+    return [i for i in range(2 * 128 * 128, max(len(a), len(b))) if a[i:i + 1] != b[i:i + 1]]
+
+
+def divide_rounded(a, b):
+    """a / b to the nearest whole number, halves away from zero."""
+    return (a + b // 2) // b if a >= 0 else -((-a + b // 2) // b)
+
+
+def disc(cx, cz, radius):
+    """The cells a dab of this radius touches round (cx, cz), inside the map."""
+    return {(cx + dx, cz + dz) for dz in range(-radius, radius + 1) for dx in range(-radius, radius + 1)
+            if dx * dx + dz * dz <= radius * radius and 0 <= cx + dx < 128 and 0 <= cz + dz < 128}
+
+
+def render_of(folder, data):
+    """brevane-tool render --level's picture of the level file data, with folder's palette."""
+    with tempfile.TemporaryDirectory(prefix="brevane-editor-level-") as temp:
+        path = os.path.join(temp, LEVEL_NAME)
+        with open(path, "wb") as out:
+            out.write(data)
+        return rendered(folder, path)
+
+
+class EditorCases:
+    """What a person does in the editor, and the checks, in either browser."""
+
+    # Doing.
+
+    def enter_editor(self):
+        self.click("edit")
+        return self.browser.wait_for(lambda s: s["editing"], "the editor")
+
+    def brush(self, name, radius=None, strength=None, falloff=None, height=None, symmetry="none"):
+        self.click("tool-" + name)
+        if radius is not None:
+            self.fill("brush-radius", str(radius))
+        if strength is not None:
+            self.fill("brush-strength", str(strength))
+        if falloff is not None:
+            self.select("brush-falloff", falloff)
+        if height is not None:
+            self.fill("brush-height", str(height))
+        self.select("symmetry", symmetry)
+
+    def click_map(self, x, y, hold=()):
+        """A click at map pixel (x, y), the keys hold held."""
+        self.map_actions([("key_down", key) for key in hold] + [("move", x, y), ("down", 0), ("up", 0)] +
+                         [("key_up", key) for key in hold])
+
+    def dab(self, cx, cz, hold=()):
+        self.click_map(CELL * cx + 3, CELL * cz + 3, hold)
+
+    def stroke(self, cells, pause=0):
+        """One press, a drag through the cells and a release; pause: seconds between moves."""
+        (x, z), rest = cells[0], cells[1:]
+        steps = [("move", CELL * x + 3, CELL * z + 3), ("down", 0)]
+        for cx, cz in rest:
+            steps += [("pause", pause), ("move", CELL * cx + 3, CELL * cz + 3)] if pause else \
+                [("move", CELL * cx + 3, CELL * cz + 3)]
+        self.map_actions(steps + [("up", 0)])
+
+    def drag(self, start, end, button=0, hold=()):
+        """A press at map pixel start, a drag to end in four moves, a release."""
+        steps = [("key_down", key) for key in hold] + [("move", *start), ("down", button)]
+        for i in range(1, 5):
+            steps.append(("move", start[0] + (end[0] - start[0]) * i // 4, start[1] + (end[1] - start[1]) * i // 4))
+        self.map_actions(steps + [("up", button)] + [("key_up", key) for key in hold])
+
+    def focus_map(self):
+        """The map focused by a click of the middle button, which edits nothing."""
+        self.map_actions([("move", 400, 400), ("down", 1), ("up", 1)])
+
+    def keys(self, *keys, hold=()):
+        """Key presses to whatever has the focus, the keys hold held."""
+        self.map_actions([("key_down", key) for key in hold] + [("press", key) for key in keys] +
+                         [("key_up", key) for key in reversed(hold)])
+
+    def pointer_away(self):
+        """The pointer off the map, so that no brush ring shows."""
+        self.map_actions([("move", 780, 400)])
+
+    def wait_steps(self, position, steps=None):
+        return self.browser.wait_for(
+            lambda s: s["editPosition"] == position and (steps is None or s["editSteps"] == steps),
+            "%d steps applied" % position)
+
+    def saved_level(self):
+        """What #save gives: a download where the page cannot write into the folder."""
+        self.click("save")
+        return self.downloaded(LEVEL_NAME)
+
+    # Checking.
+
+    def assert_map_is(self, folder, data):
+        """The canvas is what brevane-tool render --level draws for the level file data with folder's palette."""
+        self.assertIsNone(dataset.first_difference(self.canvas(), render_of(folder, data)))
+
+    def assert_saved(self, folder, expected):
+        """#save's level holds exactly expected, and the map shows it."""
+        data = self.saved_level()
+        self.assertEqual(len(data), len(expected))
+        self.assertEqual(heights_changed(expected, data), {})
+        self.assertEqual(outside_heights(expected, data), [])
+        self.assert_map_is(folder, data)
+        return data
+
+    def replay(self, start, script):
+        """brevane-tool level edit's bytes for script on the level file start."""
+        with tempfile.TemporaryDirectory(prefix="brevane-editor-replay-") as temp:
+            level = os.path.join(temp, "start.dat")
+            with open(level, "wb") as out:
+                out.write(start)
+            with open(os.path.join(temp, "edit.txt"), "wb") as out:
+                out.write(script)
+            result = tool("level", "edit", level, "--script", os.path.join(temp, "edit.txt"), "-o",
+                          os.path.join(temp, "new.dat"))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(os.path.join(temp, "new.dat"), "rb") as new:
+                return new.read()
+
+    # The cases both browsers run.
+
+    def dab_place_undo_redo(self):
+        """A raise of radius 0, strength 300, falloff constant at cell (40, 52)
+        changes that cell by 300 and nothing else; a unit placed takes the first
+        free record; undo and redo go back and forth; every map is the render
+        of the level as #save gives it."""
+        folder = os.path.join(self.temp.name, "set")
+        original = editor_data_set(folder)
+        self.open()
+        shown = self.pick(folder)
+        self.wait_for_frames()
+        self.enter_editor()
+        self.assert_map_is(shown, original)
+        self.brush("raise", radius=0, strength=300, falloff="constant")
+        self.dab(40, 52)
+        self.wait_steps(1)
+        raised = self.assert_saved(shown, original[:2 * (52 * 128 + 40)] +
+                                   struct.pack("<H", height(original, 40, 52) + 300) +
+                                   original[2 * (52 * 128 + 40) + 2:])
+        self.click("tool-place")
+        self.select("place-kind", "unit")
+        self.fill("place-owner", "1")
+        self.fill("place-model", "-7")
+        self.click_map(3 * 70 + 1, 3 * 90 + 2)
+        self.wait_steps(2)
+        placed = self.saved_level()
+        self.assertEqual(heights_changed(raised, placed), {})
+        changed = [i for i in range(len(raised)) if raised[i] != placed[i]]
+        at = dataset.RECORDS_AT + dataset.RECORD_BYTES * FREE[0]
+        self.assertTrue(all(at <= i < at + dataset.RECORD_BYTES for i in changed), changed)
+        self.assertEqual(fields(placed, FREE[0]), (-7, 1, 1, 70, 90))
+        self.assertEqual(record(placed, FREE[0])[7:], bytes(48))
+        self.assert_map_is(shown, placed)
+        self.focus_map()
+        self.keys("z", hold=("Control",))
+        self.wait_steps(1, 2)
+        self.assert_saved(shown, raised)
+        self.focus_map()
+        self.keys("z", hold=("Control", "Shift"))
+        self.wait_steps(2, 2)
+        self.assert_saved(shown, placed)
+        return shown, original, placed
+
+    def reload_offers_the_edits_back(self, reload):
+        """Edits kept as they are made come back after a reload, as the same level."""
+        shown, original, placed = self.dab_place_undo_redo()
+        self.click("tool-raise")
+        self.dab(10, 100)
+        self.wait_steps(3)
+        edited = self.saved_level()
+        self.dab(11, 100)  # a step after the last save: the edits are not all saved
+        self.wait_steps(4)
+        state = self.browser.wait_for(lambda s: s["kept"] is not None and s["kept"]["position"] == 4, "the kept edits")
+        script = state["kept"]["script"]
+        reload()
+        self.browser.wait_for(lambda s: self.script("!document.getElementById('restore-offer').hidden"), "the offer")
+        self.assertIn("Edits to levels/" + LEVEL_NAME, self.script("document.getElementById('restore-text').innerText"))
+        self.click("restore")
+        self.wait_steps(4, 4)
+        at = 2 * (100 * 128 + 11)
+        expected = edited[:at] + struct.pack("<H", height(edited, 11, 100) + 300) + edited[at + 2:]
+        self.assert_saved(shown, expected)
+        self.assertEqual(self.replay(original, script.encode()), expected)
+        return expected
+
+    def dab_timing(self):
+        """Prints the time from a dab's mouse event to the redrawn map, the
+        median over a stroke of 40 dabs, beside the native build's drawing of
+        the same map in the same run, and their ratio."""
+        folder = os.path.join(self.temp.name, "set")
+        editor_data_set(folder)
+        self.open()
+        shown = self.pick(folder)
+        self.wait_for_frames()
+        self.enter_editor()
+        self.brush("raise", radius=3, strength=20, falloff="smooth")
+        cells = [(20 + i, 40 + i // 2) for i in range(40)]
+        # Moves as a hand makes them, a few display frames apart, not queued behind each other.
+        self.stroke(cells, pause=0.05)
+        times = self.wait_steps(1)["dabMs"][-len(cells):]
+        data = self.saved_level()
+        with tempfile.TemporaryDirectory(prefix="brevane-editor-timing-") as temp:
+            level = os.path.join(temp, LEVEL_NAME)
+            with open(level, "wb") as out:
+                out.write(data)
+            native = float(subprocess.run([os.path.join(BUILD, "brevane-draw-timing"), level,
+                                           os.path.join(shown, "data", "pal0-c.dat")],
+                                          capture_output=True, text=True, check=True).stdout)
+        page = statistics.median(times)
+        print("%s: a dab from the mouse event to the redrawn map %.1f ms (median of %d; a display frame is "
+              "16.7 ms), the native drawing of the same map %.1f ms: %.2f times"
+              % (self.browser.name(), page, len(times), native, page / native))
+        self.assertEqual(len(times), len(cells))

@@ -1,0 +1,144 @@
+// The engine's editor, as the page calls it: one module for the level being
+// edited, over the C API of src/app/edit_api.cpp and edit_view.cpp. Every
+// change to the level is one of these calls, an operation of the engine
+// (the same as a line of `brevane-tool level edit`'s script); the page only
+// turns what a person does into those calls and lays out what they answer.
+"use strict";
+
+const encoder = new TextEncoder();
+
+// Tab-separated fields of each line; numbers where a field is one.
+function rows(text) {
+  return text.split("\n").filter((line) => line !== "").map((line) => line.split("\t"));
+}
+
+function record([record, kind, model, owner, x, z]) {
+  return { record: +record, kind: +kind, model: +model, owner: +owner, x: +x, z: +z };
+}
+
+export class EditEngine {
+  // module: a fresh module on the editor's own canvas; palette: the data
+  // set's palette file (null when it has none), for the units' colours.
+  constructor(module, palette) {
+    this.module = module;
+    const FS = module.FS;
+    FS.mkdirTree("/data/data");
+    if (palette) FS.writeFile("/data/data/pal0-c.dat", palette);
+    FS.chdir("/data");
+  }
+
+  call(name, returns, types, values) {
+    return this.module.ccall(name, returns, types, values);
+  }
+
+  // Calls fn with a copy of bytes in the module's memory: (pointer, length).
+  withBytes(bytes, fn) {
+    const m = this.module;
+    const at = m._malloc(Math.max(bytes.length, 1));
+    try {
+      m.HEAPU8.set(bytes, at);
+      return fn(at, bytes.length);
+    } finally {
+      m._free(at);
+    }
+  }
+
+  // name(pointer, length) on the UTF-8 bytes of text; its string answer.
+  textCall(name, text) {
+    return this.withBytes(encoder.encode(text), (at, length) =>
+      this.call(name, "string", ["number", "number"], [at, length]));
+  }
+
+  // The level file image to edit; null, or why it is no level.
+  open(bytes) {
+    return this.withBytes(bytes, (at, length) =>
+      this.call("brevane_edit_open", "string", ["number", "number"], [at, length])) || null;
+  }
+
+  // Script lines; null, or the first fault as "LINE:COLUMN: what".
+  run(lines) {
+    return this.textCall("brevane_edit_run", lines) || null;
+  }
+
+  strokeBegin(line) {
+    return this.textCall("brevane_edit_stroke_begin", line) || null;
+  }
+
+  dab(x, z) { this.module._brevane_edit_dab(x, z); }
+  strokeEnd() { this.module._brevane_edit_stroke_end(); }
+  strokeCancel() { this.module._brevane_edit_stroke_cancel(); }
+  undo() { return this.module._brevane_edit_undo() === 1; }
+  redo() { return this.module._brevane_edit_redo() === 1; }
+  jump(position) { return this.module._brevane_edit_jump(position) === 1; }
+  steps() { return this.module._brevane_edit_steps(); }
+  position() { return this.module._brevane_edit_position(); }
+  forgotten() { return this.module._brevane_edit_forgotten(); }
+  stepName(i) { return this.call("brevane_edit_step_name", "string", ["number"], [i]); }
+  script() { return this.call("brevane_edit_script", "string", [], []); }
+  draw() { this.module._brevane_edit_draw(); }
+
+  // The level file as it would be saved: a copy of its bytes.
+  bytes() {
+    const m = this.module;
+    const lengthAt = m._malloc(4);
+    try {
+      const at = m._brevane_edit_bytes(lengthAt);
+      const length = m.HEAPU32[lengthAt >> 2];
+      return m.HEAPU8.slice(at, at + length);
+    } finally {
+      m._free(lengthAt);
+    }
+  }
+
+  // What `level check` finds: { x, z, owner, text }, x and z -1 for an owner's finding.
+  check() {
+    return rows(this.call("brevane_edit_check", "string", [], [])).map(([x, z, owner, ...text]) =>
+      ({ x: +x, z: +z, owner: +owner, text: text.join("\t") }));
+  }
+
+  // `level diff` of the file image given against the level as edited:
+  // { lines } or { refused: why }.
+  diff(bytes) {
+    const text = this.withBytes(bytes, (at, length) =>
+      this.call("brevane_edit_diff", "string", ["number", "number"], [at, length]));
+    if (text.startsWith("refused\t")) return { refused: text.substring(8).trimEnd() };
+    return { lines: text.split("\n").filter((line) => line !== "") };
+  }
+
+  // The marks of the last diff, one byte per pixel of the 768 x 768 map.
+  marks(after) {
+    const at = this.module._brevane_edit_diff_marks(after ? 1 : 0);
+    return this.module.HEAPU8.slice(at, at + 768 * 768);
+  }
+
+  markColour(mark) {
+    return this.call("brevane_edit_mark_colour", "string", ["number"], [mark]).split("\t").map(Number);
+  }
+
+  height(x, z) { return this.module._brevane_edit_height(x, z); }
+
+  // The records a "select ..." line would choose now, without choosing them.
+  find(line) {
+    return rows(this.textCall("brevane_edit_find", line)).map(record);
+  }
+
+  selection() {
+    return rows(this.call("brevane_edit_selection", "string", [], [])).map(record);
+  }
+
+  // Owners 0 to 3 and every other owner: { units, buildings } each.
+  counts() {
+    return rows(this.call("brevane_edit_counts", "string", [], [])).map(([units, buildings]) =>
+      ({ units: +units, buildings: +buildings }));
+  }
+
+  ownerColours() {
+    return rows(this.call("brevane_edit_owner_colours", "string", [], [])).map((rgb) => rgb.map(Number));
+  }
+
+  // Where the symmetry in force repeats a point: cells (highest 127) or coordinates (255).
+  copies(x, z, highest) {
+    return rows(this.call("brevane_edit_copies", "string", ["number", "number", "number"], [x, z, highest]))
+      .map(([cx, cz]) => ({ x: +cx, z: +cz }));
+  }
+}

@@ -1,0 +1,105 @@
+// The editor's panels beside the map, laid out from what the engine
+// answers: the readout under the cursor, the counts per owner and kind with
+// each owner's colour, the checks, the history and a comparison's lines.
+"use strict";
+
+const element = (id) => document.getElementById(id);
+
+function make(tag, text, className) {
+  const node = document.createElement(tag);
+  if (text !== undefined) node.textContent = text;
+  if (className) node.className = className;
+  return node;
+}
+
+const KINDS = { 1: "unit", 2: "building" };
+
+function objectText(r) {
+  return (KINDS[r.kind] || "kind " + r.kind) + " of owner " + r.owner + ", model " + r.model + ", at " + r.x +
+    ", " + r.z + " (record " + r.record + ")";
+}
+
+// cell: { x, z } or null; objects: the records standing on it.
+export function showReadout(cell, height, objects) {
+  if (!cell) {
+    element("readout").textContent = "Point at the map to see a cell.";
+    return;
+  }
+  let text = "Cell " + cell.x + ", " + cell.z + ": height " + height + ".";
+  if (objects.length > 0) text += " " + objects.map(objectText).join("; ") + ".";
+  element("readout").textContent = text;
+}
+
+// counts: five { units, buildings }, owners 0 to 3 then the others; colours: five [r, g, b].
+export function showCounts(counts, colours, onSelect) {
+  const body = element("counts");
+  body.replaceChildren();
+  counts.forEach((count, owner) => {
+    const row = make("tr");
+    const name = make("td");
+    const swatch = make("span", undefined, "swatch");
+    swatch.style.background = "rgb(" + colours[owner].join(", ") + ")";
+    swatch.dataset.rgb = colours[owner].join(",");
+    name.append(swatch, owner < 4 ? "owner " + owner : "other owners");
+    row.append(name, make("td", String(count.units)), make("td", String(count.buildings)));
+    const action = make("td");
+    if (owner < 4) {
+      const button = make("button", "select");
+      button.type = "button";
+      button.className = "select-owner";
+      button.dataset.owner = String(owner);
+      button.title = "Select every object of owner " + owner;
+      button.addEventListener("click", () => onSelect(owner));
+      action.append(button);
+    }
+    row.append(action);
+    body.append(row);
+  });
+}
+
+// findings: { x, z, owner, text } as the engine's check gives them.
+export function showChecks(findings, onShow) {
+  const list = element("checks");
+  list.replaceChildren();
+  if (findings.length === 0) {
+    list.append(make("li", "Nothing to say: no object on water, none on another's place, every owner has a unit."));
+    return;
+  }
+  for (const finding of findings) {
+    const item = make("li");
+    const button = make("button", finding.text, "finding");
+    button.type = "button";
+    button.addEventListener("click", () => onShow(finding));
+    item.append(button);
+    list.append(item);
+  }
+}
+
+// The steps listed round the position: a long history would cost its length at every step.
+export const HISTORY_SHOWN = 150;
+
+// names: the steps from first + 1 on (first: the steps before them not
+// listed); position: how many are applied; forgotten: older steps no longer kept.
+export function showHistory(names, first, position, forgotten, onJump) {
+  const list = element("history");
+  list.replaceChildren();
+  const entry = (text, at) => {
+    const item = make("li", undefined, at === position ? "current" : at > position ? "undone" : "");
+    const button = make("button", text);
+    button.type = "button";
+    button.dataset.position = String(at);
+    if (at === position) button.setAttribute("aria-current", "step");
+    button.addEventListener("click", () => onJump(at));
+    item.append(button);
+    list.append(item);
+  };
+  entry(forgotten > 0 ? "the level as of " + forgotten + " forgotten steps" : "the level as read", 0);
+  if (first > 0) list.append(make("li", "\u2026 " + first + " steps", "undone"));
+  names.forEach((name, i) => entry(name, first + i + 1));
+}
+
+export function showCompare(text, lines) {
+  element("compare-state").textContent = text;
+  const list = element("compare-lines");
+  list.replaceChildren(...(lines || []).map((line) => make("li", line)));
+}
