@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <new>
 #include <set>
@@ -89,6 +90,37 @@ TEST(WorkInOrder, PreparesAndFinishesOnTheCallingThreadAndWorksOnOthers) {
         },
         [](std::size_t, int&) {});
     EXPECT_EQ(workers, std::set<std::thread::id>{caller});
+}
+
+// The threads of this process, as Linux lists them.
+std::size_t ThreadsNow() {
+    std::error_code error;
+    std::size_t count = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/task", error); !error && it != std::filesystem::end(it);
+         it.increment(error)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(WorkInOrder, MakesNoMoreThreadsThanItems) {
+    if (!kHasThreads || ThreadsNow() == 0) {
+        GTEST_SKIP() << "no threads, or no list of them";
+    }
+    const std::size_t before = ThreadsNow();
+    std::atomic<std::size_t> most{0};
+    WorkInOrder<int, int>(
+        3, 64, [](std::size_t i) { return static_cast<int>(i); },
+        [&](int& value) {
+            std::this_thread::sleep_for(microseconds(2000));
+            const std::size_t now = ThreadsNow();
+            std::size_t seen = most.load();
+            while (now > seen && !most.compare_exchange_weak(seen, now)) {
+            }
+            return value;
+        },
+        [](std::size_t, int&) {});
+    EXPECT_LE(most.load(), before + 3);
 }
 
 TEST(WorkInOrder, PreparesAtMostTwiceTheThreadsAhead) {

@@ -56,7 +56,9 @@ void WorkInOrder(std::size_t count, unsigned threads, Prepare prepare, Work work
             std::exception_ptr error;
             bool done = false;
         };
-        const std::size_t window = 2 * static_cast<std::size_t>(threads);
+        // No more threads than items: the rest would only wait.
+        const unsigned crew_size = count < threads ? static_cast<unsigned>(count) : threads;
+        const std::size_t window = 2 * static_cast<std::size_t>(crew_size);
         std::vector<Slot> slots(window);
         std::vector<std::size_t> waiting;  // prepared, not yet taken: a queue whose front is at taken
         std::size_t taken = 0;
@@ -110,8 +112,8 @@ void WorkInOrder(std::size_t count, unsigned threads, Prepare prepare, Work work
         } crew{{}, lock, work_came, stop};
         {
             [[maybe_unused]] const Guard guard;
-            crew.members.reserve(threads);
-            for (unsigned n = 0; n < threads; ++n) {
+            crew.members.reserve(crew_size);
+            for (unsigned n = 0; n < crew_size; ++n) {
                 try {
                     crew.members.emplace_back(labour);
                 } catch (const std::system_error&) {
