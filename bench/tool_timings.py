@@ -12,9 +12,11 @@ and Xvfb from scripts/deps.sh; `make bench-tools` runs it all.
 
 import argparse
 import os
+import random
 import resource
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -55,9 +57,9 @@ class Table:
     def __init__(self):
         self.rows = []
 
-    def add(self, what, value, compared, ratio, goal):
-        self.rows.append((what, value, compared, "%.2f" % ratio, goal))
-        print("%-44s %-26s %-34s %6.2f  %s" % (what, value, compared, ratio, goal), flush=True)
+    def add(self, what, value, compared, ratio, goal, digits=2):
+        self.rows.append((what, value, compared, "%.*f" % (digits, ratio), goal))
+        print("%-44s %-26s %-34s %6.*f  %s" % (what, value, compared, digits, ratio, goal), flush=True)
 
 
 def gallery_rows(table, tool, work, levels, jobs, runs):
@@ -96,15 +98,46 @@ def gallery_rows(table, tool, work, levels, jobs, runs):
               "at most 1.0")
 
 
+LEVEL_BYTES = 191987
+RECORDS_AT = 81987
+
+
+def level_file(heights, records):
+    """A level file: 128 x 128 heights, then records (model, kind, owner, x, z)."""
+    data = bytearray(LEVEL_BYTES)
+    for i, height in enumerate(heights):
+        struct.pack_into("<H", data, 2 * i, height)
+    for k, (model, kind, owner, x, z) in enumerate(records):
+        struct.pack_into("<bBBxBxB", data, RECORDS_AT + 55 * k, model, kind, owner, x, z)
+    return bytes(data)
+
+
+def hard_levels():
+    """Maps that are hard on a PNG encoder in their own ways: every cell a
+    random shade (the worst case), smooth ramps, and 2000 units on water."""
+    rng = random.Random(5)
+    return {
+        "noise": level_file([rng.randrange(1100) for _ in range(128 * 128)],
+                            [(0, 1, rng.randrange(6), rng.randrange(256), rng.randrange(256)) for _ in range(2000)]),
+        "ramps": level_file([(x * 9 + y * 7) % 1100 for y in range(128) for x in range(128)], []),
+        "units": level_file([0] * (128 * 128), [(0, 1, k % 6, k * 37 % 256, k * 91 % 256) for k in range(2000)]),
+    }
+
+
 def png_rows(table, tool, work, runs):
     largest = 0.0
     worst = ""
     optipng_ratio = 0.0
     cases = [("seed %d" % seed, ["--seed", str(seed)]) for seed in (1, 2, 3, 4, 5, 6, 7)] + [("no level", None)]
+    cases += [(name, level) for name, level in hard_levels().items()]
     for name, seed in cases:
         data = os.path.join(work, "png-" + name.replace(" ", "-"))
         os.makedirs(data, exist_ok=True)
-        if seed is not None:
+        if isinstance(seed, bytes):
+            run([tool, "sample", data])
+            with open(os.path.join(data, "levels", "levl2131.dat"), "wb") as f:
+                f.write(seed)
+        elif seed is not None:
             run([tool, "sample", data, *seed])
         ours = os.path.join(work, "ours.png")
         subprocess.run([tool, "render", "--data", data, "-o", ours], stdout=subprocess.DEVNULL,
@@ -120,8 +153,8 @@ def png_rows(table, tool, work, runs):
         optipng_ratio = max(optipng_ratio, os.path.getsize(ours) / os.path.getsize(optimised))
         if ratio > largest:
             largest, worst = ratio, "%s: %d B against %d B" % (name, os.path.getsize(ours), os.path.getsize(theirs))
-    table.add("render PNG size, the largest ratio", worst, "ImageMagick from the same pixels", largest,
-              "at most 1.0")
+    table.add("render PNG size, the largest of %d maps" % len(cases), worst, "ImageMagick from the same pixels",
+              largest, "at most 1.0", digits=3)
     table.add("render PNG size against optipng -o1", "", "optipng -o1 of our file", optipng_ratio, "(for reference)")
 
     data = os.path.join(work, "png-seed-1")
@@ -132,7 +165,7 @@ def png_rows(table, tool, work, runs):
               "ImageMagick encoding raw pixels: %.0f ms" % (theirs * 1000), ours / theirs, "at most 0.5")
 
 
-def sprites_row(table, tool, work):
+def sprites_row(table, tool, work, runs):
     """600 small sprites to a folder on the disk the build is on (not a tmpfs)."""
     picture_folder = os.path.join(work, "small-sprites")
     os.makedirs(picture_folder, exist_ok=True)
@@ -150,11 +183,15 @@ def sprites_row(table, tool, work):
     bank = os.path.join(work, "small.dat")
     run([tool, "pack-sprites", picture_folder, "--palette", os.path.join(source, "data", "pal0-c.dat"), "-o", bank])
     out = os.path.join(work, "small-out")
-    shutil.rmtree(out, ignore_errors=True)
-    elapsed, cpu = wall_and_cpu([tool, "sprites", bank, "--palette", os.path.join(source, "data", "pal0-c.dat"),
-                                 "-o", out])
+    samples = []
+    for _ in range(runs):
+        shutil.rmtree(out, ignore_errors=True)
+        elapsed, cpu = wall_and_cpu([tool, "sprites", bank, "--palette", os.path.join(source, "data", "pal0-c.dat"),
+                                     "-o", out])
+        samples.append((elapsed / max(cpu, 1e-3), elapsed, cpu))
+    ratio, elapsed, cpu = sorted(samples)[len(samples) // 2]  # the run of the median ratio
     table.add("sprites of 600 small sprites", "wall %.0f ms" % (elapsed * 1000), "its CPU time: %.0f ms" % (cpu * 1000),
-              elapsed / max(cpu, 1e-3), "at most 1.5")
+              ratio, "at most 1.5")
 
 
 def first_present(program, env, work, runs):
@@ -222,7 +259,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="tool-timings-", dir=build) as work:
         gallery_rows(table, tool, work, options.levels, options.jobs, options.runs)
         png_rows(table, tool, work, options.runs)
-        sprites_row(table, tool, work)
+        sprites_row(table, tool, work, options.runs)
         viewer_rows(table, build, tool, work, options.runs)
 
 

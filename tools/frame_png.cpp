@@ -1,32 +1,23 @@
 #include "frame_png.h"
 
-#include "display/software_screen.h"
+#include "display/rgb_picture.h"
 #include "display/video.h"
 #include "png_output.h"
 #include "render/frame.h"
-#include "tool_error.h"
 
 namespace brevane::tool {
 
-std::vector<std::uint8_t> FrameRgb(const Landscape* ground, const std::function<void()>& draw_over) {
-    SDL_Surface* surface = CreateSoftwareScreen();
-    if (surface == nullptr) {
-        throw ToolError(std::string("no memory for the picture: ") + SDL_GetError());
-    }
-    SDL_Surface* previous = screen;
-    screen = surface;
-    DrawMap(ground);
+std::vector<std::uint8_t> FrameRgb(const Landscape* ground, const std::function<void(RgbPicture&)>& draw_over) {
+    RgbPicture picture(kScreenSize, kScreenSize);
+    DrawMap(ground, picture);
     if (draw_over) {
-        draw_over();
+        draw_over(picture);
     }
-    const std::vector<std::uint8_t> rgb = SurfaceToRgb(surface);
-    screen = previous;
-    SDL_FreeSurface(surface);
-    return rgb;
+    return picture.Take();
 }
 
-void WriteFramePng(const Landscape* ground, const std::function<void()>& draw_over, const std::filesystem::path& output,
-                   bool force, const std::string& shown) {
+void WriteFramePng(const Landscape* ground, const std::function<void(RgbPicture&)>& draw_over,
+                   const std::filesystem::path& output, bool force, const std::string& shown) {
     WritePng(output, kScreenSize, kScreenSize, 3, FrameRgb(ground, draw_over), force, shown);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/colour.h"
 #include "world/level_facts.h"
 
 namespace brevane::tool {
@@ -12,16 +13,27 @@ struct GalleryEntry {
     std::string shown;    // levels/NAME as found on disk
     std::string picture;  // file name of the picture in the output folder, empty when refused
     LevelFacts facts;
-    std::string reason;  // why it was refused
+    std::string reason;   // why it was refused
+    bool viewer = false;  // the file the viewer opens, levels/levl2131.dat as found on disk
+};
+
+// What the page says of the data set as a whole.
+struct GallerySet {
+    std::string title;            // the data set's folder name
+    std::string palette;          // the palette file, as found on disk
+    std::string palette_failure;  // why it did not load (every unit is then black); empty when it did
+    Colour owners[5] = {};        // the colours units are drawn in: owners 0 to 3, then every other owner
 };
 
 // The thumbnails' folder below the output folder, and their side in pixels.
 constexpr const char* kThumbnailFolder = "thumbnails";
 constexpr int kThumbnailSide = 192;
 
-// index.html: a heading naming the data set, then one item per level with its
-// thumbnail, facts and a link to the full picture, or its reason when refused.
-std::string GalleryPage(const std::string& title, const std::vector<GalleryEntry>& entries);
+// index.html: a heading naming the data set and the palette's state, then one
+// item per level with its thumbnail (loaded as it scrolls into view), facts,
+// each owner's colour beside its units, and a link to the full picture, or its
+// reason when refused. The level the viewer opens is marked.
+std::string GalleryPage(const GallerySet& set, const std::vector<GalleryEntry>& entries);
 
 // text for HTML, with invalid UTF-8 shown as U+FFFD.
 std::string HtmlText(const std::string& text);

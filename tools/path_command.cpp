@@ -6,7 +6,7 @@
 #include "app/app.h"
 #include "commands.h"
 #include "data_folder.h"
-#include "display/video.h"
+#include "display/rgb_picture.h"
 #include "exchange/quoted.h"
 #include "force_option.h"
 #include "frame_png.h"
@@ -39,12 +39,12 @@ PathPoint ParsePoint(const std::string& option, const std::string& text) {
 
 std::string PointText(const PathPoint& point) { return std::to_string(point.x) + "," + std::to_string(point.y); }
 
-void DrawPath(const std::vector<PathPoint>& path) {
+void DrawPath(const std::vector<PathPoint>& path, RgbPicture& picture) {
     const Colour white{255, 255, 255, 0};
     for (const PathPoint& point : path) {
         for (int i = 0; i < scale; ++i) {
             for (int j = 0; j < scale; ++j) {
-                PutPixel(scale * point.x + j, scale * point.y + i, white);
+                picture.Put(scale * point.x + j, scale * point.y + i, white);
             }
         }
     }
@@ -128,7 +128,8 @@ void AddPathCommand(CLI::App& app, int& status) {
         if (!target.empty()) {
             MakeFolder(target.parent_path());
             WriteFramePng(
-                chosen.landscape.get(), [&finder] { DrawPath(finder.Path()); }, target, *force, *output);
+                chosen.landscape.get(), [&finder](RgbPicture& picture) { DrawPath(finder.Path(), picture); }, target,
+                *force, *output);
         }
         status = 0;
     });

@@ -52,7 +52,13 @@ bool LoadPalette(const char* path, Palette* destination) {
 
 void InitOwnerColours() {
     for (int owner = 0; owner < 5; ++owner) {
-        ownerColours[owner] = palette != nullptr ? palette->entries[kOwnerPaletteEntries[owner]] : Colour{};
+        const Colour colour = palette != nullptr ? palette->entries[kOwnerPaletteEntries[owner]] : Colour{};
+        // Written only where it changes: the gallery makes the next Level
+        // while units of the last ones are drawn on other threads, which read
+        // these. The palette does not change meanwhile.
+        if (ownerColours[owner] != colour) {
+            ownerColours[owner] = colour;
+        }
     }
 }
 

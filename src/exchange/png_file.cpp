@@ -181,7 +181,11 @@ std::vector<std::uint8_t> EncodePixelsPng(int width, int height, int channels, c
         }
         // Filters help smooth pictures; on indices they only cost bytes.
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-        png_set_compression_level(png, 9);
+        // Level 8 makes a map within 0.3 % of level 9's size in two thirds of
+        // its time (some 8 ms against 11 for a sample map); level 7 takes 5 ms
+        // but comes within 0.2 % of ImageMagick's size on a map of noise, and
+        // no map may come out larger than ImageMagick's.
+        png_set_compression_level(png, 8);
         rows = indexed->indices.data();
     } else {
         png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,

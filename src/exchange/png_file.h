@@ -23,8 +23,8 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& picture);
 // decodes to exactly these pixels. Pixels of at most 256 colours (every map:
 // 129 land shades, the water, five owner colours and black) become a palette
 // PNG, transparency in its tRNS chunk and rows of 1, 2 or 4 bits where the
-// colours are that few, unfiltered and at zlib's best compression: that is
-// about 40 % smaller than the same pixels as RGB. Other pixels are written as
+// colours are that few, unfiltered and at zlib level 8: that is about 40 %
+// smaller than the same pixels as RGB. Other pixels are written as
 // they are, with adaptive filters. The rows are read in place, not copied.
 std::vector<std::uint8_t> EncodePixelsPng(int width, int height, int channels, const std::uint8_t* pixels);
 

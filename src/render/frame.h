@@ -3,6 +3,7 @@
 namespace brevane {
 
 class Landscape;
+class RgbPicture;
 
 // Draws the whole frame and presents it with a flip (no flip without a surface).
 void RenderFrame();
@@ -14,5 +15,10 @@ void DrawLandscape();
 // square of its height's colour, row by row, then every object in list
 // order. A null ground gives an all-black frame.
 void DrawMap(const Landscape* ground);
+
+// The same pixels into a picture of its own, in the same order, through
+// Object::DrawInto. Touches no global but the owner colours, which it only
+// reads: several maps may be drawn at once, each into its own picture.
+void DrawMap(const Landscape* ground, RgbPicture& picture);
 
 }  // namespace brevane

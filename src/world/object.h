@@ -6,6 +6,8 @@
 
 namespace brevane {
 
+class RgbPicture;
+
 // Everything that can be placed in a level. A new object holds owner 0 and
 // location (0, 0, 0) until its creator sets them.
 class Object {
@@ -13,6 +15,8 @@ public:
     Object() = default;
     virtual ~Object() = default;
     virtual void Draw() {}
+    // Draws the same pixels as Draw into picture instead of the window.
+    virtual void DrawInto(RgbPicture& picture) { (void)picture; }
     virtual void Update() {}
 
     std::int32_t model = 0;  // from the level record; nothing reads it
@@ -25,6 +29,7 @@ class Unit : public Object {
 public:
     explicit Unit(int model_number);
     void Draw() override;
+    void DrawInto(RgbPicture& picture) override;
     void Update() override {}
 };
 
@@ -33,6 +38,7 @@ class Building : public Object {
 public:
     explicit Building(int model_number);
     void Draw() override {}
+    void DrawInto(RgbPicture&) override {}
     void Update() override {}
 };
 

@@ -9,7 +9,7 @@ import subprocess
 import unittest
 
 import dataset
-from gallery_test import GalleryPage
+from gallery_test import other_lines, read_page
 from tool_test import ToolCase, read_png, run
 from xsession import TOOL
 
@@ -171,13 +171,16 @@ class PaletteTest(ToolCase):
                 result = subprocess.run([TOOL, "gallery", "--data", folder, "-o", out], capture_output=True,
                                         timeout=60)
                 self.assertEqual(result.returncode, 1, result.stderr)
-                problems = [line for line in result.stderr.decode().split("\n") if line and "\r" not in line]
+                problems = other_lines(result.stderr.decode())
                 self.assertEqual(len(problems), 1, problems)
                 self.assertIn(words, problems[0])
                 self.assertIn("every unit is drawn black", problems[0])
-                page = GalleryPage()
-                with open(os.path.join(out, "index.html"), encoding="utf-8") as source:
-                    page.feed(source.read())
+                page = read_page(os.path.join(out, "index.html"))
+                # The page says it too, and its swatches show the black the units are drawn in.
+                self.assertEqual(page.palette["class"], ["palette", "failed"])
+                self.assertEqual(page.palette["text"], problems[0][len("brevane-tool: "):] + ".")
+                for n in range(5):
+                    self.assertEqual(page.colour_of("owner%d" % n), (0, 0, 0))
                 [item] = page.items
                 self.assertIsNone(dataset.first_difference(b"".join(read_png(os.path.join(out, item["links"][0]))[3]),
                                                            dataset.expected_picture({}, level)))

@@ -4,8 +4,10 @@ stderr, and that every file that was there before is byte for byte and mode
 for mode as it was."""
 
 import os
+import pty
 import re
 import resource
+import shutil
 import signal
 import stat
 import struct
@@ -458,6 +460,77 @@ class PngTest(WriteCase):
         self.assertEqual(len(bank), 16 + 8192, "one end byte per row")
 
 
+class DiskTest(WriteCase):
+    """Every file is on the disk before any is renamed over its target: a crash
+    then leaves each target old or new and whole."""
+
+    CALL = re.compile(r"^(?:\d+ +)?(\w+)\((.*)\) += (-?\d+)")
+
+    def traced(self, *args):
+        """The tool's opens, syncs and renames, in order, as (call, arguments, result)."""
+        log = os.path.join(self.dir, "..", os.path.basename(self.dir) + ".trace")
+        self.addCleanup(lambda: os.path.exists(log) and os.remove(log))
+        result = subprocess.run(["strace", "-f", "-qq", "-o", log, "-e",
+                                 "trace=openat,fsync,fdatasync,syncfs,sync,rename,renameat,renameat2", TOOL, *args],
+                                cwd=self.dir, capture_output=True, timeout=300)
+        self.assertLessEqual(result.returncode, 1, result.stderr)
+        calls = []
+        with open(log) as f:
+            for line in f:
+                found = self.CALL.match(line)
+                if found:
+                    calls.append((found.group(1), found.group(2), int(found.group(3))))
+        return calls
+
+    def assert_synced_before_renamed(self, calls):
+        """Each temporary renamed over a target was made, then put on the disk by
+        an fsync of it or a syncfs after its making, before its rename. Gives the
+        number of fsyncs and syncfs of temporaries."""
+        opened = {}    # fd -> path, of the latest open
+        made = {}      # temporary -> when it was made
+        synced = {}    # temporary -> when it was synced on its own
+        passes = []    # when a syncfs was made
+        fsyncs = 0
+        renamed = 0
+        for at, (call, arguments, result) in enumerate(calls):
+            words = [word.strip(' "') for word in arguments.split(",")]
+            if call == "openat" and result >= 0:
+                opened[result] = words[1]
+                if "O_CREAT" in arguments and TEMPORARY.match(os.path.basename(words[1])):
+                    made[words[1]] = at
+            elif call in ("fsync", "fdatasync") and TEMPORARY.match(os.path.basename(opened.get(int(words[0]), ""))):
+                synced[opened[int(words[0])]] = at
+                fsyncs += 1
+            elif call == "syncfs":
+                self.assertEqual(result, 0)
+                passes.append(at)
+            elif call.startswith("rename") and TEMPORARY.match(os.path.basename(words[-2 if call == "rename" else 1])):
+                temporary = words[0] if call == "rename" else words[1]
+                self.assertIn(temporary, made)
+                self.assertTrue(made[temporary] < synced.get(temporary, -1) < at or
+                                any(made[temporary] < p < at for p in passes), temporary + " was not on the disk")
+                renamed += 1
+        self.assertGreater(renamed, 0)
+        return fsyncs, len(passes), renamed
+
+    def test_one_file_is_synced_on_its_own(self):
+        self.sample()
+        fsyncs, passes, renamed = self.assert_synced_before_renamed(
+            self.traced("render", "--data", "set", "-o", "map.png"))
+        self.assertEqual((fsyncs, passes, renamed), (1, 0, 1))
+        fsyncs, passes, renamed = self.assert_synced_before_renamed(
+            self.traced("level", "export", "set/levels/levl2131.dat", "-o", "exported"))
+        self.assertEqual((fsyncs, passes, renamed), (2, 0, 2))
+
+    def test_many_files_are_synced_in_one_pass(self):
+        self.sample("set", "--levels", "6")
+        gallery = os.path.join(self.dir, "..", os.path.basename(self.dir) + "-gallery")
+        self.addCleanup(shutil.rmtree, gallery, True)
+        fsyncs, passes, renamed = self.assert_synced_before_renamed(
+            self.traced("gallery", "--data", "set", "-o", gallery))
+        self.assertEqual((fsyncs, passes, renamed), (0, 1, 6 * 2 + 2), "one pass for the pictures, page and list")
+
+
 class SignalTest(WriteCase):
     """Case 8: what a stopped run leaves."""
 
@@ -553,18 +626,56 @@ class GalleryTest(WriteCase):
         self.assertEqual(code, 0, err)
         before = snapshot(self.out)
         self.ok("sample", "many", "--levels", "60")
+        # On a terminal the progress comes at every level.
+        master, slave = pty.openpty()
         process = subprocess.Popen([TOOL, "gallery", "--data", "many", "-o", self.out], cwd=self.dir,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                                   stdout=subprocess.DEVNULL, stderr=slave)
+        os.close(slave)
         seen = b""
         while b"level 20 of" not in seen:
-            piece = process.stderr.read(64)
+            try:
+                piece = os.read(master, 64)
+            except OSError:
+                piece = b""
             self.assertTrue(piece, "the gallery ended before level 20: " + seen.decode(errors="replace"))
             seen += piece
         process.send_signal(signal.SIGINT)
         process.wait(timeout=60)
+        os.close(master)
         self.assertEqual(process.returncode, -signal.SIGINT)
         self.assertEqual(snapshot(self.out), before)
         self.assertEqual(temporaries(self.outside.name), [])
+
+    @unittest.skipIf(SANITIZED, "the sanitizers reserve more address space than any limit the test could set")
+    def test_no_memory_on_any_thread_is_one_line_and_leaves_the_last_gallery(self):
+        code, _, err = self.gallery()
+        self.assertEqual(code, 0, err)
+        before = snapshot(self.out)
+        self.ok("sample", "many", "--levels", "40")
+        short = 0
+        # Less memory than the threads and their pictures take, at several
+        # points: the workers' making, their drawing, their encoding.
+        for megabytes in (50, 60, 70, 100, 140, 145, 150, 160, 170, 180, 190, 200, 260, 330):
+            def little_memory():
+                resource.setrlimit(resource.RLIMIT_AS, (megabytes << 20, megabytes << 20))
+
+            with self.subTest(megabytes=megabytes):
+                code, out, err = run("gallery", "--data", "many", "-o", self.out, "--jobs", "16", cwd=self.dir,
+                                     preexec_fn=little_memory)
+                lines = [line for line in err.splitlines() if not line.startswith("brevane-tool: gallery: level ")]
+                if code == 0:
+                    before = snapshot(self.out)  # a whole new gallery: the next one is held to it
+                    continue
+                short += 1
+                self.assertEqual(code, 2, out + err)
+                self.assertEqual(len(lines), 1, err)
+                # No memory for a level, or for libpng's encoding of its picture, in its words.
+                self.assertRegex(lines[0], r"^brevane-tool: ((levels/levl\d+\.dat: )?out of memory; nothing was "
+                                           r"written|\S+/levl\d+\.png: cannot be written: [^:]*(: )?"
+                                           r"([Ii]nsufficient|[Oo]ut of|no) memory( for the picture)?)$")
+                self.assertEqual(snapshot(self.out), before)
+                self.assertEqual(temporaries(self.outside.name), [])
+        self.assertGreater(short, 0, "some limit was too low for the gallery")
 
     def test_an_entry_that_cannot_be_written_is_refused_and_the_rest_go_on(self):
         level = read(self.path("set", "levels", "levl2131.dat"))

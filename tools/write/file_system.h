@@ -40,8 +40,7 @@ public:
     bool Create(const std::filesystem::path& path, std::string& why, bool& exists);
     bool Write(const void* bytes, std::size_t length, std::string& why);
     // Gives the file the mode of like, and its owner where this process may
-    // set it; puts the bytes on the disk (so that a rename after it never
-    // leaves an empty file behind a crash) and closes it.
+    // set it, and closes it. Its bytes reach the disk through PutOnDisk.
     bool Finish(const Standing* like, std::string& why);
     // Closes it unfinished (before it is removed).
     void Close();
@@ -49,6 +48,17 @@ public:
 private:
     std::intptr_t handle = -1;
 };
+
+// Puts files written and closed on the disk, so that a rename after it never
+// leaves an empty or partial file behind a crash. A few are synced one by one;
+// many at once in one pass over the file system they are on (Linux: syncfs),
+// which costs one commit of its journal instead of one per file. False, with
+// failed set to the file that could not be synced (or the first of its file
+// system) and why, when one fails.
+bool PutOnDisk(const std::vector<std::filesystem::path>& files, std::size_t& failed, std::string& why);
+
+// Up to this many files are synced one by one.
+constexpr std::size_t kFilesSyncedAlone = 8;
 
 // Renames from over to: to is then the new file, or (on failure) as it was.
 bool ReplaceWith(const std::filesystem::path& from, const std::filesystem::path& to, std::string& why);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "data/system_reason.h"
@@ -128,16 +129,89 @@ bool NewFile::Finish(const Standing* like, std::string& why) {
             ok = false;
         }
     }
-    if (ok && ::fsync(fd) != 0) {
-        why = SystemReason(errno);
-        ok = false;
-    }
     handle = -1;
     if (::close(fd) != 0 && ok) {
         why = SystemReason(errno);
         ok = false;
     }
     return ok;
+}
+
+namespace {
+
+// Opens a file written before for syncing (fsync and syncfs take any open file).
+int OpenWritten(const fs::path& path, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        why = SystemReason(errno);
+    }
+    return fd;
+}
+
+bool SyncOne(const fs::path& path, std::string& why) {
+    const int fd = OpenWritten(path, why);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0;
+    if (!ok) {
+        why = SystemReason(errno);
+    }
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+bool PutOnDisk(const std::vector<fs::path>& files, std::size_t& failed, std::string& why) {
+#ifdef __linux__
+    if (files.size() > kFilesSyncedAlone) {
+        // One pass for each file system the files are on: the first file found
+        // on it stands for them all. The files of one folder are on its file
+        // system, so each folder is looked at once.
+        std::vector<fs::path> folders;
+        std::vector<dev_t> done;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const fs::path folder = files[i].parent_path();
+            if (std::find(folders.begin(), folders.end(), folder) != folders.end()) {
+                continue;
+            }
+            folders.push_back(folder);
+            struct stat info {};
+            if (::lstat(files[i].c_str(), &info) != 0) {
+                failed = i;
+                why = SystemReason(errno);
+                return false;
+            }
+            if (std::find(done.begin(), done.end(), info.st_dev) != done.end()) {
+                continue;
+            }
+            const int fd = OpenWritten(files[i], why);
+            if (fd < 0) {
+                failed = i;
+                return false;
+            }
+            const bool ok = ::syncfs(fd) == 0;
+            if (!ok) {
+                why = SystemReason(errno);
+            }
+            ::close(fd);
+            if (!ok) {
+                failed = i;
+                return false;
+            }
+            done.push_back(info.st_dev);
+        }
+        return true;
+    }
+#endif
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!SyncOne(files[i], why)) {
+            failed = i;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ReplaceWith(const fs::path& from, const fs::path& to, std::string& why) {

@@ -114,15 +114,35 @@ bool NewFile::Finish(const Standing*, std::string& why) {
     // Windows files carry no POSIX mode; a read-only one is refused before this.
     const HANDLE file = AsHandle(handle);
     handle = -1;
-    const bool flushed = FlushFileBuffers(file) != 0;
-    if (!flushed) {
-        why = LastReason();
-    }
-    if (!CloseHandle(file) && flushed) {
+    if (!CloseHandle(file)) {
         why = LastReason();
         return false;
     }
-    return flushed;
+    return true;
+}
+
+bool PutOnDisk(const std::vector<fs::path>& files, std::size_t& failed, std::string& why) {
+    // Flushing a whole volume takes an administrator, so each file is flushed
+    // on its own, however many there are.
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const HANDLE file = CreateFileW(files[i].c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            failed = i;
+            why = LastReason();
+            return false;
+        }
+        const bool flushed = FlushFileBuffers(file) != 0;
+        if (!flushed) {
+            why = LastReason();
+        }
+        CloseHandle(file);
+        if (!flushed) {
+            failed = i;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ReplaceWith(const fs::path& from, const fs::path& to, std::string& why) {

@@ -142,9 +142,20 @@ std::string WriteBatch::TryAdd(const fs::path& target, const void* bytes, std::s
 }
 
 void WriteBatch::Commit() {
+    // All on the disk before any is renamed: a crash then leaves each target
+    // as it was or whole and new, and the batch pays for one sync, not one a file.
+    std::vector<fs::path> temporaries;
+    temporaries.reserve(entries.size());
+    for (const Entry& entry : entries) {
+        temporaries.push_back(entry.temporary);
+    }
+    std::size_t failed = 0;
+    std::string why;
+    if (!PutOnDisk(temporaries, failed, why)) {
+        throw ToolError(entries[failed].shown + ": cannot be written: " + why);
+    }
     const SignalsWait waiting;
     for (Entry& entry : entries) {
-        std::string why;
         if (!ReplaceWith(entry.temporary, entry.target, why)) {
             throw ToolError(entry.shown + ": cannot be written: " + why);
         }

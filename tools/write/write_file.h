@@ -14,7 +14,8 @@
 //                  it only when complete; what a killed run left of a target
 //                  is removed by the next write of it;
 //   file_system    the new file keeps the old one's mode and owner, and is on
-//                  the disk before the rename;
+//                  the disk before the rename (the files of a batch all at
+//                  once: see PutOnDisk);
 //   clean_up       an interrupted run removes its temporaries.
 // A failed or refused write leaves the target as it was and nothing beside it.
 
@@ -61,8 +62,9 @@ public:
     // command that goes on without that file.
     std::string TryAdd(const std::filesystem::path& target, const void* bytes, std::size_t length,
                        const WriteRules& rules);
-    // Renames every temporary over its target, in the order added, while the
-    // stop signals wait. Throws ToolError naming a target whose rename failed.
+    // Puts every temporary on the disk, then renames each over its target, in
+    // the order added, while the stop signals wait. Throws ToolError naming a
+    // target whose sync or rename failed.
     void Commit();
 
 private:
