@@ -5,6 +5,8 @@
 // turns what a person does into those calls and lays out what they answer.
 "use strict";
 
+import { SIDE } from "./map_view.js";
+
 const encoder = new TextEncoder();
 
 // Tab-separated fields of each line; numbers where a field is one.
@@ -75,7 +77,15 @@ export class EditEngine {
   forgotten() { return this.module._brevane_edit_forgotten(); }
   stepName(i) { return this.call("brevane_edit_step_name", "string", ["number"], [i]); }
   script() { return this.call("brevane_edit_script", "string", [], []); }
-  draw() { this.module._brevane_edit_draw(); }
+  // The map of the level as it would be saved, put on the module's canvas
+  // whole: the engine's own drawing of it, pixel for pixel.
+  draw() {
+    const m = this.module;
+    const at = m._brevane_edit_draw();
+    if (at === 0) return;
+    const pixels = new Uint8ClampedArray(m.HEAPU8.buffer, at, SIDE * SIDE * 4);
+    m.canvas.getContext("2d").putImageData(new ImageData(pixels, SIDE, SIDE), 0, 0);
+  }
 
   // The level file as it would be saved: a copy of its bytes.
   bytes() {

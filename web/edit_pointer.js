@@ -47,6 +47,7 @@ export class Pointer {
   get view() { return this.editor.view; }
 
   down(event) {
+    const taken = performance.now();
     const editor = this.editor;
     if (!editor.active || this.gesture) return;
     const screen = this.view.screenPoint(event);
@@ -78,7 +79,7 @@ export class Pointer {
         editor.say("The brush cannot work so: " + problem + ".");
         return;
       }
-      editor.drawn(event.timeStamp);
+      editor.drawn(event.timeStamp, taken);
       this.gesture = { kind: "stroke", last: cell };
     } else if (tool.name === "place") {
       editor.apply(editor.tools.placeLine(this.view.coordinateAt(point)));
@@ -91,6 +92,7 @@ export class Pointer {
   }
 
   move(event) {
+    const taken = performance.now();
     const editor = this.editor;
     if (!editor.active) return;
     const screen = this.view.screenPoint(event);
@@ -101,7 +103,7 @@ export class Pointer {
       if (cell.x !== g.last.x || cell.z !== g.last.z) {
         for (const c of cellsBetween(g.last, cell)) editor.engine.dab(c.x, c.z);
         g.last = cell;
-        editor.drawn(event.timeStamp);
+        editor.drawn(event.timeStamp, taken);
       }
     } else if (g && g.kind === "pan") {
       this.view.panBy(screen.x - g.last.x, screen.y - g.last.y);

@@ -63,6 +63,7 @@ export class Editor {
     this.pointer = new Pointer(this, holder);
     this.keys = new Keys(this, holder);
     window.brevane.dabMs = [];
+    window.brevane.dabWorkMs = [];
     this.wire();
   }
 
@@ -107,9 +108,8 @@ export class Editor {
     const engine = new EditEngine(module, context.palette);
     const problem = engine.open(context.bytes);
     if (problem) return { problem };
-    // Sizing the surface of a canvas that is not yet on the page, the
-    // browser's SDL takes it for a full-screen one and fits its style to the
-    // screen: the map stays at its own size.
+    // The map at its own size, whatever the viewer's run left in the style
+    // of the canvas this one is copied from.
     canvas.style.removeProperty("width");
     canvas.style.removeProperty("height");
     if (context.script) {
@@ -167,14 +167,17 @@ export class Editor {
     window.brevane.editSaid = text;
   }
 
-  // The map drawn again after the level changed; timeStamp: the event's, to
-  // measure from the mouse to the redrawn map.
-  drawn(timeStamp) {
+  // The map drawn again after the level changed; timeStamp: the event's and
+  // taken: when its handler began, to measure from the mouse to the redrawn
+  // map, and the page's own part of that.
+  drawn(timeStamp, taken = null) {
     this.engine.draw();
     if (timeStamp === null) return;
-    const times = window.brevane.dabMs;
-    times.push(performance.now() - timeStamp);
-    if (times.length > 200) times.shift();
+    const now = performance.now();
+    for (const [times, since] of [[window.brevane.dabMs, timeStamp], [window.brevane.dabWorkMs, taken]]) {
+      times.push(now - since);
+      if (times.length > 200) times.shift();
+    }
   }
 
   apply(lines) {

@@ -7,7 +7,6 @@
 // the page (a script can be longer than the stack ccall copies strings to).
 // Strings returned stay valid until the next call of the same function. A
 // problem is returned as text, success as null (0 to the page).
-#include <SDL.h>
 #include <emscripten.h>
 
 #include <memory>
@@ -18,7 +17,8 @@
 
 #include "app/edit_session.h"
 #include "data/palette.h"
-#include "display/video.h"
+#include "display/rgb_picture.h"
+#include "edit/diff_marks.h"
 #include "edit/editor.h"
 #include "edit/script_reader.h"
 #include "render/frame.h"
@@ -76,12 +76,6 @@ EMSCRIPTEN_KEEPALIVE const char* brevane_edit_open(const std::uint8_t* bytes, st
         return brevane::Problem("no memory to edit it");
     }
     brevane::LoadUnitColours();
-    if (brevane::screen == nullptr) {
-        if (!brevane::InitVideo()) {
-            return brevane::Problem(std::string("no surface to draw on: ") + SDL_GetError());
-        }
-        SDL_LockSurface(brevane::screen);
-    }
     return nullptr;
 }
 
@@ -187,20 +181,35 @@ EMSCRIPTEN_KEEPALIVE const char* brevane_edit_script() {
     return script.c_str();
 }
 
-// Draws the map on the page's canvas exactly as the viewer would show the
-// level as it would be saved: its bytes parsed into a Level, drawn by
-// DrawMap. The unlock copies the pixels to the canvas; a new lock gives the
-// next drawing its pixels.
-EMSCRIPTEN_KEEPALIVE void brevane_edit_draw() {
-    if (!editor || brevane::screen == nullptr) {
-        return;
+// Draws the map of the level as it would be saved, as `brevane-tool render
+// --level` draws it: its bytes parsed into a Level, drawn by DrawMap into a
+// picture of its own. Gives the pixels as r, g, b, 255 bytes, row by row, for
+// the page to put on the canvas whole (valid until the next call); null when
+// no level is open or no memory is left.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* brevane_edit_draw() {
+    static std::vector<std::uint8_t> pixels;
+    if (!editor) {
+        return nullptr;
     }
-    const std::vector<std::uint8_t> bytes = editor->Document().Bytes();
-    brevane::Level shown("");  // the empty path names no file: the level comes from the bytes alone
-    shown.Parse(bytes.data(), bytes.size());
-    brevane::DrawMap(shown.landscape.get());
-    SDL_UnlockSurface(brevane::screen);
-    SDL_LockSurface(brevane::screen);
+    try {
+        const std::vector<std::uint8_t> bytes = editor->Document().Bytes();
+        brevane::Level shown("");  // the empty path names no file: the level comes from the bytes alone
+        shown.Parse(bytes.data(), bytes.size());
+        const int side = brevane::MapPictureSide();
+        brevane::RgbPicture picture(side, side);
+        brevane::DrawMap(shown.landscape.get(), picture);
+        const std::vector<std::uint8_t>& rgb = picture.Bytes();
+        pixels.resize(rgb.size() / 3 * 4);
+        for (std::size_t from = 0, to = 0; from < rgb.size(); from += 3, to += 4) {
+            pixels[to] = rgb[from];
+            pixels[to + 1] = rgb[from + 1];
+            pixels[to + 2] = rgb[from + 2];
+            pixels[to + 3] = 255;
+        }
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return pixels.data();
 }
 
 }  // extern "C"

@@ -256,9 +256,10 @@ class EditorCases:
         return expected
 
     def dab_timing(self):
-        """Prints the time from a dab's mouse event to the redrawn map, the
-        median over a stroke of 40 dabs, beside the native build's drawing of
-        the same map in the same run, and their ratio."""
+        """Prints the time from a dab's mouse event, and from its handler, to
+        the redrawn map, the medians over a stroke of 40 dabs, beside the
+        native build's drawing of the same map in the same run, and their
+        ratios."""
         folder = os.path.join(self.temp.name, "set")
         editor_data_set(folder)
         self.open()
@@ -269,7 +270,9 @@ class EditorCases:
         cells = [(20 + i, 40 + i // 2) for i in range(40)]
         # Moves as a hand makes them, a few display frames apart, not queued behind each other.
         self.stroke(cells, pause=0.05)
-        times = self.wait_steps(1)["dabMs"][-len(cells):]
+        state = self.wait_steps(1)
+        times = state["dabMs"][-len(cells):]
+        work = statistics.median(state["dabWorkMs"][-len(cells):])
         data = self.saved_level()
         with tempfile.TemporaryDirectory(prefix="brevane-editor-timing-") as temp:
             level = os.path.join(temp, LEVEL_NAME)
@@ -280,6 +283,6 @@ class EditorCases:
                                           capture_output=True, text=True, check=True).stdout)
         page = statistics.median(times)
         print("%s: a dab from the mouse event to the redrawn map %.1f ms (median of %d; a display frame is "
-              "16.7 ms), the native drawing of the same map %.1f ms: %.2f times"
-              % (self.browser.name(), page, len(times), native, page / native))
+              "16.7 ms), from its handler %.1f ms; the native drawing of the same map %.1f ms: %.2f and %.2f "
+              "times" % (self.browser.name(), page, len(times), work, native, page / native, work / native))
         self.assertEqual(len(times), len(cells))
