@@ -460,6 +460,11 @@ class KeysTest(EditorCase):
     def transform(self):
         return self.script("document.getElementById('canvas').style.transform")
 
+    def overlay_alpha(self, x, y):
+        time.sleep(0.1)  # drawn at the next display frame
+        return self.script("document.getElementById('overlay').getContext('2d').getImageData(%d, %d, 1, 1).data[3]"
+                           % (x, y))
+
     def test_keys_escape_zoom_and_pan(self):
         folder, original = self.open_set()
         self.assertEqual(self.active_id(), "canvas")
@@ -499,6 +504,8 @@ class KeysTest(EditorCase):
         self.browser.wait_for(lambda s: s["zoom"] == 3, "zoom 3")
         self.assertEqual(self.transform(), "translate(0px, 0px) scale(3)")
         self.assert_map_is(folder, original)
+        # From zoom 2 the overlay has a grid: at zoom 3 a line along every 18th screen column.
+        self.assertEqual([self.overlay_alpha(x, 705) for x in (359, 360, 361, 369)], [0, 64, 0, 0])
         # At zoom 3 a cell is 18 screen pixels: this click is cell (10, 12).
         self.click_map(18 * 10 + 9, 18 * 12 + 9)
         self.wait_steps(1)
@@ -517,6 +524,7 @@ class KeysTest(EditorCase):
         self.browser.wait_for(lambda s: s["zoom"] == 1, "zoom 1")
         self.assertEqual(self.transform(), "")
         self.assert_map_is(folder, self.saved_level())
+        self.assertEqual(self.overlay_alpha(360, 705), 0)
 
     def test_after_leaving_the_editor_the_page_has_its_keys(self):
         folder, original = self.open_set()
