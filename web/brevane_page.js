@@ -132,8 +132,8 @@ async function newRun(focus) {
   say("Running: with the map focused, Escape ends it.");
 }
 
-function showFacts(path) {
-  if (!levels.hasFacts(path)) {
+function showFacts(path, again = false) {
+  if (again || !levels.hasFacts(path)) {
     levels.showFacts(path, dataSet.module.ccall("brevane_level_facts", "string", ["string"], [path]));
   }
 }
@@ -283,9 +283,16 @@ async function levelContext(path) {
   if (!bytes) return { problem: dataSet.check(path).split("\n").filter((l) => l !== "").pop() };
   const palette = await dataSet.fill(dataSet.found(dataSet.viewerFiles[1]));
   const root = folderHandle ? await below(folderHandle, dataSet.base).catch(() => null) : null;
+  const set = dataSet;
   return {
     key: sessionKey(path), folder: dataSet.folder, path, name: levelName(path), bytes, palette, root,
     readFile: readNow,
+    // The level saved into the folder: the list's facts are of the file as it is now.
+    savedInPlace: (saved) => {
+      if (set !== dataSet) return;
+      dataSet.replace(path, saved);
+      showFacts(path, true);
+    },
     // The viewer's run of the level as edited: the set's files, the level's bytes in place of the file's.
     viewerFiles: async (edited) => (await dataSet.viewerStart(path)).filter((f) => f.path !== VIEWER_LEVEL)
       .concat([{ path: VIEWER_LEVEL, bytes: edited }]),
@@ -410,7 +417,7 @@ async function carryOver() {
   const context = await levelContext(s.path);
   if (context.problem) return;
   Object.assign(s, { root: context.root, readFile: context.readFile, viewerFiles: context.viewerFiles,
-    disk: context.bytes });
+    savedInPlace: context.savedInPlace, disk: context.bytes });
   editor.sessions.delete(s.key);
   s.key = context.key;
   editor.sessions.set(s.key, s);

@@ -254,6 +254,17 @@ export class DataSet {
     return bytes;
   }
 
+  // The bytes just saved into the folder at path in place of those read
+  // before, so that what the page says of the file is of the file as it is.
+  replace(path, bytes) {
+    const key = this.picked(path);
+    const node = this.module.FS.lookupPath(path).node;
+    node.node_ops = node.ownOps;
+    this.module.FS.writeFile(path, bytes);
+    this.bytes.set(key, Promise.resolve(bytes));
+    this.held.add(key);
+  }
+
   // Gives back the memory of a file read for a look only.
   forget(path) {
     const key = this.picked(path);

@@ -35,7 +35,8 @@ function bothSides(before, after) {
 // handle where the page may write, else null), disk (what the file in the
 // folder holds, as far as the page knows), readFile(path) (a promise of a
 // file of the set as it is now, or null), viewerFiles(bytes) (a promise of
-// the files a viewer run of these bytes starts from), script, savedScript }.
+// the files a viewer run of these bytes starts from), savedInPlace(bytes)
+// (told of each save into root), script, savedScript }.
 class Session {
   constructor(context, engine, canvas) {
     Object.assign(this, context);
@@ -375,6 +376,7 @@ export class Editor {
       }
       s.disk = data;
       this.saved(data);
+      s.savedInPlace(data);
       this.say("Saved in your folder: " + s.path + (result.backup ? "; the file it replaced is kept as " +
         result.backup : "") + ".");
     } catch (error) {

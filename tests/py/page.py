@@ -76,6 +76,13 @@ def verdict(line):
     return line.split(": ", 1)[1]
 
 
+def facts_text(facts):
+    """The words the level list gives to dataset.level_facts."""
+    units = facts[:5]
+    return ("units of owner 0: %d, 1: %d, 2: %d, 3: %d, other owners: %d; %d buildings; heights %d to %d"
+            % (*units, facts[5], facts[6], facts[7]))
+
+
 def sparse(path, size):
     """A file of size bytes that takes no room on disk: reading it costs its size, listing it nothing."""
     os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -23,7 +23,7 @@ import dataset
 from browser import Browser, Server
 from editor_page import (FREE, LEVEL_NAME, PALETTE, EditorCases, disc, divide_rounded, editor_data_set,
                          editor_level, fields, height, heights_changed, outside_heights, record, render_of)
-from page import PageCase, opaque_rgb, png_rgba, rendered, tool
+from page import PageCase, facts_text, opaque_rgb, png_rgba, rendered, tool
 
 _shared = {}
 
@@ -374,6 +374,10 @@ class SavingTest(EditorCase):
         self.assertEqual(on_disk[backups[0]], original)
         self.assertIn(backups[0], self.text("edit-state"))
         self.assertEqual(os.listdir(self.downloads), [])
+        # The level list tells of the file as it is now: its highest height is the raised cell's.
+        self.assertNotEqual(dataset.level_facts(first), dataset.level_facts(original))
+        self.assertEqual(self.script("document.getElementById('level').selectedOptions[0].textContent"),
+                         "levels/%s \u2014 %s" % (LEVEL_NAME, facts_text(dataset.level_facts(first))))
 
         # A second save keeps the first copy as it is and adds the file it replaces.
         self.dab(41, 52)

@@ -12,13 +12,7 @@ from urllib.parse import parse_qs, urlparse
 from selenium.webdriver.common.keys import Keys
 
 import dataset
-from page import PageCase, checked, level_set, png_rgb, tool, verdict
-
-
-def facts_text(facts):
-    units = facts[:5]
-    return ("units of owner 0: %d, 1: %d, 2: %d, 3: %d, other owners: %d; %d buildings; heights %d to %d"
-            % (*units, facts[5], facts[6], facts[7]))
+from page import PageCase, checked, facts_text, level_set, png_rgb, tool, verdict
 
 
 class LevelsTest(PageCase):
