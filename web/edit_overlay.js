@@ -1,6 +1,7 @@
 // Everything the editor shows over the map that is not the map: the brush
-// ring, the grid, the buildings (which the map does not draw), the selection,
-// a box being drawn, the marks of a comparison and the place a check names.
+// ring, where a placement would go, the grid, the buildings (which the map
+// does not draw), the selection, a box being drawn, the marks of a
+// comparison and the place a check names.
 // It is drawn on #overlay, a canvas of its own above #canvas, at the screen's
 // resolution, so that the map's pixels stay exactly the level's.
 "use strict";
@@ -19,7 +20,7 @@ export class Overlay {
     this.pending = false;
   }
 
-  // What to draw, in part: { ring, buildings, colours, selection, moveBy, box, flash }.
+  // What to draw, in part: { ring, placing, buildings, colours, selection, moveBy, box, flash }.
   show(parts) {
     Object.assign(this.scene, parts);
     this.schedule();
@@ -77,6 +78,7 @@ export class Overlay {
     }
     if (s.box) this.box(g, s.box);
     if (s.ring) for (const centre of s.ring.centres) this.ring(g, centre, s.ring.radius);
+    if (s.placing) for (const at of s.placing.copies) this.placing(g, at, s.placing.colour);
     if (s.flash) this.flash(g, s.flash);
   }
 
@@ -143,6 +145,17 @@ export class Overlay {
       g.lineWidth = width;
       g.stroke();
     }
+  }
+
+  // Where a placement would put an object: its 4 x 4 square framed in its
+  // owner's colour, and in black round that, to show on any ground.
+  placing(g, at, colour) {
+    const [x, y, w, h] = this.rect(COORDINATE * at.x, COORDINATE * at.z, COORDINATE + 1, COORDINATE + 1);
+    g.lineWidth = 1;
+    g.strokeStyle = "rgb(" + colour.join(", ") + ")";
+    g.strokeRect(x - 1.5, y - 1.5, w + 2, h + 2);
+    g.strokeStyle = "#000000";
+    g.strokeRect(x - 2.5, y - 2.5, w + 4, h + 4);
   }
 
   // The place a check names, at object coordinates.

@@ -105,6 +105,12 @@ export class Tools {
       word("place-owner") + " at " + at.x + " " + at.z;
   }
 
+  // The owner a placement gets (0..255), or null while the control holds none.
+  placeOwner() {
+    const text = element("place-owner").value.trim();
+    return /^[0-9]+$/.test(text) && +text <= 255 ? +text : null;
+  }
+
   // What a change of the placing control id does to the whole selection.
   selectionLine(id) {
     if (id === "place-owner") return "set owner " + word("place-owner");

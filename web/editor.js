@@ -82,6 +82,7 @@ export class Editor {
         if (this.active && this.tools.tool === "select" && this.engine.selection().length > 0) {
           this.apply(this.tools.selectionLine(id));
         }
+        this.hover(this.lastHover);
       });
     }
     element("undo").addEventListener("click", () => this.undo());
@@ -264,15 +265,19 @@ export class Editor {
     const cell = point ? this.view.cellAt(point) : null;
     if (!cell) {
       showReadout(null);
-      this.overlay.show({ ring: null });
+      this.overlay.show({ ring: null, placing: null });
       return;
     }
     const objects = this.engine.find("select box " + 2 * cell.x + " " + 2 * cell.z + " " + (2 * cell.x + 1) + " " +
       (2 * cell.z + 1));
     showReadout(cell, this.engine.height(cell.x, cell.z), objects);
-    const brush = this.tools.current().brush;
+    const tool = this.tools.current();
+    const at = tool.name === "place" ? this.view.coordinateAt(point) : null;
+    const owner = this.tools.placeOwner();
     this.overlay.show({
-      ring: brush ? { centres: this.engine.copies(cell.x, cell.z, 127), radius: this.tools.radius() } : null,
+      ring: tool.brush ? { centres: this.engine.copies(cell.x, cell.z, 127), radius: this.tools.radius() } : null,
+      placing: at ? { copies: this.engine.copies(at.x, at.z, 255), colour: owner === null ? [255, 255, 255] :
+        this.session.colours[Math.min(owner, 4)] } : null,
     });
   }
 

@@ -42,6 +42,13 @@ def set_height(data, x, z, value):
     return data[:at] + struct.pack("<H", value) + data[at + 2:]
 
 
+def rgba_rows(url):
+    """A data URL's PNG as r, g, b, a bytes."""
+    reader = png.Reader(bytes=base64.b64decode(url.split(",", 1)[1]))
+    width, height_, rows, _ = reader.asRGBA8()
+    return width, b"".join(bytes(row) for row in rows)
+
+
 class EditorCase(EditorCases, PageCase):
     @classmethod
     def setUpClass(cls):
@@ -100,6 +107,11 @@ class EditorCase(EditorCases, PageCase):
 
     def text(self, element_id):
         return self.script("document.getElementById('%s').innerText" % element_id)
+
+    def overlay(self):
+        """The overlay's r, g, b, a bytes, row by row."""
+        time.sleep(0.1)  # drawn at the next display frame
+        return rgba_rows(self.script("document.getElementById('overlay').toDataURL('image/png')"))[1]
 
 
 class ToolsTest(EditorCase):
@@ -293,6 +305,20 @@ class ToolsTest(EditorCase):
         self.assertIsNone(dataset.first_difference(opaque_rgb(png_rgba(saved), "the PNG"),
                                                    render_of(folder, states[-1])))
 
+    def test_placing_shows_where_each_copy_goes(self):
+        self.open_set()
+        self.click("tool-place")
+        self.fill("place-owner", "1")
+        self.select("symmetry", "four")
+        self.map_actions([("move", 3 * 100 + 1, 3 * 60 + 1)])
+        picture = self.overlay()
+        colour = PALETTE[dataset.OWNER_ENTRIES[1]]
+        # The frame in the owner's colour round each copy's 4 x 4 square, a pixel out: its left edge.
+        for x, z in [(100, 60), (155, 60), (100, 195), (155, 195)]:
+            at = 4 * ((3 * z + 1) * 768 + 3 * x - 2)
+            self.assertEqual(tuple(picture[at:at + 4]), (*colour, 255), (x, z))
+        self.assertEqual(self.browser.state()["editSteps"], 0)
+
     def test_a_dab_to_the_redrawn_map(self):
         self.dab_timing()
 
@@ -464,11 +490,6 @@ class KeysTest(EditorCase):
     def transform(self):
         return self.script("document.getElementById('canvas').style.transform")
 
-    def overlay_alpha(self, x, y):
-        time.sleep(0.1)  # drawn at the next display frame
-        return self.script("document.getElementById('overlay').getContext('2d').getImageData(%d, %d, 1, 1).data[3]"
-                           % (x, y))
-
     def test_keys_escape_zoom_and_pan(self):
         folder, original = self.open_set()
         self.assertEqual(self.active_id(), "canvas")
@@ -509,7 +530,8 @@ class KeysTest(EditorCase):
         self.assertEqual(self.transform(), "translate(0px, 0px) scale(3)")
         self.assert_map_is(folder, original)
         # From zoom 2 the overlay has a grid: at zoom 3 a line along every 18th screen column.
-        self.assertEqual([self.overlay_alpha(x, 705) for x in (359, 360, 361, 369)], [0, 64, 0, 0])
+        grid = self.overlay()
+        self.assertEqual([grid[4 * (768 * 705 + x) + 3] for x in (359, 360, 361, 369)], [0, 64, 0, 0])
         # At zoom 3 a cell is 18 screen pixels: this click is cell (10, 12).
         self.click_map(18 * 10 + 9, 18 * 12 + 9)
         self.wait_steps(1)
@@ -528,7 +550,7 @@ class KeysTest(EditorCase):
         self.browser.wait_for(lambda s: s["zoom"] == 1, "zoom 1")
         self.assertEqual(self.transform(), "")
         self.assert_map_is(folder, self.saved_level())
-        self.assertEqual(self.overlay_alpha(360, 705), 0)
+        self.assertEqual(self.overlay()[4 * (768 * 705 + 360) + 3], 0)
 
     def test_after_leaving_the_editor_the_page_has_its_keys(self):
         folder, original = self.open_set()
@@ -557,20 +579,9 @@ class KeysTest(EditorCase):
         self.assertEqual(self.browser.state()["editPosition"], 1)
 
 
-def rgba_rows(url):
-    """A data URL's PNG as r, g, b, a bytes."""
-    reader = png.Reader(bytes=base64.b64decode(url.split(",", 1)[1]))
-    width, height_, rows, _ = reader.asRGBA8()
-    return width, b"".join(bytes(row) for row in rows)
-
-
 class PanelsTest(EditorCase):
     def items(self, list_id):
         return self.script("[...document.querySelectorAll('#%s li')].map((item) => item.innerText)" % list_id)
-
-    def overlay(self):
-        time.sleep(0.1)  # drawn at the next display frame
-        return rgba_rows(self.script("document.getElementById('overlay').toDataURL('image/png')"))[1]
 
     def test_checks_counts_and_readout(self):
         level = editor_level()
