@@ -1,5 +1,6 @@
 // Reading a data file on POSIX systems: open(2) with O_NONBLOCK, then fstat(2)
 // on the descriptor, so that what is decided is what was opened.
+#include "data/file_kind.h"
 #include "data/file_read.h"
 #include "data/system_reason.h"
 
@@ -29,23 +30,23 @@ private:
     int fd;
 };
 
-std::string KindOf(mode_t mode) {
+}  // namespace
+
+FileKind FileKindOfMode(unsigned mode) {
     if (S_ISDIR(mode)) {
-        return "is a folder";
+        return FileKind::folder;
     }
     if (S_ISFIFO(mode)) {
-        return "is a named pipe";
+        return FileKind::named_pipe;
     }
     if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "is a device";
+        return FileKind::device;
     }
     if (S_ISSOCK(mode)) {
-        return "is a socket";
+        return FileKind::socket;
     }
-    return "is not a regular file";
+    return FileKind::other;
 }
-
-}  // namespace
 
 FileRead ReadRegularFile(const std::filesystem::path& path) {
     // O_NONBLOCK: opening a named pipe with no writer would otherwise wait for
@@ -71,7 +72,7 @@ FileRead ReadRegularFile(const std::filesystem::path& path) {
         return Unreadable(SystemReason(errno));
     }
     if (!S_ISREG(info.st_mode)) {
-        return Unreadable(KindOf(info.st_mode));
+        return Unreadable(FileKindWords(FileKindOfMode(info.st_mode)));
     }
     FileRead result;
     if (!MakeRoom(info.st_size, result)) {

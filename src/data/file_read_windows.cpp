@@ -1,5 +1,6 @@
 // Reading a data file on Windows: CreateFileW on the path's wide string (so
 // that folders with any name work), then the decision on the opened handle.
+#include "data/file_kind.h"
 #include "data/file_read.h"
 #include "data/system_reason.h"
 
@@ -27,6 +28,17 @@ private:
 
 }  // namespace
 
+FileKind FileKindOfType(unsigned long type) {
+    switch (type) {
+        case FILE_TYPE_PIPE:
+            return FileKind::named_pipe;
+        case FILE_TYPE_CHAR:
+            return FileKind::device;
+        default:
+            return FileKind::other;
+    }
+}
+
 FileRead ReadRegularFile(const std::filesystem::path& path) {
     // FILE_FLAG_BACKUP_SEMANTICS lets a folder open, so that it is named as
     // one instead of failing as "access is denied". Opening never waits: a
@@ -46,22 +58,16 @@ FileRead ReadRegularFile(const std::filesystem::path& path) {
         }
         return Unreadable(WindowsReason(error));
     }
-    switch (GetFileType(file.get())) {
-        case FILE_TYPE_DISK:
-            break;
-        case FILE_TYPE_PIPE:
-            return Unreadable("is a named pipe");
-        case FILE_TYPE_CHAR:
-            return Unreadable("is a device");
-        default:
-            return Unreadable("is not a regular file");
+    const DWORD type = GetFileType(file.get());
+    if (type != FILE_TYPE_DISK) {
+        return Unreadable(FileKindWords(FileKindOfType(type)));
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(file.get(), &info)) {
         return Unreadable(WindowsReason(GetLastError()));
     }
     if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return Unreadable("is a folder");
+        return Unreadable(FileKindWords(FileKind::folder));
     }
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) {

@@ -7,29 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "data/file_kind.h"
 #include "data/system_reason.h"
 #include "write/file_system.h"
 
 namespace brevane::tool {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string KindOf(mode_t mode) {
-    if (S_ISFIFO(mode)) {
-        return "is a named pipe";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "is a device";
-    }
-    if (S_ISSOCK(mode)) {
-        return "is a socket";
-    }
-    return "is not a regular file";
-}
-
-}  // namespace
 
 Standing Look(const fs::path& path, std::size_t head_bytes) {
     Standing standing;
@@ -52,7 +36,7 @@ Standing Look(const fs::path& path, std::size_t head_bytes) {
     }
     if (!S_ISREG(info.st_mode)) {
         standing.kind = Standing::Kind::other;
-        standing.what = KindOf(info.st_mode);
+        standing.what = FileKindWords(FileKindOfMode(info.st_mode));
         return standing;
     }
     standing.kind = Standing::Kind::file;

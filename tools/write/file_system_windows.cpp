@@ -3,6 +3,7 @@
 // (the console's Ctrl-C handler removes temporaries so).
 #include <windows.h>
 
+#include "data/file_kind.h"
 #include "data/system_reason.h"
 #include "write/file_system.h"
 
@@ -45,10 +46,11 @@ Standing Look(const fs::path& path, std::size_t head_bytes) {
         standing.problem = LastReason();
         return standing;
     }
-    if (GetFileType(file) != FILE_TYPE_DISK) {
+    const DWORD type = GetFileType(file);
+    if (type != FILE_TYPE_DISK) {
         CloseHandle(file);
         standing.kind = Standing::Kind::other;
-        standing.what = "is not a regular file";
+        standing.what = FileKindWords(FileKindOfType(type));
         return standing;
     }
     standing.kind = Standing::Kind::file;

@@ -1,5 +1,6 @@
 #include "write/place_rule.h"
 
+#include "data/file_kind.h"
 #include "data/utf8_path.h"
 #include "tool_error.h"
 
@@ -17,7 +18,7 @@ std::string PlaceRefusal(const Standing& old) {
         case Standing::Kind::link:
             return "is a link to " + old.what + ", which the tool neither writes through nor replaces";
         case Standing::Kind::folder:
-            return "is a folder";
+            return FileKindWords(FileKind::folder);
         case Standing::Kind::other:
             return old.what;
         case Standing::Kind::file:
