@@ -2,40 +2,11 @@
 
 #include <cstdio>
 
+#include "exchange/utf8.h"
+
 namespace brevane::tool {
 
 namespace {
-
-// The length of the valid UTF-8 sequence at text[at], 0 when there is none.
-std::size_t Utf8Length(const std::string& text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = 0;
-    unsigned least = 0;
-    unsigned value = 0;
-    if (lead < 0x80) {
-        return 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2, least = 0x80, value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, least = 0x800, value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, least = 0x10000, value = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size()) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) {
-            return 0;
-        }
-        value = value << 6 | (byte(at + i) & 0x3F);
-    }
-    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-    return value < least || value > 0x10FFFF || surrogate ? 0 : length;
-}
 
 std::string Fact(const char* name, long long value) {
     return "<dt>" + std::string(name) + "</dt><dd>" + std::to_string(value) + "</dd>";
@@ -74,7 +45,8 @@ constexpr const char* kViewerMark = "<p class=\"viewer\">The level the viewer op
 std::string HtmlText(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = Utf8Length(text, i);
+        std::uint32_t code = 0;
+        const std::size_t length = Utf8Sequence(text, i, code);
         if (length == 0) {
             out += "\xEF\xBF\xBD";
             ++i;

@@ -5,6 +5,7 @@
 #include "exchange/format_error.h"
 #include "exchange/quoted.h"
 #include "exchange/text_table.h"
+#include "exchange/utf8.h"
 
 namespace brevane {
 
@@ -13,58 +14,12 @@ namespace {
 constexpr const char* kUnended = "no zero unit after the last string";
 constexpr const char* kOddByte = "one more byte: 0x";
 
-void AppendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | code >> 6);
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | code >> 12);
-        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | code >> 18);
-        out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-// Decodes one UTF-8 sequence at text[i], moving i past it; false when the
-// bytes there are no well-formed sequence.
+// Decodes one UTF-8 sequence at text[i], of the bytes before end, moving i
+// past it; false when the bytes there are no well-formed sequence.
 bool NextCodePoint(const std::string& text, std::size_t end, std::size_t& i, std::uint32_t& code) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    int length = 0;
-    std::uint32_t least = 0;
-    if (lead < 0x80) {
-        code = lead;
-        ++i;
-        return true;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, code = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, code = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, code = lead & 0x07, least = 0x10000;
-    } else {
-        return false;
-    }
-    if (end - i < static_cast<std::size_t>(length)) {
-        return false;
-    }
-    for (int k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            return false;
-        }
-        code = code << 6 | (byte(i + k) & 0x3F);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return false;
-    }
+    const std::size_t length = Utf8Sequence(std::string_view(text).substr(0, end), i, code);
     i += length;
-    return true;
+    return length != 0;
 }
 
 int HexDigit(char c) {
