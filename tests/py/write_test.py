@@ -33,6 +33,15 @@ def run(*args, cwd=None, prefix=(), preexec_fn=None, env=None, timeout=120):
     return result.returncode, result.stdout.decode(errors="replace"), result.stderr.decode(errors="replace")
 
 
+def stoppable():
+    """For a child that the test stops: SIGINT and SIGTERM as a shell's
+    foreground job has them, even where the test itself was started with them
+    ignored (a background job of a shell without job control), which the tool
+    keeps."""
+    for number in (signal.SIGINT, signal.SIGTERM):
+        signal.signal(number, signal.SIG_DFL)
+
+
 def read(path):
     with open(path, "rb") as f:
         return f.read()
@@ -535,7 +544,8 @@ class SignalTest(WriteCase):
     """Case 8: what a stopped run leaves."""
 
     def start(self, *args):
-        return subprocess.Popen([TOOL, *args], cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return subprocess.Popen([TOOL, *args], cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                preexec_fn=stoppable)
 
     def test_sigint_and_sigterm_remove_the_temporaries(self):
         self.sample()
@@ -624,27 +634,36 @@ class GalleryTest(WriteCase):
     def test_a_stopped_gallery_leaves_the_last_one_whole(self):
         code, _, err = self.gallery()
         self.assertEqual(code, 0, err)
-        before = snapshot(self.out)
-        self.ok("sample", "many", "--levels", "60")
-        # On a terminal the progress comes at every level.
-        master, slave = pty.openpty()
-        process = subprocess.Popen([TOOL, "gallery", "--data", "many", "-o", self.out], cwd=self.dir,
-                                   stdout=subprocess.DEVNULL, stderr=slave)
-        os.close(slave)
-        seen = b""
-        while b"level 20 of" not in seen:
-            try:
-                piece = os.read(master, 64)
-            except OSError:
-                piece = b""
-            self.assertTrue(piece, "the gallery ended before level 20: " + seen.decode(errors="replace"))
-            seen += piece
-        process.send_signal(signal.SIGINT)
-        process.wait(timeout=60)
-        os.close(master)
-        self.assertEqual(process.returncode, -signal.SIGINT)
-        self.assertEqual(snapshot(self.out), before)
-        self.assertEqual(temporaries(self.outside.name), [])
+        # One level at a time, so that most of the gallery is still to come when the
+        # signal does; on a busy machine it may still end first: then again, with more.
+        for levels in (60, 300, 1000):
+            with self.subTest(levels=levels):
+                before = snapshot(self.out)
+                self.ok("sample", "many", "--levels", str(levels), "--force")
+                # On a terminal the progress comes at every level.
+                master, slave = pty.openpty()
+                process = subprocess.Popen([TOOL, "gallery", "--data", "many", "-o", self.out, "--jobs", "1"],
+                                           cwd=self.dir, stdout=subprocess.DEVNULL, stderr=slave,
+                                           preexec_fn=stoppable)
+                os.close(slave)
+                seen = b""
+                while b"level 20 of" not in seen:
+                    try:
+                        piece = os.read(master, 64)
+                    except OSError:
+                        piece = b""
+                    self.assertTrue(piece, "the gallery ended before level 20: " + seen.decode(errors="replace"))
+                    seen += piece
+                process.send_signal(signal.SIGINT)
+                process.wait(timeout=60)
+                os.close(master)
+                if process.returncode == 0:
+                    continue  # it was done before the signal came
+                self.assertEqual(process.returncode, -signal.SIGINT)
+                self.assertEqual(snapshot(self.out), before)
+                self.assertEqual(temporaries(self.outside.name), [])
+                return
+        self.fail("every gallery ended before its signal came")
 
     @unittest.skipIf(SANITIZED, "the sanitizers reserve more address space than any limit the test could set")
     def test_no_memory_on_any_thread_is_one_line_and_leaves_the_last_gallery(self):
