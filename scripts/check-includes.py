@@ -35,8 +35,9 @@ ROOMS = {
 EXCEPTIONS = {
     # The frame draws the one Level of the run, a global of the shell.
     ("src/render", "app/app.h"),
-    # The page's entry prints the check of its data set.
+    # The page's entry prints the check of its data set, and finds it as check does.
     ("src/app", "check/file_check.h"),
+    ("src/app", "check/data_set_search.h"),
 }
 
 # Platform code lives in files named for their platform; every other file is

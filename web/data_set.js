@@ -117,9 +117,8 @@ export const DEEPEST = 3;
 // paths such as "data\pal0-c.dat"), at the picked folder and at every folder
 // down to DEEPEST below it. A filter only: the fold here lets through every
 // spelling the engine's rule could choose, and the rule itself chooses.
-// Gives files (path -> entry), folders that stand in place of a file, the
-// entries used for either, and the folders below the picked one that hold a
-// candidate.
+// Gives files (path -> entry), folders that stand in place of a file, and
+// the entries used for either.
 export function outline(entries, viewerFiles) {
   const wanted = new Map();  // folded folder name -> folded file names
   for (const gamePath of viewerFiles) {
@@ -130,7 +129,6 @@ export function outline(entries, viewerFiles) {
   const levels = fold(viewerFiles[viewerFiles.length - 1]).split("\\")[0];
   const files = new Map();
   const inPlace = new Set();
-  const below = new Set();
   const used = new Set();
   for (const entry of entries) {
     const parts = entry.path.split("/");
@@ -150,10 +148,9 @@ export function outline(entries, viewerFiles) {
         inPlace.add(path);
       }
       used.add(entry);
-      if (depth > 0) below.add(parts.slice(0, depth).join("/"));
     }
   }
-  return { files, inPlace, used, below: [...below].sort(byteOrder) };
+  return { files, inPlace, used };
 }
 
 // The picked files in a module's file system, read as they are wanted.
@@ -163,9 +160,8 @@ export class DataSet {
     this.folder = source.folder;
     this.mostBytes = module.ccall("brevane_data_file_most_bytes", "number", [], []);
     this.viewerFiles = viewerFilesOf(module);
-    const { files, inPlace, below } = outline(source.entries, this.viewerFiles);
+    const { files, inPlace } = outline(source.entries, this.viewerFiles);
     this.files = files;
-    this.below = below;
     this.base = "";  // the data set's folder below the picked one
     this.read = [];  // every path read, for the tests
     this.bytes = new Map();  // path below the picked folder -> a promise of its bytes, once asked for
@@ -200,18 +196,14 @@ export class DataSet {
     return this.module.ccall("brevane_found", "string", ["string"], [gamePath]);
   }
 
-  // Where the data set is: the picked folder when it holds one of the five
-  // files, else every folder down to DEEPEST below it that does, in byte
-  // order. The first of them is used. Gives { used, holding }.
+  // Where the data set is, by the engine's search over the outline: the
+  // picked folder ("") when it holds one of the five files, else every folder
+  // down to DEEPEST below it that does, in byte order. The first of them is
+  // used. Gives { used, holding }.
   locate() {
-    const FS = this.module.FS;
-    const holds = (folder) => {
-      FS.chdir(folder === "" ? ROOT : ROOT + "/" + folder);
-      return this.module.ccall("brevane_holds_data_file", "number", [], []) === 1;
-    };
-    if (holds("")) return { used: "", holding: [""] };
-    const holding = this.below.filter(holds);
-    FS.chdir(ROOT);
+    this.module.FS.chdir(ROOT);
+    const holding = this.module.ccall("brevane_data_sets", "string", [], []).split("\n")
+      .filter((line) => line !== "").map((folder) => (folder === "." ? "" : folder));
     return { used: holding.length > 0 ? holding[0] : "", holding };
   }
 

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "check/data_set_search.h"
 #include "data/data_file.h"
 #include "data/file_read.h"
 #include "data/language.h"
@@ -49,14 +50,16 @@ EMSCRIPTEN_KEEPALIVE const char* brevane_found(const char* game_path) {
     return found.c_str();
 }
 
-// 1 when at least one of the five files is a regular file here.
-EMSCRIPTEN_KEEPALIVE int brevane_holds_data_file() {
-    for (const char* path : kViewerFiles) {
-        if (!brevane::FindDataPaths(path).empty()) {
-            return 1;
-        }
+// Where the data set is, as `check` finds it: "." when the current folder
+// holds one of the five files, else each folder down to three levels below it
+// that does, in byte order; one a line, none when there is none.
+EMSCRIPTEN_KEEPALIVE const char* brevane_data_sets() {
+    static std::string lines;
+    lines.clear();
+    for (const std::string& folder : brevane::FindDataSets(".").folders) {
+        lines += folder + '\n';
     }
-    return 0;
+    return lines.c_str();
 }
 
 // Every level file, one a line, in the gallery's order.

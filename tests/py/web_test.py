@@ -123,6 +123,17 @@ class WrongFolderTest(PageCase):
         self.assertEqual(self.folder_state(), "The folder top holds none of the data files; the data set in "
                          "top/b/c/d is shown. Others: top/e.")
 
+    def test_nothing_below_a_data_set_is_searched(self):
+        top = os.path.join(self.temp.name, "top")
+        used = os.path.join(top, "a")
+        self.assertEqual(tool("sample", used, "--seed", "14").returncode, 0)
+        dataset.map_data_set(os.path.join(used, "old"))  # a copy kept inside the data set
+        self.open()
+        self.pick(top)
+        self.assert_shows(used)
+        self.assertEqual(self.folder_state(), "The folder top holds none of the data files; the data set in "
+                         "top/a is shown.")
+
     def test_no_data_set_anywhere(self):
         top = os.path.join(self.temp.name, "top")
         dataset.write(top, "notes/readme.txt", b"nothing here")
