@@ -238,23 +238,24 @@ export class DataSet {
       return null;  // the outline stays: the engine says the read ended early
     }
     this.read.push(entry.path);
+    this.hold(path, bytes);
+    return bytes;
+  }
+
+  // The bytes of the file at path in the file system, in place of its outline.
+  hold(path, bytes) {
     const node = this.module.FS.lookupPath(path).node;
     node.node_ops = node.ownOps;
     // Owned, not copied: every module that is given these bytes only reads them.
     this.module.FS.writeFile(path, bytes, { canOwn: true });
-    this.held.add(entry.path);
-    return bytes;
+    this.held.add(this.picked(path));
   }
 
   // The bytes just saved into the folder at path in place of those read
   // before, so that what the page says of the file is of the file as it is.
   replace(path, bytes) {
-    const key = this.picked(path);
-    const node = this.module.FS.lookupPath(path).node;
-    node.node_ops = node.ownOps;
-    this.module.FS.writeFile(path, bytes);
-    this.bytes.set(key, Promise.resolve(bytes));
-    this.held.add(key);
+    this.hold(path, bytes);
+    this.bytes.set(this.picked(path), Promise.resolve(bytes));
   }
 
   // Gives back the memory of a file read for a look only.

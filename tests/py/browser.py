@@ -16,6 +16,25 @@ SITE = os.path.abspath(os.environ.get(
     "BREVANE_SITE", os.path.join(os.path.dirname(__file__), "..", "..", "build-web", "site")))
 
 
+def take_download(folder, name, seconds=20):
+    """The bytes of the download name in folder once it has ended (while it
+    runs, the browser writes a partial file beside it), or None when by then
+    the folder holds anything but that file; and the names the folder held.
+    The folder is left empty for the next download. Both browsers' suites
+    take their downloads so."""
+    end = time.monotonic() + seconds
+    while sorted(os.listdir(folder)) != [name] and time.monotonic() < end:
+        time.sleep(0.05)
+    found = sorted(os.listdir(folder))
+    data = None
+    if found == [name]:
+        with open(os.path.join(folder, name), "rb") as saved:
+            data = saved.read()
+    for other in found:
+        os.remove(os.path.join(folder, other))
+    return data, found
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
 

@@ -10,6 +10,8 @@ import subprocess
 import tempfile
 import time
 
+from browser import take_download
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 DRIVER_SCRIPT = os.path.join(HERE, "..", "firefox", "driver.js")
 # Where scripts/web-deps.sh installs puppeteer-core: beside the page's build.
@@ -77,16 +79,7 @@ class Firefox:
         """The bytes of the file name once its download has ended (Firefox
         writes name.part meanwhile); the folder must hold nothing else, and
         is left empty for the next download."""
-        end = time.monotonic() + seconds
-        while sorted(os.listdir(self.downloads)) != [name] and time.monotonic() < end:
-            time.sleep(0.1)
-        found = sorted(os.listdir(self.downloads))
-        data = None
-        if found == [name]:
-            with open(os.path.join(self.downloads, name), "rb") as saved:
-                data = saved.read()
-        for other in found:
-            os.remove(os.path.join(self.downloads, other))
+        data, found = take_download(self.downloads, name, seconds)
         assert data is not None, "downloads: %s, not %s alone" % (found, name)
         return data
 

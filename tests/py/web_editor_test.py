@@ -20,7 +20,7 @@ import unittest
 import png
 
 import dataset
-from browser import Browser, Server
+from browser import Browser, Server, take_download
 from editor_page import (FREE, LEVEL_NAME, PALETTE, EditorCases, disc, divide_rounded, editor_data_set,
                          editor_level, fields, height, heights_changed, outside_heights, record, render_of)
 from page import PageCase, facts_text, opaque_rgb, png_rgba, rendered, tool
@@ -77,18 +77,7 @@ class EditorCase(EditorCases, PageCase):
     def downloaded(self, name, seconds=20):
         """The bytes of the download name once it has ended; the folder must
         hold nothing else, and is left empty."""
-        end = time.monotonic() + seconds
-        while sorted(os.listdir(self.downloads)) != [name] and time.monotonic() < end:
-            time.sleep(0.05)
-        found = sorted(os.listdir(self.downloads))
-        data = None
-        if found == [name]:
-            with open(os.path.join(self.downloads, name), "rb") as saved:
-                data = saved.read()
-        for other in found:
-            os.remove(os.path.join(self.downloads, other))
-        if data is None:
-            self.driver.save_screenshot("/tmp/edsmoke/fail.png")
+        data, found = take_download(self.downloads, name, seconds)
         self.assertIsNotNone(data, "downloads: %s, not %s alone; %s" % (found, name, self.browser.state()))
         return data
 

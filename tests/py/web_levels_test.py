@@ -5,14 +5,15 @@ the address; the restart and PNG buttons."""
 import os
 import shutil
 import tempfile
-import time
 import unittest
 from urllib.parse import parse_qs, urlparse
 
+import png
 from selenium.webdriver.common.keys import Keys
 
 import dataset
-from page import PageCase, checked, facts_text, level_set, png_rgb, tool, verdict
+from browser import take_download
+from page import PageCase, checked, facts_text, level_set, opaque_rgb, png_rgba, tool, verdict
 
 
 class LevelsTest(PageCase):
@@ -127,13 +128,10 @@ class ButtonsTest(PageCase):
                     self.choose_level(path)
                 expected = self.assert_shows(folder, os.path.join(folder, path))[2]
                 self.click("png")
-                saved = os.path.join(self.downloads, name)
-                end = time.monotonic() + 20
-                while not os.path.exists(saved) and time.monotonic() < end:
-                    time.sleep(0.1)
-                self.assertEqual(os.listdir(self.downloads), [name])
-                self.assertIsNone(dataset.first_difference(png_rgb(saved), expected))
-                os.remove(saved)
+                data, found = take_download(self.downloads, name)
+                self.assertEqual(found, [name])
+                saved = opaque_rgb(png_rgba(png.Reader(bytes=data)), name)
+                self.assertIsNone(dataset.first_difference(saved, expected))
 
 
 if __name__ == "__main__":
