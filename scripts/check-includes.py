@@ -9,8 +9,8 @@ import re
 import sys
 
 # Room -> the rooms its files may include ("room/header.h"), its own among
-# them. A room's files include their own headers as "room/name.h" (in src/)
-# or "name.h" (tools/, tests/, fuzz/, bench/).
+# them. A room's files include their own headers as "room/name.h" (in src/
+# and tools/) or "name.h" (tests/, fuzz/, bench/).
 ROOMS = {
     "src/data": {"data"},
     "src/display": {"data", "display"},
@@ -23,9 +23,20 @@ ROOMS = {
     "src/exchange": {"exchange", "data"},
     "src/sample": {"sample", "data"},
     "src/edit": {"edit", "data", "world"},
-    # tools/write/ is the tool's write path: a folder of the tool, not a room.
-    "tools": {"app", "check", "data", "display", "edit", "exchange", "path", "render", "sample", "world", "write"},
-    "tests": {"app", "check", "data", "display", "edit", "exchange", "path", "render", "sample", "world"},
+    # The tool's rooms. Its entry (tools/main.cpp) adds the subcommands and
+    # catches their failures; each subcommand is options and calls into the
+    # engine and the tool's other rooms.
+    "tools": {"commands", "exchange", "platform", "report", "write"},
+    "tools/commands": {"app", "check", "commands", "data", "display", "edit", "exchange", "gallery", "helpers",
+                       "path", "platform", "render", "report", "sample", "world", "write"},
+    "tools/gallery": {"data", "display", "exchange", "gallery", "helpers", "platform", "render", "report", "world",
+                      "write"},
+    "tools/helpers": {"app", "check", "data", "display", "edit", "exchange", "helpers", "path", "platform", "render",
+                      "report", "world", "write"},
+    "tools/platform": {"platform"},
+    "tools/report": {"report"},
+    "tools/write": {"data", "exchange", "report", "write"},
+    "tests": {"app", "check", "data", "display", "edit", "exchange", "path", "platform", "render", "sample", "world"},
     "tests/exchange": {"exchange", "data"},
     "fuzz": {"data", "display", "edit", "exchange", "render", "sample", "world"},
     "bench": {"data", "display", "edit", "exchange", "path", "render", "world"},

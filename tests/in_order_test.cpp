@@ -1,4 +1,4 @@
-#include "in_order.h"
+#include "platform/in_order.h"
 
 #include <gtest/gtest.h>
 

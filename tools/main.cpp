@@ -2,10 +2,10 @@
 #include <iostream>
 #include <new>
 
-#include "commands.h"
-#include "doing.h"
+#include "commands/commands.h"
 #include "exchange/format_error.h"
-#include "utf8_console.h"
+#include "platform/utf8_console.h"
+#include "report/doing.h"
 #include "write/clean_up.h"
 
 namespace {

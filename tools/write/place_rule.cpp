@@ -2,7 +2,7 @@
 
 #include "data/file_kind.h"
 #include "data/utf8_path.h"
-#include "tool_error.h"
+#include "report/tool_error.h"
 
 namespace brevane::tool {
 

@@ -2,8 +2,8 @@
 #include "data/utf8_path.h"
 
 #include "data/temporary_name.h"
-#include "doing.h"
-#include "tool_error.h"
+#include "report/doing.h"
+#include "report/tool_error.h"
 #include "write/file_system.h"
 #include "write/place_rule.h"
 #include "write/verify.h"

@@ -1,0 +1,79 @@
+// brevane-tool level edit LEVEL --script FILE -o NEW
+#include <iostream>
+#include <new>
+
+#include "commands/level_commands.h"
+#include "edit/editor.h"
+#include "edit/script_reader.h"
+#include "exchange/format_error.h"
+#include "exchange/text_table.h"
+#include "helpers/data_folder.h"
+#include "helpers/force_option.h"
+#include "helpers/known_file.h"
+#include "helpers/level_document.h"
+#include "report/tool_error.h"
+#include "write/write_file.h"
+
+namespace brevane::tool {
+
+namespace {
+
+// Replays the script on the level; throws FormatError at the script's first fault.
+LevelDocument Replay(LevelDocument level, const std::string& name, const std::vector<std::uint8_t>& script,
+                     std::size_t& steps) {
+    std::vector<ScriptLine> lines;
+    ScriptFault fault;
+    const std::string_view text(reinterpret_cast<const char*>(script.data()), script.size());
+    // Nothing is undone here: the history keeps no step, and no script of them.
+    Editor editor(std::move(level), History::Limits{0, 0, false});
+    if (!ReadScript(text, lines, fault) || !RunScript(lines, editor, fault)) {
+        throw FormatError(TextFault(name, fault.line, fault.column, fault.what));
+    }
+    steps = editor.GetHistory().Forgotten();
+    return editor.Document();
+}
+
+}  // namespace
+
+void AddLevelEdit(CLI::App& level, int& status) {
+    auto* command = level.add_subcommand("edit", "Replay an edit script on a level and write the result to NEW");
+    auto path = std::make_shared<std::string>();
+    auto script = std::make_shared<std::string>();
+    auto output = std::make_shared<std::string>();
+    auto force = std::make_shared<bool>(false);
+    command->add_option("LEVEL", *path, "Level file to start from (read only)")->required()->type_name("");
+    command->add_option("--script", *script, "Edit script: one operation a line (see the README)")
+        ->required()
+        ->type_name("FILE");
+    command
+        ->add_option("-o,--output", *output,
+                     "Level file to write; LEVEL itself only when named here, an existing one must be a level file")
+        ->required()
+        ->type_name("NEW");
+    AddForceOption(command, *force, "Replace the output even when it is too short to be a level file");
+    command->footer(
+        "A fault in the script is one line, FILE:LINE:COLUMN and what is wrong, and nothing is written.\n"
+        "\n"
+        "Exit status: 0 when written, 2 when a file cannot be read, the script holds a fault or NEW cannot\n"
+        "be written.\n"
+        "\n"
+        "Examples:\n"
+        "  brevane-tool level edit my-set/levels/levl2131.dat --script island.txt -o new.dat");
+    command->callback([path, script, output, force, &status] {
+        LevelDocument start = ReadLevelDocument(*path);
+        const std::vector<std::uint8_t> text = ReadInputFile(Utf8Path(*script));
+        std::size_t steps = 0;
+        std::vector<std::uint8_t> bytes;
+        try {
+            bytes = Replay(std::move(start), *script, text, steps).Bytes();
+        } catch (const std::bad_alloc&) {
+            throw ToolError(*script + ": no memory to replay it");
+        }
+        WriteFile(Utf8Path(*output), bytes.data(), bytes.size(), {OutputKind::level, *force});
+        std::cout << "wrote " << *output << ": " << steps << (steps == 1 ? " step" : " steps") << " from " << *script
+                  << '\n';
+        status = 0;
+    });
+}
+
+}  // namespace brevane::tool

@@ -1,9 +1,0 @@
-#include <unistd.h>
-
-#include "terminal.h"
-
-namespace brevane::tool {
-
-bool ErrorsGoToATerminal() { return isatty(STDERR_FILENO) != 0; }
-
-}  // namespace brevane::tool
