@@ -9,6 +9,7 @@ void History::Push(Step step) {
     }
     cost_ += step.Cost();
     steps_.push_back(std::move(step));
+    ++pushed_;
     position_ = steps_.size();
     while (!steps_.empty() && (steps_.size() > limits_.most_steps || cost_ > limits_.most_bytes)) {
         if (limits_.journal) {
@@ -57,6 +58,32 @@ std::string History::Script() const {
     for (std::size_t i = 0; i < position_; ++i) {
         writer.Add(steps_[i]);
     }
+    return writer.Text();
+}
+
+std::string History::StepLines(std::size_t i) const {
+    if (i >= steps_.size()) {
+        return "";
+    }
+    // What the lines before step i leave in force: the last step before it
+    // that wrote it, else what the forgotten steps left.
+    const Step& step = steps_[i];
+    Symmetry symmetry = journal_.InForce();
+    const Selection* selection = &journal_.Selected();
+    bool symmetry_found = !WritesSymmetry(step);
+    bool selection_found = !WritesSelection(step);
+    for (std::size_t j = i; j-- > 0 && !(symmetry_found && selection_found);) {
+        if (!symmetry_found && WritesSymmetry(steps_[j])) {
+            symmetry = steps_[j].symmetry;
+            symmetry_found = true;
+        }
+        if (!selection_found && WritesSelection(steps_[j])) {
+            selection = &steps_[j].selection;
+            selection_found = true;
+        }
+    }
+    ScriptWriter writer(symmetry, *selection);
+    writer.Add(step);
     return writer.Text();
 }
 

@@ -102,14 +102,19 @@ std::string CommandLine(const Command& command) {
     return std::string("symmetry ") + SymmetryWord(std::get<SymmetryChoice>(command).symmetry);
 }
 
-void ScriptWriter::Add(const Step& step) {
+bool WritesSymmetry(const Step& step) {
     const auto* brush = std::get_if<BrushStroke>(&step.command);
-    const bool copies = (brush != nullptr && !brush->whole_map) || std::holds_alternative<Placement>(step.command);
-    if (copies && step.symmetry != symmetry_) {
+    return (brush != nullptr && !brush->whole_map) || std::holds_alternative<Placement>(step.command);
+}
+
+bool WritesSelection(const Step& step) { return std::holds_alternative<ObjectChange>(step.command); }
+
+void ScriptWriter::Add(const Step& step) {
+    if (WritesSymmetry(step) && step.symmetry != symmetry_) {
         symmetry_ = step.symmetry;
         text_ += CommandLine(SymmetryChoice{symmetry_}) + "\n";
     }
-    if (std::holds_alternative<ObjectChange>(step.command) && step.selection != selection_) {
+    if (WritesSelection(step) && step.selection != selection_) {
         selection_ = step.selection;
         text_ += RecordsLine(selection_) + "\n";
     }
