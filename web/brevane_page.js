@@ -11,9 +11,11 @@
 import {
   DataSet, byteOrder, demoEntries, entriesToKeep, keptEntries, pickedEntries, viewerFilesOf,
 } from "./data_set.js";
-import { forgetEdit, unsavedEdits } from "./edit_keep.js";
+import { dropKept, holdKept, letGo, listKept, takeKept } from "./edit_keep.js";
+import { askConflict, differences, showOffer } from "./edit_restore.js";
 import { Editor } from "./editor.js";
 import { below, canOpenFolders, folderEntries, mayRead, mayWrite, openFolder } from "./folder_access.js";
+import { belongsTo, fileAgainst, keptName } from "./keep_rules.js";
 import { LevelList, levelName, rememberLevel, wantedLevel } from "./level_list.js";
 import { stash, takeStash } from "./stash.js";
 import { guardMap, savePng, startRun, stopRun } from "./viewer_run.js";
@@ -195,6 +197,7 @@ async function start(source) {
   }
   await choose(wanted.path, true);
   await carryOver();
+  await offerEdits();
 }
 
 function fail(error) {
@@ -281,15 +284,20 @@ const VIEWER_LEVEL = "levels/levl2131.dat";
 async function levelContext(path) {
   const bytes = await dataSet.fill(path);
   if (!bytes) return { problem: dataSet.check(path).split("\n").filter((l) => l !== "").pop() };
+  return Object.assign(await setContext(path), { bytes });
+}
+
+// The same but the level's bytes, for a path that may hold no level yet.
+async function setContext(path) {
   const palette = await dataSet.fill(dataSet.found(dataSet.viewerFiles[1]));
   const root = folderHandle ? await below(folderHandle, dataSet.base).catch(() => null) : null;
   const set = dataSet;
   return {
-    key: sessionKey(path), folder: dataSet.folder, path, name: levelName(path), bytes, palette, root,
-    readFile: readNow,
+    key: sessionKey(path), folder: dataSet.folder, picked: dataSet.picked(path), path, name: levelName(path),
+    palette, root, readFile: readNow,
     // The level saved into the folder: the list's facts are of the file as it is now.
     savedInPlace: (saved) => {
-      if (set !== dataSet) return;
+      if (set !== dataSet || !levels.options.has(path)) return;
       dataSet.replace(path, saved);
       showFacts(path, true);
     },
@@ -303,8 +311,9 @@ async function levelContext(path) {
 // the level and the palette kept with them are all there is.
 function keptContext(record) {
   return {
-    key: record.key, folder: record.folder, path: record.path, name: record.name, bytes: record.base,
-    palette: record.palette, root: null, readFile: null,
+    key: "kept " + record.id, folder: record.folder, picked: record.picked, path: record.path, name: record.name,
+    bytes: record.base, disk: record.disk, palette: record.palette, root: null, keptHandle: record.handle || null,
+    readFile: null,
     viewerFiles: async (edited) => (record.palette ? [{ path: "data/pal0-c.dat", bytes: record.palette }] : [])
       .concat([{ path: VIEWER_LEVEL, bytes: edited }]),
   };
@@ -354,81 +363,173 @@ async function toggleEditor() {
   enterEditor(session);
 }
 
-// Edits kept from an earlier load, offered back, the newest first.
-async function offerEdits() {
-  const kept = await unsavedEdits().catch(() => []);
-  const offer = element("restore-offer");
-  offer.hidden = kept.length === 0;
-  if (kept.length === 0) return;
-  const r = kept[0];
-  element("restore-text").textContent = "Edits to " + r.path + (r.folder ? " of the folder " + r.folder : "") +
-    " were not saved: " + r.steps + (r.steps === 1 ? " step" : " steps") + ", the last at " +
-    new Date(r.time).toLocaleString() + ".";
-  element("restore").onclick = () => restore(r).catch(fail);
-  element("discard").onclick = () => forgetEdit(r.key).then(offerEdits, fail);
+// Kept edits, and where they belong: "here" (the data set open now, the
+// same folder by its handle where both have one, else by its name), "none"
+// (no data set yet) or "other-folder".
+async function whereKept(record) {
+  if (!dataSet) return "none";
+  const root = folderHandle ? await below(folderHandle, dataSet.base).catch(() => null) : null;
+  let sameEntry = null;
+  if (root && record.handle && record.handle.isSameEntry) {
+    sameEntry = await record.handle.isSameEntry(root).catch(() => false);
+  }
+  return belongsTo(record, { folder: dataSet.folder, picked: dataSet.picked(record.path) }, sameEntry);
 }
 
-// Brings edits back: on the level of the data set given, where it is the
-// same folder's; else on the level kept with them, saved by a download
-// until the folder is given again.
-async function restore(record) {
+// Every level's edits kept from an earlier load and not saved, offered back
+// each on its own, the newest first.
+async function offerEdits() {
+  const kept = await listKept().catch(() => []);
+  const items = [];
+  for (const head of kept) items.push({ head, where: await whereKept(head) });
+  showOffer(items, (head) => restore(head).catch(fail), (head) => dropKept(head.id).then(offerEdits, fail));
+}
+
+// The session of kept edits on a level of the data set: the kept level and
+// its steps (kept: go on in the kept records), or the applied steps replayed
+// on the folder's file (replay). Gives the session, or says why not.
+async function keptSession(record, context, { replay, now, path }) {
+  Object.assign(context, replay ?
+    { bytes: now, disk: now, script: record.applied, position: null, kept: null } :
+    { bytes: record.base, disk: now, script: record.lines.join(""), position: record.position,
+      kept: { id: record.id, steps: record.steps, saved: record.saved } });
+  if (path && path !== context.path) Object.assign(context, await setContext(path), { disk: null });
+  const made = await editor.make(context);
+  if (made.problem) {
+    say((replay ? "The edits do not replay onto " + record.path + " of your folder: " :
+      "The edits to " + record.path + " cannot be brought back: ") + made.problem);
+    return null;
+  }
+  // Going on in the kept records: they say where the level is kept now.
+  if (made.session.keptId === record.id) made.session.keeper.relocate(made.session.keptLevel());
+  return made.session;
+}
+
+// What the folder's file holds against the level kept edits were made on;
+// when it differs, asks, and gives "replay", "keep" (with the new path) or
+// "drop"; "same" when it is that level.
+async function folderAgainst(record, palette) {
+  const now = levels.options.has(record.path) ? await readNow(record.path) : null;
+  const against = fileAgainst(record.disk, now);
+  if (against === "same") return { answer: "same", now };
+  const taken = [...levels.options.keys()].map(levelName);
+  const newPath = against === "missing" ? record.path : record.path.substring(0, record.path.lastIndexOf("/") + 1) +
+    keptName(record.name, taken);
+  const lines = now ? await differences(makeModule, palette, record.disk, now) : [];
+  const answer = await askConflict({ path: record.path, steps: record.position ?? record.steps, against, lines,
+    newPath });
+  return { answer, now, newPath };
+}
+
+// Brings kept edits back: on the level of the data set given, where they
+// belong to it (asking first when the folder's file is not the level they
+// were made on); else on the level kept with them, saved by a download
+// until their folder is given again.
+async function restore(head) {
+  const record = await takeKept(head.id);
+  if (!record) {
+    say("The edits to " + head.path + " are no longer kept.");
+    await offerEdits();
+    return;
+  }
+  if (!(await holdKept(record.id))) {
+    say("The edits to " + head.path + " are open in another tab.");
+    await offerEdits();
+    return;
+  }
   element("restore-offer").hidden = true;
-  let session = editor.sessions.get(record.key);
-  const inSet = dataSet && dataSet.folder === record.folder && levels.options.has(record.path);
-  if (!session) {
-    let context;
-    if (inSet) {
-      context = await levelContext(record.path);
-      if (context.problem) {
-        say(record.path + " cannot be edited: " + context.problem);
-        return;
-      }
-      Object.assign(context, { disk: context.bytes, bytes: record.base });
-    } else {
-      context = keptContext(record);
-    }
-    Object.assign(context, { script: record.script, savedScript: record.savedScript });
-    const made = await editor.make(context);
-    if (made.problem) {
-      say("The edits to " + record.path + " cannot be brought back: " + made.problem);
+  const where = await whereKept(record);
+  let session = null;
+  if (where === "here") {
+    const context = await setContext(record.path);
+    const { answer, now, newPath } = await folderAgainst(record, context.palette);
+    if (answer === "drop") {
+      letGo(record.id);
+      await dropKept(record.id);
+      await offerEdits();
       return;
     }
-    session = made.session;
-    if (!inSet) standalone = session;
+    session = await keptSession(record, context, { replay: answer === "replay", now,
+      path: answer === "keep" ? newPath : null });
+  } else {
+    const context = Object.assign(keptContext(record), { script: record.lines.join(""), position: record.position,
+      kept: record.legacy ? null : { id: record.id, steps: record.steps, saved: record.saved } });
+    const made = await editor.make(context);
+    if (made.problem) say("The edits to " + record.path + " cannot be brought back: " + made.problem);
+    else session = made.session;
+    if (session) standalone = session;
   }
-  if (editor.active) quitEditor();
-  if (inSet && window.brevane.level !== record.path) {
-    levels.select.value = record.path;
-    rememberLevel(record.path);
-    await choose(record.path, false);
+  if (!session) {
+    letGo(record.id);
+    await offerEdits();
+    return;
   }
-  if (!inSet) window.brevane.level = record.path;
-  enterEditor(session);
-  editor.say("The edits are back." + (session.root ? "" : canOpenFolders() ?
+  if (session.keptId !== record.id) {
+    // Kept anew (a legacy record, or another step count): the old record goes once the new one is written.
+    letGo(record.id);
+    session.keeper.update(session.engine).then((kept) => kept && dropKept(record.id));
+  }
+  await showSession(session, where === "here" && levels.options.has(session.path));
+  editor.say("The edits are back." + (session.root ? (session.disk === null ? " Save writes them as " +
+    session.path + "." : "") : canOpenFolders() ?
     " To save them into your folder, open it again with Open the data folder: they carry over." :
     " Save downloads the level."));
+  await offerEdits();
 }
 
-// Edits brought back before the data set was given go on in its level.
+// The editor on session, its level chosen in the list where it is there.
+async function showSession(session, listed) {
+  if (editor.active) quitEditor();
+  if (listed && window.brevane.level !== session.path) {
+    levels.select.value = session.path;
+    rememberLevel(session.path);
+    await choose(session.path, false);
+  }
+  if (!listed) window.brevane.level = session.path;
+  enterEditor(session);
+}
+
+// Edits brought back before the data set was given go on in its level,
+// where they belong to it and it is the level they were made on; else the
+// page asks.
 async function carryOver() {
   const s = standalone;
-  if (!s || s.folder !== dataSet.folder || !levels.options.has(s.path)) return;
+  if (!s) return;
+  const record = { folder: s.folder, picked: s.picked, path: s.path, name: s.name, handle: s.keptHandle,
+    disk: s.disk, steps: s.engine.forgotten() + s.engine.position() };
+  if ((await whereKept(record)) !== "here") return;
   standalone = null;
-  const context = await levelContext(s.path);
-  if (context.problem) return;
-  Object.assign(s, { root: context.root, readFile: context.readFile, viewerFiles: context.viewerFiles,
-    savedInPlace: context.savedInPlace, disk: context.bytes });
-  editor.sessions.delete(s.key);
-  s.key = context.key;
-  editor.sessions.set(s.key, s);
-  if (window.brevane.level !== s.path) {
-    levels.select.value = s.path;
-    rememberLevel(s.path);
-    await choose(s.path, false);
+  const context = await setContext(s.path);
+  const { answer, now, newPath } = await folderAgainst(record, context.palette);
+  if (answer === "drop") {
+    if (editor.active && editor.session === s) quitEditor();
+    editor.sessions.delete(s.key);
+    await s.keeper.forget();
+    say("The edits to " + s.path + " are dropped.");
+    return;
   }
-  enterEditor(s);
-  editor.keep();
-  editor.say("The edits carry over to " + s.path + " of this folder.");
+  if (answer === "replay") {
+    const made = await keptSession({ ...record, applied: s.engine.script() }, context, { replay: true, now });
+    if (!made) return;
+    editor.sessions.delete(s.key);
+    await showSession(made, true);
+    await made.keeper.update(made.engine);
+    await s.keeper.forget();
+    editor.say("The edits are replayed onto " + made.path + " of this folder.");
+    return;
+  }
+  const path = answer === "keep" ? newPath : s.path;
+  const placed = path === s.path ? context : await setContext(path);
+  Object.assign(s, { root: placed.root, readFile: placed.readFile, viewerFiles: placed.viewerFiles,
+    savedInPlace: placed.savedInPlace, disk: answer === "keep" ? null : now, path, name: levelName(path),
+    picked: dataSet.picked(path) });
+  editor.sessions.delete(s.key);
+  s.key = sessionKey(path);
+  editor.sessions.set(s.key, s);
+  s.keeper.relocate(s.keptLevel());
+  await showSession(s, levels.options.has(path));
+  editor.say(answer === "keep" ? "The edits stay on the level they were made on: Save writes them as " + path + "." :
+    "The edits carry over to " + s.path + " of this folder.");
 }
 
 element("edit").addEventListener("click", () => toggleEditor().catch(fail));

@@ -3,6 +3,8 @@
 // each owner's colour, the checks, the history and a comparison's lines.
 "use strict";
 
+import { HistoryList } from "./history_list.js";
+
 const element = (id) => document.getElementById(id);
 
 function make(tag, text, className) {
@@ -75,27 +77,15 @@ export function showChecks(findings, onShow) {
   }
 }
 
-// The steps listed round the position: a long history would cost its length at every step.
-export const HISTORY_SHOWN = 150;
+let historyList = null;
 
-// names: the steps from first + 1 on (first: the steps before them not
-// listed); position: how many are applied; forgotten: older steps no longer kept.
-export function showHistory(names, first, position, forgotten, onJump) {
-  const list = element("history");
-  list.replaceChildren();
-  const entry = (text, at) => {
-    const item = make("li", undefined, at === position ? "current" : at > position ? "undone" : "");
-    const button = make("button", text);
-    button.type = "button";
-    button.dataset.position = String(at);
-    if (at === position) button.setAttribute("aria-current", "step");
-    button.addEventListener("click", () => onJump(at));
-    item.append(button);
-    list.append(item);
-  };
-  entry(forgotten > 0 ? "the level as of " + forgotten + " forgotten steps" : "the level as read", 0);
-  if (first > 0) list.append(make("li", "\u2026 " + first + " steps", "undone"));
-  names.forEach((name, i) => entry(name, first + i + 1));
+// steps: how many there are; position: how many are applied; forgotten:
+// older steps no longer kept; name(i): step i's name, asked for only for the
+// rows in view (history_list.js).
+export function showHistory(steps, position, forgotten, name, onJump) {
+  if (!historyList) historyList = new HistoryList(element("history"), onJump);
+  historyList.onJump = onJump;
+  historyList.show(steps, position, forgotten, name);
 }
 
 export function showCompare(text, lines) {

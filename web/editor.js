@@ -7,13 +7,14 @@
 
 import { EditEngine } from "./edit_engine.js";
 import { Keys } from "./edit_keys.js";
-import { forgetEdit, keepEdit } from "./edit_keep.js";
+import { Keeper, newKeptId } from "./edit_keep.js";
 import { Overlay } from "./edit_overlay.js";
-import { HISTORY_SHOWN, showChecks, showCompare, showCounts, showHistory, showReadout } from "./edit_panels.js";
+import { showChecks, showCompare, showCounts, showHistory, showReadout } from "./edit_panels.js";
 import { Pointer } from "./edit_pointer.js";
-import { download, saveInPlace } from "./edit_save.js";
+import { download, lockName, saveInPlace, tabsGuarded } from "./edit_save.js";
 import { Tools } from "./edit_tools.js";
 import { canOpenFolders } from "./folder_access.js";
+import { SaveFailure, refusedText, saveFailureText } from "./keep_rules.js";
 import { MapView } from "./map_view.js";
 
 const element = (id) => document.getElementById(id);
@@ -30,23 +31,33 @@ function bothSides(before, after) {
   return marks;
 }
 
-// A level being edited. context: { key, folder, path, name, bytes (the file
-// as read, where the history starts), palette, root (the data set's folder
-// handle where the page may write, else null), disk (what the file in the
-// folder holds, as far as the page knows), readFile(path) (a promise of a
-// file of the set as it is now, or null), viewerFiles(bytes) (a promise of
-// the files a viewer run of these bytes starts from), savedInPlace(bytes)
-// (told of each save into root), script, savedScript }.
+// A level being edited. context: { key, folder, picked (the level's path
+// below the picked folder), path, name, bytes (the level where the history
+// starts), palette, root (the data set's folder handle where the page may
+// write, else null), disk (what the file in the folder holds, as far as the
+// page knows: null for none; the bytes when not given), readFile(path) (a
+// promise of a file of the set as it is now, or null), viewerFiles(bytes) (a
+// promise of the files a viewer run of these bytes starts from),
+// savedInPlace(bytes) (told of each save into root); and for kept edits
+// brought back: script (their lines), position (steps applied, counted from
+// the history's start), kept ({ id, steps, saved } to go on with the kept
+// records, or null to keep them anew) }.
 class Session {
   constructor(context, engine, canvas) {
     Object.assign(this, context);
     this.engine = engine;
     this.canvas = canvas;
     this.base = context.bytes;
-    this.disk = context.disk || context.bytes;
-    this.savedScript = context.savedScript || "";
+    this.disk = context.disk !== undefined ? context.disk : context.bytes;
     this.colours = engine.ownerColours();
     this.reference = null;  // the bytes compared with, and what they are
+  }
+
+  // Where the kept records say the level belongs and what it was made on.
+  keptLevel() {
+    return { folder: this.folder, picked: this.picked, path: this.path, name: this.name,
+      handle: this.root || this.keptHandle || null,
+      base: this.base, disk: this.disk === this.base ? "base" : this.disk, palette: this.palette };
   }
 }
 
@@ -65,6 +76,7 @@ export class Editor {
     this.keys = new Keys(this, holder);
     window.brevane.dabMs = [];
     window.brevane.dabWorkMs = [];
+    window.brevane.stepEndMs = [];
     this.wire();
   }
 
@@ -88,10 +100,7 @@ export class Editor {
     element("undo").addEventListener("click", () => this.undo());
     element("redo").addEventListener("click", () => this.redo());
     element("save").addEventListener("click", () => this.save());
-    element("download").addEventListener("click", () => {
-      download(this.session.name, this.engine.bytes());
-      this.say("Downloaded " + this.session.name + ".");
-    });
+    element("download").addEventListener("click", () => this.downloadLevel());
     element("script").addEventListener("click", () => {
       download(stem(this.session.name) + "-edit.txt", this.engine.script(), "text/plain");
       this.say("Downloaded the edit script " + stem(this.session.name) + "-edit.txt: `brevane-tool level edit " +
@@ -117,10 +126,29 @@ export class Editor {
     if (context.script) {
       const fault = engine.run(context.script);
       if (fault) return { problem: "the kept edits do not replay (" + fault + ")" };
+      if (typeof context.position === "number") engine.jump(Math.max(0, context.position - engine.forgotten()));
     }
     const session = new Session(context, engine, canvas);
+    this.keepIn(session, context.kept || null);
     this.sessions.set(context.key, session);
     return { session };
+  }
+
+  // The session's edits kept as they are made: on in the kept records of
+  // kept ({ id, steps, saved }) where the replay has as many steps, else
+  // under a new id, the whole history written at its next step.
+  keepIn(session, kept) {
+    const e = session.engine;
+    const same = kept && e.forgotten() + e.steps() === kept.steps;
+    session.keptId = same ? kept.id : newKeptId();
+    session.keeper = new Keeper(session.keptId, session.keptLevel(), same ? kept : null, (state) => {
+      if (this.session === session) window.brevane.kept = state;
+    }, () => {
+      window.brevane.keepTrouble = true;
+      if (this.session === session) this.say("This browser does not keep the edits here: they will not survive a reload.");
+    });
+    if (same) session.keeper.started(e);
+    return same;
   }
 
   // Shows the session on the map in place of what was there, the map focused.
@@ -193,12 +221,10 @@ export class Editor {
   changed(keep = true) {
     const s = this.session;
     const e = s.engine;
+    const began = performance.now();
     const steps = e.steps();
     const position = e.position();
-    const first = Math.max(0, Math.min(position, steps - HISTORY_SHOWN) - HISTORY_SHOWN);
-    const names = [];
-    for (let i = first; i < Math.min(steps, first + 2 * HISTORY_SHOWN); ++i) names.push(e.stepName(i));
-    showHistory(names, first, position, e.forgotten(), (at) => this.jump(at));
+    showHistory(steps, position, e.forgotten(), (i) => e.stepName(i), (at) => this.jump(at));
     showCounts(e.counts(), s.colours, (owner) => this.apply("select owner " + owner));
     showChecks(e.check(), (finding) => this.showFinding(finding));
     const selection = e.selection();
@@ -209,17 +235,15 @@ export class Editor {
     Object.assign(window.brevane, { editSteps: steps, editPosition: position, editSelected: selection.length });
     if (keep) this.keep();
     this.hover(this.lastHover);
+    if (keep) {
+      // The end of a step, as the page's report measures it against the history's length.
+      window.brevane.stepEndMs.push(performance.now() - began);
+      if (window.brevane.stepEndMs.length > 200) window.brevane.stepEndMs.shift();
+    }
   }
 
   keep() {
-    const s = this.session;
-    const script = s.engine.script();
-    const position = s.engine.position();
-    const done = script === s.savedScript ? forgetEdit(s.key) : keepEdit({
-      key: s.key, folder: s.folder, path: s.path, name: s.name, base: s.base, palette: s.palette, script,
-      savedScript: s.savedScript, steps: position, time: Date.now(),
-    });
-    done.then(() => { window.brevane.kept = { script, position }; });
+    return this.session.keeper.update(this.session.engine);
   }
 
   undo() {
@@ -355,38 +379,57 @@ export class Editor {
     });
   }
 
-  saved(data) {
-    this.session.savedScript = this.engine.script();
-    this.session.savedBytes = data;
-    this.keep();
+  // The level as edited is saved: into the folder (inPlace), or downloaded.
+  saved(data, inPlace) {
+    this.session.keeper.savedNow(inPlace ? data : undefined);
+  }
+
+  // #download: the level, where the viewer could read it.
+  downloadLevel() {
+    const s = this.session;
+    const data = s.engine.bytes();
+    const refused = refusedText(s.name, "downloaded", s.engine.saveRefusal(data.length));
+    if (refused) {
+      this.say(refused);
+      return;
+    }
+    download(s.name, data);
+    this.say("Downloaded " + s.name + ".");
   }
 
   // #save: into the folder where the page may write there, else a download.
   async save() {
     const s = this.session;
     const data = s.engine.bytes();
+    const refused = refusedText(s.root ? s.path : s.name, s.root ? "saved" : "downloaded",
+      s.engine.saveRefusal(data.length));
+    if (refused) {
+      this.say(refused);
+      return;
+    }
     if (!s.root) {
       download(s.name, data);
-      this.saved(data);
+      this.saved(data, false);
       this.say("Downloaded " + s.name + (canOpenFolders() ? ": to save into your folder itself, open it with " +
         "Open the data folder." : "."));
       return;
     }
     this.say("Saving " + s.path + "…");
     try {
-      const result = await saveInPlace({ root: s.root, path: s.path, known: s.disk, data, ask: (q) => this.ask(q) });
+      const result = await saveInPlace({ root: s.root, path: s.path, known: s.disk, data, ask: (q) => this.ask(q),
+        lock: lockName(s.folder, s.picked) });
       if (result.cancelled) {
         this.say("Not saved: " + s.path + " in your folder is as it was.");
         return;
       }
       s.disk = data;
-      this.saved(data);
+      this.saved(data, true);
       s.savedInPlace(data);
       this.say("Saved in your folder: " + s.path + (result.backup ? "; the file it replaced is kept as " +
-        result.backup : "") + ".");
+        result.backup : "") + "." + (tabsGuarded() ? "" : " This browser cannot keep another tab from saving " +
+        "the same file at the same moment: save in one tab at a time."));
     } catch (error) {
-      console.error(error);
-      this.say("Not saved: " + (error.message || error) + ". Download the level gives it to you as a file.");
+      this.say(saveFailureText(s.path, error instanceof SaveFailure ? error : { stage: "write", name: error.name }));
     }
   }
 }

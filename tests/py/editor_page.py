@@ -5,6 +5,7 @@ that the map is brevane-tool render's picture of the level as it would be
 saved. Mixed into a page case of either browser, which gives the real events
 (map_actions, click, fill, select) and the downloads (downloaded)."""
 
+import json
 import os
 import statistics
 import struct
@@ -162,6 +163,15 @@ class EditorCases:
 
     # Checking.
 
+    def kept(self, kept_id):
+        """What IndexedDB keeps of a level's edits, as the page's own records
+        give it back: { lines, applied (the script of the applied steps),
+        steps, position, saved, unsaved ... }, without the bytes."""
+        return self.script("import('./edit_keep.js').then((m) => m.takeKept(%s)).then((r) => r && "
+                           "({ lines: r.lines, applied: r.applied, steps: r.steps, position: r.position, "
+                           "saved: r.saved, path: r.path, folder: r.folder, baseLength: r.base.length }))"
+                           % json.dumps(kept_id))
+
     def assert_map_is(self, folder, data):
         """The canvas is what brevane-tool render --level draws for the level file data with folder's palette."""
         self.assertIsNone(dataset.first_difference(self.canvas(), render_of(folder, data)))
@@ -243,7 +253,7 @@ class EditorCases:
         self.dab(11, 100)  # a step after the last save: the edits are not all saved
         self.wait_steps(4)
         state = self.browser.wait_for(lambda s: s["kept"] is not None and s["kept"]["position"] == 4, "the kept edits")
-        script = state["kept"]["script"]
+        script = self.kept(state["kept"]["id"])["applied"]
         reload()
         self.browser.wait_for(lambda s: self.script("!document.getElementById('restore-offer').hidden"), "the offer")
         self.assertIn("Edits to levels/" + LEVEL_NAME, self.script("document.getElementById('restore-text').innerText"))
