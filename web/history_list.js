@@ -2,7 +2,7 @@
 // thousands of steps would cost its length at every step. The list scrolls
 // in a box of its own; its rows have one height, so the rows in view follow
 // from the scroll position, and the rows above and below them are room
-// (padding) rather than elements. A few rows beyond each edge are drawn as
+// (a spacer each) rather than rows. A few rows beyond each edge are drawn as
 // well, so that a scroll shows drawn rows at once.
 "use strict";
 
@@ -65,6 +65,8 @@ export class HistoryList {
     const text = at === 0 ? (this.forgotten > 0 ? "the level as of " + this.forgotten + " forgotten steps" :
       "the level as read") : this.name(at - 1);
     const item = make("li", undefined, at === this.position ? "current" : at > this.position ? "undone" : "");
+    // Numbered as the steps are: the level as read is 0, step n is n.
+    item.value = this.forgotten + at;
     const button = make("button", text);
     button.type = "button";
     button.dataset.position = String(at);
@@ -74,18 +76,23 @@ export class HistoryList {
     return item;
   }
 
+  // Room for rows not drawn, so that the list scrolls as if they were there.
+  spacer(rows) {
+    const item = make("li", undefined, "spacer");
+    item.setAttribute("aria-hidden", "true");
+    item.style.height = rows * this.rowHeight + "px";
+    return item;
+  }
+
   draw() {
     const l = this.list;
     if (this.rowHeight === 0) {
       // The rows' height, from the first row drawn.
       l.replaceChildren(this.row(0));
-      l.start = this.forgotten;
       this.rowHeight = l.firstChild.getBoundingClientRect().height;
       if (this.rowHeight === 0) {
-        // Not laid out (hidden): every row, until the list can be measured.
-        l.replaceChildren(...Array.from({ length: Math.min(this.rows, 200) }, (_, at) => this.row(at)));
-        l.start = this.forgotten;
-        l.style.paddingTop = l.style.paddingBottom = "";
+        // Not laid out (hidden): the first rows, until the list can be measured.
+        l.replaceChildren(...Array.from({ length: Math.min(this.rows, 2 * SPARE) }, (_, at) => this.row(at)));
         return;
       }
     }
@@ -96,11 +103,9 @@ export class HistoryList {
     if (this.drawn && this.drawn[0] === first && this.drawn[1] === last) return;
     this.drawn = [first, last];
     const items = [];
+    if (first > 0) items.push(this.spacer(first));
     for (let at = first; at < last; ++at) items.push(this.row(at));
+    if (last < this.rows) items.push(this.spacer(this.rows - last));
     l.replaceChildren(...items);
-    // Numbered as the steps are: the level as read is 0, step n is n.
-    l.start = this.forgotten + first;
-    l.style.paddingTop = first * h + "px";
-    l.style.paddingBottom = (this.rows - last) * h + "px";
   }
 }
