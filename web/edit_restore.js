@@ -31,7 +31,7 @@ export function showOffer(items, take, drop) {
     for (const button of [restore, discard]) button.type = "button";
     restore.addEventListener("click", () => take(head));
     discard.addEventListener("click", () => drop(head));
-    item.append(make("span", offerText(head, where, new Date(head.time).toLocaleString()) + " "), restore, " ",
+    item.append(make("span", offerText(head, where, new Date(head.time).toLocaleString())), " ", restore, " ",
       discard);
     list.append(item);
   });

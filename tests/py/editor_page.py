@@ -265,6 +265,86 @@ class EditorCases:
         self.assertEqual(self.replay(original, script.encode()), expected)
         return expected
 
+    def drop_everything_kept(self):
+        """Nothing kept from an earlier case: each offered record dropped through the page's own records."""
+        self.script("import('./edit_keep.js').then(async (m) => { for (const h of await m.listKept()) "
+                    "await m.dropKept(h.id); })")
+
+    def offer_items(self):
+        """The offer's items: (text, button ids) each, the newest first."""
+        return self.script("document.getElementById('restore-offer').hidden ? [] : "
+                           "[...document.querySelectorAll('#restore-text li')].map((item) => "
+                           "[item.querySelector('span').innerText, [...item.querySelectorAll('button')]"
+                           ".map((b) => b.id)])")
+
+    def wait_offer_of(self, count):
+        self.browser.wait_for(lambda s: len(self.offer_items()) == count, "an offer of %d levels" % count)
+        return self.offer_items()
+
+    def each_level_offered_on_its_own(self, reload):
+        """Edits kept on two levels are both offered after a reload, each with
+        the steps the file last saved lacks (undone steps among them) and the
+        time of its last step, and each is brought back or discarded on its own."""
+        folder = os.path.join(self.temp.name, "set")
+        original = editor_data_set(folder)
+        second = bytearray(original)
+        struct.pack_into("<H", second, 0, 1234)
+        dataset.write(folder, "levels/levl2132.dat", bytes(second))
+        self.open()
+        self.drop_everything_kept()
+        shown = self.pick(folder)
+        self.wait_for_frames()
+        self.enter_editor()
+        self.brush("raise", radius=0, strength=300, falloff="constant")
+        for n, x in enumerate(range(40, 45), 1):
+            self.dab(x, 52)
+            self.wait_steps(n)
+            if n == 3:
+                self.saved_level()
+        expected = original
+        for x in range(40, 45):
+            at = 2 * (52 * 128 + x)
+            expected = expected[:at] + struct.pack("<H", height(expected, x, 52) + 300) + expected[at + 2:]
+        self.browser.wait_for(lambda s: s["kept"] is not None and s["kept"]["position"] == 5, "five steps kept")
+        # The other level: two steps, saved, one undone: one step the file holds is not in the level as edited.
+        self.click("edit")
+        self.browser.wait_for(lambda s: not s["editing"], "the viewer")
+        self.choose_level("levels/levl2132.dat")
+        self.enter_editor()
+        self.dab(1, 1)
+        self.dab(2, 1)
+        self.wait_steps(2)
+        self.click("save")
+        self.downloaded("levl2132.dat")
+        self.click("undo")
+        self.browser.wait_for(lambda s: s["kept"] is not None and s["kept"]["position"] == 1 and
+                              s["kept"]["unsaved"] == 1, "the undo kept")
+        reload()
+        items = self.wait_offer_of(2)
+        for (text, buttons), path, steps in zip(items, ["levels/levl2132.dat", "levels/levl2131.dat"],
+                                                ["1 step", "2 steps"]):
+            self.assertTrue(text.startswith("Edits to " + path), items)
+            self.assertIn(": %s not saved, the last at " % steps, text)
+            self.assertRegex(text, r"the last at .*\d.*\.$")
+        self.assertEqual([buttons for _, buttons in items], [["restore", "discard"], ["restore-1", "discard-1"]])
+        # The older one alone comes back; the other is still offered.
+        self.click("restore-1")
+        self.browser.wait_for(lambda s: s["editing"] and s["editPosition"] == 5 and s["editSteps"] == 5,
+                              "levl2131.dat's five steps")
+        self.assertEqual(self.saved_level(), expected)
+        items = self.wait_offer_of(1)
+        self.assertTrue(items[0][0].startswith("Edits to levels/levl2132.dat"), items)
+        self.click("discard")
+        self.wait_offer_of(0)
+        # After the next reload: the one brought back is offered again (all saved now), the one discarded not.
+        self.dab(50, 60)
+        self.browser.wait_for(lambda s: s["kept"] is not None and s["kept"]["position"] == 6, "a sixth step kept")
+        reload()
+        items = self.wait_offer_of(1)
+        self.assertTrue(items[0][0].startswith("Edits to levels/levl2131.dat"), items)
+        self.assertIn(": 1 step not saved", items[0][0])
+        return shown
+
     def dab_timing(self):
         """Prints the time from a dab's mouse event, and from its handler, to
         the redrawn map, the medians over a stroke of 40 dabs, beside the

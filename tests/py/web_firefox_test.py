@@ -134,6 +134,9 @@ class FirefoxEditorTest(EditorCases, FirefoxCase):
     def test_a_reload_offers_the_edits_back(self):
         self.reload_offers_the_edits_back(lambda: self.browser.call("goto", url=self.script("location.href")))
 
+    def test_each_level_is_offered_on_its_own(self):
+        self.each_level_offered_on_its_own(lambda: self.browser.call("goto", url=self.script("location.href")))
+
 
 class FirefoxTimingTest(FirefoxCase):
     def test_the_demo_timings(self):

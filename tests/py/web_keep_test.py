@@ -160,6 +160,33 @@ class KeptStepsTest(KeepCase):
         self.assertEqual(self.script("window.puts"), {"kept-steps": 1, "kept-heads": 2})
 
 
+class OfferTest(KeepCase):
+    def test_each_level_is_offered_on_its_own(self):
+        self.each_level_offered_on_its_own(self.driver.refresh)
+
+    def test_unsaved_steps_count_what_the_saved_file_lacks(self):
+        self.open()
+        # (what happens, in order; the steps the level as edited is away from the file last saved)
+        cases = [
+            ([("push", 3)], 3),
+            ([("push", 3), ("save",), ("push", 2)], 2),
+            ([("push", 3), ("save",), ("jump", 2)], 1),
+            ([("push", 3), ("save",), ("jump", 1), ("push", 1)], 3),  # the file holds steps 2 and 3, the level another 2
+            ([("push", 3), ("save",), ("jump", 1), ("jump", 3)], 0),
+            ([("push", 3), ("save",), ("jump", 0), ("push", 2), ("save",), ("jump", 1)], 1),
+        ]
+        for events, expected in cases:
+            with self.subTest(events):
+                self.assertEqual(self.script("""import('./keep_rules.js').then((r) => {
+                  let saved = r.savedAt(0), position = 0;
+                  for (const [what, n] of %s) {
+                    if (what === "push") { saved = r.afterPushing(saved, position); position += n; }
+                    else if (what === "jump") position = n;
+                    else saved = r.savedAt(position);
+                  }
+                  return r.unsavedSteps(saved, position);
+                })""" % json.dumps(events)), expected)
+
 # Appends steps as the page's editor does after each of them: the engine
 # runs the step's lines, then the session's Keeper keeps what is new. The
 # level is the data set's levels/levl2131.dat of the picked folder "set".
