@@ -138,10 +138,20 @@ export async function saveInPlace({ root, path, known, data, ask, lock }) {
         }
         backup = BACKUPS + "/" + copy;
         const handle = await at("backup", backup, () => backups.getFileHandle(copy, { create: true }));
-        await writeWhole(handle, now, "backup", backup);
+        await writeWhole(handle, now, "backup", backup).catch(async (error) => {
+          // No copy that holds less than the file.
+          await backups.removeEntry(copy).catch(() => {});
+          throw error;
+        });
       }
       const handle = file || await at("file", path, () => folder.getFileHandle(name, { create: true }));
-      await writeWhole(handle, data, "write", path);
+      await writeWhole(handle, data, "write", path).catch(async (error) => {
+        // A write that failed changed nothing (the browser writes a file whole on close), but one that
+        // read back otherwise did: the file gets what it held back, and a file made for it goes.
+        if (now !== null && error.failure === "read-back") await writeWhole(handle, now, "write", path).catch(() => {});
+        if (now === null) await folder.removeEntry(name).catch(() => {});
+        throw error;
+      });
       return { written: true, backup };
     });
     if (outcome.written) return { backup: outcome.backup };

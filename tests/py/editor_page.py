@@ -5,6 +5,7 @@ that the map is brevane-tool render's picture of the level as it would be
 saved. Mixed into a page case of either browser, which gives the real events
 (map_actions, click, fill, select) and the downloads (downloaded)."""
 
+import base64
 import json
 import os
 import statistics
@@ -344,6 +345,37 @@ class EditorCases:
         self.assertTrue(items[0][0].startswith("Edits to levels/levl2131.dat"), items)
         self.assertIn(": 1 step not saved", items[0][0])
         return shown
+
+    def refused_level_is_not_saved(self, reload):
+        """Kept edits of a level over 64 MiB (the page of before kept them so,
+        with the whole script) are brought back, but neither saved nor
+        downloaded, with the reason the tool gives."""
+        self.open()
+        self.drop_everything_kept()
+        start = editor_level().file()
+        self.script("""import('./idb.js').then(async (m) => {
+          const base = new Uint8Array(67108865);
+          base.set(Uint8Array.from(atob(%s), (c) => c.charCodeAt(0)));
+          const db = await m.openDatabase();
+          const t = db.transaction(m.EDITS, 'readwrite');
+          t.objectStore(m.EDITS).put({ key: 'set\\nlevels/levl2131.dat', folder: 'set', path: 'levels/levl2131.dat',
+            name: 'levl2131.dat', base, palette: null, script: 'raise 1 1 radius 0 strength 5\\n', savedScript: '',
+            steps: 1, time: Date.now() }, 'set\\nlevels/levl2131.dat');
+          await m.finished(t);
+          db.close();
+        })""" % json.dumps(base64.b64encode(start).decode()))
+        reload()
+        self.wait_offer_of(1)
+        self.click("restore")
+        self.browser.wait_for(lambda s: s["editing"] and s["editPosition"] == 1, "the edits back")
+        for button in ["save", "download"]:
+            self.click(button)
+            self.browser.wait_for(lambda s: s["editSaid"] == LEVEL_NAME + " was not downloaded: it would be "
+                                  "67108865 bytes, more than the 67108864 a data file may hold.", "the refusal")
+            self.script("window.brevane.editSaid = ''")
+        # The one download after them is the script's: no level came before it.
+        self.click("script")
+        self.assertEqual(self.downloaded("levl2131-edit.txt"), b"raise 1 1 radius 0 strength 5 falloff constant\n")
 
     def dab_timing(self):
         """Prints the time from a dab's mouse event, and from its handler, to

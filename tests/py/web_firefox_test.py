@@ -137,6 +137,9 @@ class FirefoxEditorTest(EditorCases, FirefoxCase):
     def test_each_level_is_offered_on_its_own(self):
         self.each_level_offered_on_its_own(lambda: self.browser.call("goto", url=self.script("location.href")))
 
+    def test_what_the_viewer_would_refuse_is_not_downloaded(self):
+        self.refused_level_is_not_saved(lambda: self.browser.call("goto", url=self.script("location.href")))
+
 
 class FirefoxTimingTest(FirefoxCase):
     def test_the_demo_timings(self):

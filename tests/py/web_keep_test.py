@@ -187,6 +187,134 @@ class OfferTest(KeepCase):
                   return r.unsavedSteps(saved, position);
                 })""" % json.dumps(events)), expected)
 
+# Stands in for what a browser or a folder can do to a save: each row's
+# change of the File System Access API, made undone by UNPATCH.
+PATCH = """(() => {
+  window.unpatch = window.unpatch || [];
+  const swap = (proto, name, make) => {
+    const old = proto[name];
+    proto[name] = make(old);
+    window.unpatch.push(() => { proto[name] = old; });
+  };
+  const fail = (name) => { throw new DOMException("the browser's own words", name); };
+  const target = (handle) => handle.name === %(name)s;
+  switch (%(what)s) {
+    case "full":
+      swap(FileSystemFileHandle.prototype, "createWritable", () => async () => fail("QuotaExceededError"));
+      break;
+    case "busy":
+      swap(FileSystemFileHandle.prototype, "createWritable", (old) => async function (...a) {
+        if (target(this)) fail("NoModificationAllowedError");
+        return old.apply(this, a);
+      });
+      break;
+    case "denied":
+      swap(FileSystemHandle.prototype, "queryPermission", () => async () => "prompt");
+      swap(FileSystemHandle.prototype, "requestPermission", () => async () => "denied");
+      break;
+    case "short":
+      swap(FileSystemFileHandle.prototype, "createWritable", (old) => async function (...a) {
+        const stream = await old.apply(this, a);
+        if (!target(this)) return stream;
+        // The first write to the file reads back one byte short; the next is sound.
+        const write = stream.write.bind(stream);
+        if (!window.shortened) stream.write = (data) => write(data.slice(1));
+        window.shortened = true;
+        return stream;
+      });
+      break;
+  }
+})()"""
+UNPATCH = "(() => { for (const undo of (window.unpatch || []).reverse()) undo(); window.unpatch = []; })()"
+
+
+class SaveTest(KeepCase):
+    def test_save_failures_are_said_in_the_pages_words(self):
+        files = self.set_files()
+        original = files[LEVEL]
+        self.open()
+        self.fill_private(files)
+        self.open_private()
+        self.enter_editor()
+        self.raise_tool()
+        self.dab(40, 52)
+        self.wait_steps(1)
+        levels_folder = {p: d for p, d in files.items() if not p.startswith("levels/")}
+        # (the folder's files, or a change of the browser's; the line the page says)
+        cases = [
+            (dict(files, **{"brevane-backups": b"a file of the user's"}), None,
+             "brevane-backups is a file, not a folder; rename it or use Download"),
+            (dict(levels_folder, **{LEVEL + "/inside.txt": b"a folder where the level was"}), None,
+             LEVEL + " is a folder, not a file; rename it or use Download"),
+            (dict(levels_folder, levels=b"a file where the levels folder was"), None,
+             "levels is a file, not a folder; rename it or use Download"),
+            (levels_folder, None, "the folder levels is no longer there; open the data folder again, or use Download"),
+            (files, "full", "there is no room left on the disk for the copy of the file it replaces; make room, "
+             "or use Download"),
+            (files, "busy", "another program or tab is writing the file; try again, or use Download"),
+            (files, "denied", "the browser was not allowed to write into your folder; open it again with Open the "
+             "data folder, or use Download"),
+            (files, "short", LEVEL + " did not read back as written; try again, or use Download"),
+        ]
+        for folder, patch, reason in cases:
+            with self.subTest(reason):
+                self.fill_private(folder)
+                if patch:
+                    self.script(PATCH % {"what": json.dumps(patch), "name": json.dumps(LEVEL_NAME)})
+                self.script("window.brevane.editSaid = ''")
+                self.click("save")
+                said = self.browser.wait_for(lambda s: s["editSaid"] != "" and not s["editSaid"].startswith("Saving"),
+                                             "the save's end")["editSaid"]
+                self.script(UNPATCH)
+                self.assertEqual(said, LEVEL + " was not saved: " + reason + ".")
+                self.assertEqual(self.text("edit-state"), said)
+                # The folder as it was; a copy made before a write that failed holds the file whole.
+                on_disk = self.private_files()
+                backups = {p: on_disk.pop(p) for p in list(on_disk) if p.startswith("brevane-backups/")}
+                self.assertEqual(sorted(on_disk), sorted(folder))
+                self.assertTrue(on_disk == folder)
+                self.assertEqual(list(backups.values()), [original] if patch in ("busy", "short") else [])
+        # And the save goes through once the folder is right again.
+        self.fill_private(files)
+        self.click("save")
+        self.said("Saved in your folder")
+        self.assertEqual(self.private_files()[LEVEL], raised(original, 40, 52))
+
+    def test_what_the_viewer_would_refuse_is_not_saved(self):
+        self.open()
+        # The engine's own rule, as the tool refuses to write such a level.
+        lengths = {0: "would be refused by the viewer: 0 bytes, a level needs at least 191987",
+                   191986: "would be refused by the viewer: 191986 bytes, a level needs at least 191987",
+                   191987: "", 67108864: "",
+                   67108865: "would be 67108865 bytes, more than the 67108864 a data file may hold",
+                   100000000: "would be 100000000 bytes, more than the 67108864 a data file may hold"}
+        answers = self.script("Brevane({ print() {}, printErr() {} }).then((m) => %s.map((n) => "
+                              "m.ccall('brevane_level_save_refusal', 'string', ['number'], [n])))"
+                              % json.dumps(list(lengths)))
+        self.assertEqual(dict(zip(lengths, answers)), lengths)
+        self.refused_level_is_not_saved(self.driver.refresh)
+
+    def test_where_the_storage_refuses_the_page_says_edits_will_not_survive(self):
+        for refusal in ["delete window.indexedDB;",
+                        "IDBObjectStore.prototype.put = function () { throw new DOMException("
+                        "'Error preparing Blob/File data to be stored in object store', 'UnknownError'); };"]:
+            with self.subTest(refusal):
+                hidden = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": refusal})
+                try:
+                    folder, original = self.open_set()
+                    self.raise_tool()
+                    self.dab(40, 52)
+                    self.wait_steps(1)
+                    self.assertEqual(self.said("This browser"),
+                                     "This browser does not keep the edits here: they will not survive a reload.")
+                    self.assertTrue(self.browser.state()["keepTrouble"])
+                    self.dab(41, 52)
+                    self.wait_steps(2)
+                    self.assert_saved(folder, raised(raised(original, 40, 52), 41, 52))
+                finally:
+                    self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                                {"identifier": hidden["identifier"]})
+
 # Appends steps as the page's editor does after each of them: the engine
 # runs the step's lines, then the session's Keeper keeps what is new. The
 # level is the data set's levels/levl2131.dat of the picked folder "set".
