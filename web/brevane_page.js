@@ -297,7 +297,8 @@ async function setContext(path) {
     palette, root, readFile: readNow,
     // The level saved into the folder: the list's facts are of the file as it is now.
     savedInPlace: (saved) => {
-      if (set !== dataSet || !levels.options.has(path)) return;
+      // A file the page has not read (new, or gone and made again) is listed once the folder is opened again.
+      if (set !== dataSet || !levels.options.has(path) || !dataSet.files.has(dataSet.picked(path))) return;
       dataSet.replace(path, saved);
       showFacts(path, true);
     },

@@ -121,7 +121,9 @@ export async function saveInPlace({ root, path, known, data, ask, lock }) {
   for (;;) {
     const outcome = await underLock(lock, async () => {
       let folder = root;
-      for (const part of parts) folder = await at("folder", part, () => folder.getDirectoryHandle(part));
+      // A level saved where no file was (under a new name, or gone with its folder) makes its folders.
+      const create = known === null;
+      for (const part of parts) folder = await at("folder", part, () => folder.getDirectoryHandle(part, { create }));
       const file = await fileIn(folder, name, "file", path);
       const now = file ? await at("file", path, () => bytesOf(file)) : null;
       const against = fileAgainst(known, now);

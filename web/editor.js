@@ -429,6 +429,7 @@ export class Editor {
         result.backup : "") + "." + (tabsGuarded() ? "" : " This browser cannot keep another tab from saving " +
         "the same file at the same moment: save in one tab at a time."));
     } catch (error) {
+      if (!(error instanceof SaveFailure)) console.error("saving:", error);
       this.say(saveFailureText(s.path, error instanceof SaveFailure ? error : { stage: "write", name: error.name }));
     }
   }

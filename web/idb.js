@@ -55,6 +55,8 @@ export function sharedDatabase() {
         db.close();
         shared = null;
       };
+      // Closed by the browser (the site's data cleared, say): the next use opens it again.
+      db.onclose = () => { shared = null; };
       return db;
     }, (error) => {
       shared = null;

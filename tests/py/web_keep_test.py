@@ -315,6 +315,139 @@ class SaveTest(KeepCase):
                     self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
                                                 {"identifier": hidden["identifier"]})
 
+class FolderChangedTest(KeepCase):
+    def edited_in_private(self, files, below=""):
+        """The private file system holds files below below; that folder opened,
+        its level edited by two dabs and the page reloaded: gives the edits' script."""
+        self.open()
+        self.fill_private({(below + "/" if below else "") + p: d for p, d in files.items()})
+        self.open_private(below)
+        self.enter_editor()
+        self.raise_tool()
+        self.dab(40, 52)
+        self.dab(41, 52)
+        self.wait_steps(2)
+        kept = self.kept_state(2)
+        script = self.kept(kept["id"])["applied"]
+        self.driver.refresh()
+        self.wait_offer(1)
+        return script
+
+    def diff_lines(self, a, b):
+        with self.temp_files(a, b) as (path_a, path_b):
+            return tool("level", "diff", path_a, path_b).stdout.splitlines()
+
+    def temp_files(self, *contents):
+        import contextlib
+        import tempfile
+
+        @contextlib.contextmanager
+        def files():
+            with tempfile.TemporaryDirectory(prefix="brevane-keep-") as temp:
+                paths = []
+                for n, data in enumerate(contents):
+                    paths.append(os.path.join(temp, "%d.dat" % n))
+                    with open(paths[-1], "wb") as out:
+                        out.write(data)
+                yield paths
+        return files()
+
+    def test_edits_on_a_level_the_folder_no_longer_holds(self):
+        files = self.set_files()
+        a = files[LEVEL]
+        b = other_level().file()
+        edited = raised(raised(a, 40, 52), 41, 52)
+        # (the answer; whether the edits come back before the folder is opened; the folder's level, None: gone)
+        for answer, before, folder_level in [("replay", False, b), ("keep", True, b), ("drop", False, b),
+                                             ("replay", True, b), ("keep", False, None)]:
+            with self.subTest(answer=answer, before=before, gone=folder_level is None):
+                self.drop_everything_kept() if self.driver.current_url.startswith(self.server.url) else None
+                script = self.edited_in_private(files)
+                now = dict(files)
+                if folder_level is None:
+                    del now[LEVEL]
+                else:
+                    now[LEVEL] = folder_level
+                self.fill_private(now)
+                if before:
+                    self.click("restore")
+                    self.browser.wait_for(lambda s: s["editing"], "the edits on the kept level")
+                    self.open_private()
+                else:
+                    self.open_private()
+                    self.wait_offer(1)
+                    self.click("restore")
+                self.browser.wait_for(lambda s: self.script("!document.getElementById('restore-conflict').hidden"),
+                                      "the question")
+                text = self.text("conflict-text")
+                if folder_level is None:
+                    self.assertEqual(text, LEVEL + " is no longer in your folder: the 2 steps kept were made on the "
+                                     "level it held.")
+                    self.assertTrue(self.script("document.getElementById('conflict-replay').hidden"))
+                    self.assertEqual(self.script("document.querySelectorAll('#conflict-lines li').length"), 0)
+                else:
+                    self.assertEqual(text, LEVEL + " in your folder is not the level the 2 steps kept were made on. "
+                                     "What differs (the kept level against the folder's):")
+                    lines = self.script("[...document.querySelectorAll('#conflict-lines li')].map((i) => i.innerText)")
+                    self.assertEqual(lines, self.diff_lines(a, folder_level))
+                self.click("conflict-" + answer)
+                if answer == "drop":
+                    self.wait_offer(0)
+                    self.driver.refresh()
+                    self.browser.wait_for(lambda s: s["kept"] is None, "a new page")
+                    self.assertEqual(self.offer(), [])
+                    self.assertEqual(self.private_files(), now)
+                    continue
+                self.browser.wait_for(lambda s: s["editing"] and s["editPosition"] == 2, "the edits")
+                self.click("save")
+                said = self.said("Saved in your folder")
+                on_disk = self.private_files()
+                backups = {p: on_disk.pop(p) for p in list(on_disk) if p.startswith("brevane-backups/")}
+                if answer == "replay":
+                    self.assertEqual(on_disk[LEVEL], self.replay(b, script.encode()))
+                    self.assertEqual(list(backups.values()), [b])
+                else:
+                    path = "levels/levl2131-kept.dat" if folder_level is not None else LEVEL
+                    self.assertTrue(said.startswith("Saved in your folder: %s." % path), said)
+                    self.assertEqual(on_disk.pop(path), edited)
+                    self.assertEqual(on_disk, {p: d for p, d in now.items() if p != path})
+                    self.assertEqual(backups, {})
+
+    def test_edits_of_another_folder_of_that_name_stay_on_their_level(self):
+        files = self.set_files()
+        a = files[LEVEL]
+        both = {p: d for name in ["x1/Set", "x2/Set"] for p, d in
+                ((name + "/" + path, data) for path, data in files.items())}
+        self.open()
+        self.drop_everything_kept()
+        self.fill_private(both)
+        self.edited_in_private(files, "x1/Set")
+        self.fill_private(both)
+        self.open_private("x2/Set")
+        self.browser.wait_for(lambda s: "another folder" in self.offer()[0][0], "the offer of another folder")
+        self.assertEqual(self.offer()[0][0].split(": ")[0], "Edits to levels/levl2131.dat of the folder Set")
+        self.click("restore")
+        self.browser.wait_for(lambda s: s["editing"] and s["editPosition"] == 2, "the edits")
+        self.assertTrue(self.script("document.getElementById('restore-conflict').hidden"))
+        # Not into x2/Set: the save downloads the kept level.
+        self.assertEqual(self.saved_level(), raised(raised(a, 40, 52), 41, 52))
+        self.assertEqual(self.private_files(), both)
+        self.raise_tool()
+        self.dab(42, 52)
+        self.kept_state(3)
+        self.driver.refresh()
+        self.wait_offer(1)
+        self.open_private("x1/Set")
+        self.browser.wait_for(lambda s: "another folder" not in self.offer()[0][0], "the offer of this folder")
+        self.click("restore")
+        self.browser.wait_for(lambda s: s["editing"] and s["editPosition"] == 3, "the edits in x1/Set")
+        self.click("save")
+        self.said("Saved in your folder")
+        on_disk = self.private_files()
+        self.assertEqual(on_disk["x1/Set/" + LEVEL], raised(raised(raised(a, 40, 52), 41, 52), 42, 52))
+        self.assertEqual({p: d for p, d in on_disk.items() if p.startswith("x2/")},
+                         {p: d for p, d in both.items() if p.startswith("x2/")})
+
 # Appends steps as the page's editor does after each of them: the engine
 # runs the step's lines, then the session's Keeper keeps what is new. The
 # level is the data set's levels/levl2131.dat of the picked folder "set".
