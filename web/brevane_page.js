@@ -27,14 +27,15 @@ import { guardMap, savePng, startRun, stopRun } from "./viewer_run.js";
 // the last ticks and their median period (ms); the runs made, the files
 // read, the chosen level, and whether every level has its facts. The
 // editor's: whether it is on, its steps and how many are applied, how many
-// records are selected, the script and position last kept in IndexedDB, the
-// zoom, what it said last, and the time from each dab's mouse event, and
-// from its handler, to the redrawn map (ms).
+// records are selected, the state of the history last kept in IndexedDB
+// (its id, steps, position and unsaved steps), the zoom, what it said last,
+// the time from each dab's mouse event, and from its handler, to the redrawn
+// map, and of the end of each step (ms), and how many questions a save asked.
 window.brevane = {
   frames: 0, ended: false, status: null, givenMs: null, firstFrameMs: null, frameMs: null, ticks: [],
   tickMs: null, runs: 0, read: [], level: null, levelsCounted: false,
   editing: false, editSteps: 0, editPosition: 0, editSelected: 0, kept: null, zoom: 1, editSaid: "", dabMs: [],
-  dabWorkMs: [],
+  dabWorkMs: [], questions: 0,
 };
 
 const element = (id) => document.getElementById(id);

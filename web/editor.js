@@ -365,6 +365,7 @@ export class Editor {
 
   // An answer to a question about saving: resolves true to go on.
   ask(question) {
+    window.brevane.questions += 1;
     element("save-question-text").textContent = question;
     element("save-question").hidden = false;
     return new Promise((resolve) => {

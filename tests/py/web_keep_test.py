@@ -280,6 +280,35 @@ class SaveTest(KeepCase):
         self.said("Saved in your folder")
         self.assertEqual(self.private_files()[LEVEL], raised(original, 40, 52))
 
+    def test_without_web_locks_the_file_is_read_again_and_the_page_says_tabs_are_not_guarded(self):
+        hidden = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined });"})
+        try:
+            files = self.set_files()
+            self.open()
+            self.assertIsNone(self.script("navigator.locks"))
+            self.fill_private(files)
+            self.open_private()
+            self.enter_editor()
+            self.raise_tool()
+            self.dab(40, 52)
+            self.wait_steps(1)
+            # Changed in the folder after the page read it: the read just before the write sees it.
+            changed = set_height(files[LEVEL], 0, 0, 7)
+            self.fill_private(dict(files, **{LEVEL: changed}))
+            self.click("save")
+            self.browser.wait_for(lambda s: self.script("!document.getElementById('save-question').hidden"),
+                                  "the question")
+            self.click("save-replace")
+            said = self.said("Saved in your folder")
+            self.assertTrue(said.endswith(" This browser cannot keep another tab from saving the same file at the "
+                                          "same moment: save in one tab at a time."), said)
+            on_disk = self.private_files()
+            self.assertEqual(on_disk[LEVEL], raised(files[LEVEL], 40, 52))
+            self.assertEqual([d for p, d in on_disk.items() if p.startswith("brevane-backups/")], [changed])
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": hidden["identifier"]})
+
     def test_what_the_viewer_would_refuse_is_not_saved(self):
         self.open()
         # The engine's own rule, as the tool refuses to write such a level.
@@ -447,6 +476,88 @@ class FolderChangedTest(KeepCase):
         self.assertEqual(on_disk["x1/Set/" + LEVEL], raised(raised(raised(a, 40, 52), 41, 52), 42, 52))
         self.assertEqual({p: d for p, d in on_disk.items() if p.startswith("x2/")},
                          {p: d for p, d in both.items() if p.startswith("x2/")})
+
+# Each tab clicks its Save when the other says so, so that two saves start
+# within a few milliseconds of each other.
+LISTEN = """(() => {
+  window.saves = new BroadcastChannel("brevane-test-save");
+  window.saves.onmessage = () => document.getElementById("save").click();
+})()"""
+BOTH_SAVE = """(() => { window.saves.postMessage("save"); document.getElementById("save").click(); })()"""
+
+
+class TwoTabsTest(KeepCase):
+    ROUNDS = 30
+
+    def tab(self, handle):
+        self.driver.switch_to.window(handle)
+
+    def save_ended(self, handle, answer, asked):
+        """Waits for the save of the tab to end, answering each question it
+        asks (asked: the questions it had asked before); gives what it said."""
+        self.tab(handle)
+        while True:
+            state = self.browser.wait_for(lambda s: s["editSaid"].startswith(("Saved", "Not saved")) or
+                                          s["questions"] > asked, "the save's end or its question")
+            if state["questions"] > asked and not self.script("document.getElementById('save-question').hidden"):
+                self.assertIn("has changed in your folder", self.text("save-question-text"))
+                self.click(answer)
+                asked += 1
+            elif state["editSaid"].startswith(("Saved", "Not saved")):
+                return state["editSaid"]
+
+    def test_two_tabs_saving_one_file_lose_no_edit(self):
+        files = self.set_files()
+        self.open()
+        self.fill_private(files)
+        tabs = []
+        levels = []
+        for n in range(2):
+            if n:
+                self.driver.switch_to.new_window("window")
+                self.open()
+            self.open_private()
+            self.enter_editor()
+            self.raise_tool()
+            self.script(LISTEN)
+            tabs.append(self.driver.current_window_handle)
+            levels.append(files[LEVEL])
+        first = tabs[0]
+        asked = [0, 0]
+        try:
+            for r in range(self.ROUNDS):
+                for n, handle in enumerate(tabs):
+                    self.tab(handle)
+                    self.dab(10 + r, 20 + 60 * n)
+                    self.wait_steps(r + 1)
+                    levels[n] = raised(levels[n], 10 + r, 20 + 60 * n)
+                    self.script("window.brevane.editSaid = ''")
+                    asked[n] = self.browser.state()["questions"]
+                self.tab(first)
+                self.script(BOTH_SAVE)
+                answer = "save-replace" if r % 2 == 0 else "save-cancel"
+                said = [self.save_ended(handle, answer, asked[n]) for n, handle in enumerate(tabs)]
+                on_disk = self.script(HASH_PRIVATE % json.dumps(""))
+                kept = []
+                for handle in tabs:
+                    self.tab(handle)
+                    kept.append(self.kept_state(r + 1))
+                for n in range(2):
+                    where = [p for p, h in on_disk.items() if h == sha(levels[n])]
+                    # Every edit is in the file, in a copy, or offered by its tab, never said saved when it is in no file.
+                    with self.subTest(round=r, tab=n, said=said[n], where=where):
+                        if said[n].startswith("Saved"):
+                            self.assertTrue(where)
+                            self.assertEqual(kept[n]["unsaved"], 0)
+                        else:
+                            self.assertTrue(said[n].startswith("Not saved: " + LEVEL + " in your folder is as it "
+                                                               "was."))
+                            self.assertGreater(kept[n]["unsaved"], 0)
+        finally:
+            for handle in tabs[1:]:
+                self.tab(handle)
+                self.driver.close()
+            self.tab(first)
 
 # Appends steps as the page's editor does after each of them: the engine
 # runs the step's lines, then the session's Keeper keeps what is new. The
