@@ -81,11 +81,11 @@ let historyList = null;
 
 // steps: how many there are; position: how many are applied; forgotten:
 // older steps no longer kept; name(i): step i's name, asked for only for the
-// rows in view (history_list.js).
-export function showHistory(steps, position, forgotten, name, onJump) {
+// rows in view (history_list.js); source: whose history it is.
+export function showHistory(steps, position, forgotten, name, onJump, source) {
   if (!historyList) historyList = new HistoryList(element("history"), onJump);
   historyList.onJump = onJump;
-  historyList.show(steps, position, forgotten, name);
+  historyList.show(steps, position, forgotten, name, source);
 }
 
 export function showCompare(text, lines) {

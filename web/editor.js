@@ -224,7 +224,7 @@ export class Editor {
     const began = performance.now();
     const steps = e.steps();
     const position = e.position();
-    showHistory(steps, position, e.forgotten(), (i) => e.stepName(i), (at) => this.jump(at));
+    showHistory(steps, position, e.forgotten(), (i) => e.stepName(i), (at) => this.jump(at), e);
     showCounts(e.counts(), s.colours, (owner) => this.apply("select owner " + owner));
     showChecks(e.check(), (finding) => this.showFinding(finding));
     const selection = e.selection();

@@ -1,12 +1,13 @@
 // The history's list of steps, drawn only where it can be seen: a list of
 // thousands of steps would cost its length at every step. The list scrolls
 // in a box of its own; its rows have one height, so the rows in view follow
-// from the scroll position, and the rows above and below them are room
-// (a spacer each) rather than rows. A few rows beyond each edge are drawn as
-// well, so that a scroll shows drawn rows at once.
+// from the scroll position, and the rows above and below them are room (a
+// spacer each) rather than rows. A few rows beyond each edge are drawn as
+// well, so that a scroll shows drawn rows at once, and a row stays the same
+// element while it is drawn, so that a step costs a row or two, not a list.
 "use strict";
 
-const SPARE = 8;
+const SPARE = 4;
 
 function make(tag, text, className) {
   const node = document.createElement(tag);
@@ -25,26 +26,41 @@ export class HistoryList {
     this.forgotten = 0;
     this.name = () => "";
     this.rowHeight = 0;
-    this.drawn = null;  // [first, last) drawn
+    this.items = new Map();  // position -> its row, for the rows drawn
+    this.staleFrom = Infinity;  // the rows from here on are to be filled again
+    this.source = null;
+    this.drawn = null;  // [first, last) drawn, in that order, between the spacers, of rows
+    this.above = make("li", undefined, "spacer");
+    this.below = make("li", undefined, "spacer");
+    for (const spacer of [this.above, this.below]) spacer.setAttribute("aria-hidden", "true");
     this.scheduled = false;
     list.addEventListener("scroll", () => this.schedule());
   }
 
   // steps: how many there are; position: how many are applied; forgotten:
-  // older steps no longer kept; name(i): the name of step i (0 the oldest kept).
-  show(steps, position, forgotten, name) {
+  // older steps no longer kept; name(i): the name of step i (0 the oldest
+  // kept); source: whose history it is (another source's rows are all new).
+  show(steps, position, forgotten, name, source) {
+    const l = this.list;
     const followed = this.atEnd();
-    Object.assign(this, { rows: steps + 1, position, forgotten, name });
-    this.drawn = null;
-    this.draw();
-    // A new step at the end stays in view, as the list's end was.
-    if (followed && this.rowHeight > 0) {
-      const bottom = (position + 1) * this.rowHeight;
-      if (bottom > this.list.scrollTop + this.list.clientHeight) {
-        this.list.scrollTop = bottom - this.list.clientHeight;
-        this.draw();
-      }
+    const moved = position !== this.position;
+    // The rows up to the lower of the two positions are the same steps, applied as they were; the
+    // others may be undone or redone, or other steps in place of undone ones.
+    const from = source !== this.source || forgotten !== this.forgotten || steps + 1 < this.rows ? 0 :
+      Math.min(position, this.position);
+    this.staleFrom = Math.min(this.staleFrom, from);
+    Object.assign(this, { rows: steps + 1, position, forgotten, name, source });
+    if (this.rowHeight === 0 && !this.measure()) return;
+    // A new step at the end stays in view, as the list's end was; so does the step undone or redone to.
+    const top = position * this.rowHeight;
+    const bottom = top + this.rowHeight;
+    let scroll = l.scrollTop;
+    if (followed && moved && bottom > scroll + l.clientHeight) scroll = bottom - l.clientHeight;
+    else if (moved && (top < scroll || bottom > scroll + l.clientHeight)) {
+      scroll = Math.max(0, top - (l.clientHeight - this.rowHeight) / 2);
     }
+    this.draw(scroll);
+    if (scroll !== l.scrollTop) l.scrollTop = scroll;
   }
 
   atEnd() {
@@ -52,60 +68,86 @@ export class HistoryList {
     return l.scrollTop + l.clientHeight >= l.scrollHeight - Math.max(this.rowHeight, 1) * 1.5;
   }
 
+  // The rows' height, from the first row drawn; false while the list is not laid out (hidden).
+  measure() {
+    const l = this.list;
+    const first = this.row(0);
+    l.replaceChildren(first);
+    this.rowHeight = first.getBoundingClientRect().height;
+    if (this.rowHeight > 0) {
+      this.items.set(0, first);
+      this.drawn = [0, 1, 1];
+      return true;
+    }
+    // The first rows, until the list can be measured.
+    l.replaceChildren(...Array.from({ length: Math.min(this.rows, 2 * SPARE) }, (_, at) => this.row(at)));
+    this.drawn = null;
+    this.items.clear();
+    return false;
+  }
+
   schedule() {
     if (this.scheduled) return;
     this.scheduled = true;
     requestAnimationFrame(() => {
       this.scheduled = false;
-      this.draw();
+      if (this.rowHeight === 0 && !this.measure()) return;
+      this.draw(this.list.scrollTop);
     });
   }
 
   row(at) {
-    const text = at === 0 ? (this.forgotten > 0 ? "the level as of " + this.forgotten + " forgotten steps" :
-      "the level as read") : this.name(at - 1);
-    const item = make("li", undefined, at === this.position ? "current" : at > this.position ? "undone" : "");
-    // Numbered as the steps are: the level as read is 0, step n is n.
-    item.value = this.forgotten + at;
-    const button = make("button", text);
+    const item = make("li");
+    const button = make("button");
     button.type = "button";
     button.dataset.position = String(at);
-    if (at === this.position) button.setAttribute("aria-current", "step");
     button.addEventListener("click", () => this.onJump(at));
     item.append(button);
+    this.fill(item, at);
     return item;
   }
 
-  // Room for rows not drawn, so that the list scrolls as if they were there.
-  spacer(rows) {
-    const item = make("li", undefined, "spacer");
-    item.setAttribute("aria-hidden", "true");
-    item.style.height = rows * this.rowHeight + "px";
-    return item;
+  // A row's text, number and state as the history is now.
+  fill(item, at) {
+    const text = at === 0 ? (this.forgotten > 0 ? "the level as of " + this.forgotten + " forgotten steps" :
+      "the level as read") : this.name(at - 1);
+    const button = item.firstChild;
+    if (button.textContent !== text) button.textContent = text;
+    const state = at === this.position ? "current" : at > this.position ? "undone" : "";
+    if (item.className !== state) item.className = state;
+    // Numbered as the steps are: the level as read is 0, step n is n.
+    item.value = this.forgotten + at;
+    if (at === this.position) button.setAttribute("aria-current", "step");
+    else button.removeAttribute("aria-current");
   }
 
-  draw() {
+  draw(scroll) {
     const l = this.list;
-    if (this.rowHeight === 0) {
-      // The rows' height, from the first row drawn.
-      l.replaceChildren(this.row(0));
-      this.rowHeight = l.firstChild.getBoundingClientRect().height;
-      if (this.rowHeight === 0) {
-        // Not laid out (hidden): the first rows, until the list can be measured.
-        l.replaceChildren(...Array.from({ length: Math.min(this.rows, 2 * SPARE) }, (_, at) => this.row(at)));
-        return;
-      }
-    }
     const h = this.rowHeight;
     const seen = Math.ceil(Math.max(l.clientHeight, h) / h);
-    const first = Math.max(0, Math.min(this.rows - 1, Math.floor(l.scrollTop / h)) - SPARE);
+    const first = Math.max(0, Math.min(this.rows - 1, Math.floor(scroll / h)) - SPARE);
     const last = Math.min(this.rows, first + seen + 2 * SPARE + 1);
-    if (this.drawn && this.drawn[0] === first && this.drawn[1] === last) return;
-    this.drawn = [first, last];
-    const items = [];
-    if (first > 0) items.push(this.spacer(first));
-    for (let at = first; at < last; ++at) items.push(this.row(at));
-    if (last < this.rows) items.push(this.spacer(this.rows - last));
-    l.replaceChildren(...items);
+    const same = this.drawn && this.drawn[0] === first && this.drawn[1] === last && this.drawn[2] === this.rows;
+    if (same && this.staleFrom >= last) return;
+    for (const [at, item] of this.items) {
+      if (at < first || at >= last || at >= this.rows) this.items.delete(at);
+    }
+    for (let at = first; at < last; ++at) {
+      const item = this.items.get(at);
+      if (item) {
+        if (at >= this.staleFrom) this.fill(item, at);
+      } else {
+        this.items.set(at, this.row(at));
+      }
+    }
+    this.staleFrom = Infinity;
+    this.above.style.height = first * h + "px";
+    this.below.style.height = (this.rows - last) * h + "px";
+    if (!same) {
+      const rows = [];
+      for (let at = first; at < last; ++at) rows.push(this.items.get(at));
+      l.replaceChildren(...(first > 0 ? [this.above] : []), ...rows, ...(last < this.rows ? [this.below] : []));
+    }
+    this.drawn = [first, last, this.rows];
   }
 }

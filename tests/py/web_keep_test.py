@@ -618,24 +618,20 @@ def long_history(steps):
 
 
 class LongHistoryTest(KeepCase):
-    def step_ends(self, count):
-        """count real dabs; the page's time for the end of each step (ms)."""
-        self.raise_tool()
+    def dab_ended(self, n):
+        """A real dab, the nth of the session's timed ones; the page's time for the end of its step (ms)."""
         start = self.browser.state()["editPosition"]
-        for n in range(count):
-            self.dab(20 + n, 30)
-            self.wait_steps(start + n + 1)
-        return self.browser.state()["stepEndMs"][-count:]
+        self.dab(20 + n, 30)
+        return self.wait_steps(start + 1)["stepEndMs"][-1]
 
     def test_a_long_history_kept_step_by_step_comes_back_in_order(self):
-        folder, original = self.open_set()
-        fresh = self.step_ends(10)
-        self.driver.refresh()
-        self.wait_offer(1)
-        self.click("discard")
-        self.wait_offer(0)
-
         chunks = long_history(5000)
+        folder = os.path.join(self.temp.name, "set")
+        original = editor_data_set(folder)
+        expected = self.replay(original, "".join(chunks).encode())
+        # The level the long history makes, as a level of its own, for the timing below.
+        dataset.write(folder, "levels/levl2132.dat", expected)
+        self.open()
         palette = dataset.read(os.path.join(folder, "data", "pal0-c.dat"))
         # A write a step, each waited for: a while.
         self.driver.set_script_timeout(300)
@@ -653,17 +649,40 @@ class LongHistoryTest(KeepCase):
                                                "saved"), offer)
         self.click("restore")
         self.wait_steps(5000, 5000)
-        expected = self.replay(original, "".join(chunks).encode())
         self.assertEqual(self.saved_level(), expected)
         record = self.kept(kept_id)
         self.assertEqual(len(record["lines"]), 5000)
         self.click("script")
         self.assertEqual(self.downloaded("levl2131-edit.txt").decode(), "".join(record["lines"]))
 
-        # The end of a step at history 5,000 against history 1 to 10, in the same run.
-        long = self.step_ends(10)
-        print("%s: the end of an editor step at history 5001 to 5010 %.2f ms, at history 1 to 10 %.2f ms "
-              "(medians of 10): %.2f times (goal: at most 1.25)"
+        # The end of a step at history 5,000 against history 1 to 10 on the same level, in the same run,
+        # interleaved: the history 1 in a second window, on levl2132.dat. The selection the script's
+        # last object change left is dropped first, as a new session has none.
+        self.focus_map()
+        self.keys("Escape")
+        self.browser.wait_for(lambda s: s["editSelected"] == 0, "no selection")
+        self.raise_tool()
+        long_window = self.driver.current_window_handle
+        self.driver.switch_to.new_window("window")
+        self.open()
+        self.pick(folder)
+        self.wait_for_frames()
+        self.choose_level("levels/levl2132.dat")
+        self.enter_editor()
+        self.raise_tool()
+        fresh_window = self.driver.current_window_handle
+        fresh, long = [], []
+        try:
+            for n in range(10):
+                for window, times in [(fresh_window, fresh), (long_window, long)]:
+                    self.driver.switch_to.window(window)
+                    times.append(self.dab_ended(n))
+        finally:
+            self.driver.switch_to.window(fresh_window)
+            self.driver.close()
+            self.driver.switch_to.window(long_window)
+        print("%s: the end of an editor step at history 5001 to 5010 %.2f ms, on the same level at history 1 "
+              "to 10 %.2f ms (medians of 10, interleaved): %.2f times (goal: at most 1.25)"
               % (self.browser.name(), statistics.median(long), statistics.median(fresh),
                  statistics.median(long) / statistics.median(fresh)))
         self.assertEqual(self.kept(kept_id)["steps"], 5010)
