@@ -334,8 +334,10 @@ export class Editor {
       const bytes = s.readFile ? await s.readFile(path) : null;
       if (this.session !== s || element("compare").value !== choice) return;
       if (choice === "folder") {
-        s.reference = bytes ? { bytes, what: s.path + " as it is in your folder" } :
-          { bytes: s.disk, what: s.path + " as the page read it" };
+        // A level kept under a new name has no file yet: it is compared with the level it was made on.
+        s.reference = bytes ? { bytes, what: s.path + " as it is in your folder" } : s.disk ?
+          { bytes: s.disk, what: s.path + " as the page read it" } :
+          { bytes: s.base, what: "the level the edits were made on (" + s.path + " is not in your folder yet)" };
       } else {
         s.reference = bytes ? { bytes, what: path } : null;
         if (!bytes) showCompare(path + " could not be read.", []);

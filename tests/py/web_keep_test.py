@@ -428,6 +428,13 @@ class FolderChangedTest(KeepCase):
                     self.assertEqual(self.private_files(), now)
                     continue
                 self.browser.wait_for(lambda s: s["editing"] and s["editPosition"] == 2, "the edits")
+                if answer == "keep" and folder_level is not None:
+                    # No file of the new name yet: the comparison with the folder is with the level kept.
+                    self.select("compare", "folder")
+                    self.browser.wait_for(lambda s: self.text("compare-state").startswith(
+                        "Against the level the edits were made on (levels/levl2131-kept.dat is not in your folder "
+                        "yet):"), "the comparison")
+                    self.select("compare", "")
                 self.click("save")
                 said = self.said("Saved in your folder")
                 on_disk = self.private_files()
