@@ -448,6 +448,7 @@ async function restore(head) {
     if (answer === "drop") {
       letGo(record.id);
       await dropKept(record.id);
+      say("The edits to " + record.path + " are dropped.");
       await offerEdits();
       return;
     }
