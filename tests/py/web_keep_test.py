@@ -104,6 +104,17 @@ class KeepCase(EditorCase):
         self.click("open-folder")
         return self.browser.wait_for(lambda s: s["runs"] > runs and s["frames"] >= 2, "the folder's map")
 
+    def edit_in_private(self, files, below="", dabs=((40, 52),)):
+        """The private file system holds files below below; that folder opened,
+        its level edited by a raise of 300 at each cell of dabs."""
+        self.fill_private({(below + "/" if below else "") + p: d for p, d in files.items()})
+        self.open_private(below)
+        self.enter_editor()
+        self.raise_tool()
+        for n, (x, z) in enumerate(dabs, 1):
+            self.dab(x, z)
+            self.wait_steps(n)
+
     def said(self, start):
         return self.browser.wait_for(lambda s: s["editSaid"].startswith(start), "'%s'" % start)["editSaid"]
 
@@ -233,12 +244,7 @@ class SaveTest(KeepCase):
         files = self.set_files()
         original = files[LEVEL]
         self.open()
-        self.fill_private(files)
-        self.open_private()
-        self.enter_editor()
-        self.raise_tool()
-        self.dab(40, 52)
-        self.wait_steps(1)
+        self.edit_in_private(files)
         levels_folder = {p: d for p, d in files.items() if not p.startswith("levels/")}
         # (the folder's files, or a change of the browser's; the line the page says)
         cases = [
@@ -287,12 +293,7 @@ class SaveTest(KeepCase):
             files = self.set_files()
             self.open()
             self.assertIsNone(self.script("navigator.locks"))
-            self.fill_private(files)
-            self.open_private()
-            self.enter_editor()
-            self.raise_tool()
-            self.dab(40, 52)
-            self.wait_steps(1)
+            self.edit_in_private(files)
             # Changed in the folder after the page read it: the read just before the write sees it.
             changed = set_height(files[LEVEL], 0, 0, 7)
             self.fill_private(dict(files, **{LEVEL: changed}))
@@ -349,13 +350,7 @@ class FolderChangedTest(KeepCase):
         """The private file system holds files below below; that folder opened,
         its level edited by two dabs and the page reloaded: gives the edits' script."""
         self.open()
-        self.fill_private({(below + "/" if below else "") + p: d for p, d in files.items()})
-        self.open_private(below)
-        self.enter_editor()
-        self.raise_tool()
-        self.dab(40, 52)
-        self.dab(41, 52)
-        self.wait_steps(2)
+        self.edit_in_private(files, below, ((40, 52), (41, 52)))
         kept = self.kept_state(2)
         script = self.kept(kept["id"])["applied"]
         self.driver.refresh()
