@@ -47,6 +47,9 @@ class FirefoxCase(PageCase):
     def open(self, query=""):
         self.browser.call("goto", url=self.server.url + "index.html" + query)
 
+    def reload(self):
+        self.browser.call("goto", url=self.script("location.href"))
+
     def pick(self, folder):
         """Picks every file below folder, one by one; gives the folder of the data
         set they make, laid out by the placing rule (for a set whose files are
@@ -73,6 +76,9 @@ class FirefoxCase(PageCase):
 
     def fill(self, element_id, text):
         self.browser.call("fill", selector="#" + element_id, text=text)
+
+    def downloaded(self, name):
+        return self.browser.downloaded(name)
 
     def map_actions(self, steps):
         self.browser.call("pointer", selector="#map", steps=[list(step) for step in steps])

@@ -205,11 +205,15 @@ class PageCase(unittest.TestCase):
         self.driver.find_element(By.ID, "data-files").send_keys("\n".join(paths))
 
     def press(self, *keys):
-        """Real key presses, to whatever has the focus."""
+        """Real key presses, to whatever has the focus: Selenium's keys, or
+        their names as KeyboardEvent.key has them ("Escape", "a")."""
         actions = ActionChains(self.driver)
         for key in keys:
-            actions.send_keys(key)
+            actions.send_keys(self.SELENIUM_KEYS.get(key, key))
         actions.perform()
+
+    def reload(self):
+        self.driver.refresh()
 
     def click(self, element_id):
         """A real mouse click on the middle of the element."""
@@ -226,7 +230,8 @@ class PageCase(unittest.TestCase):
 
     # Key names as KeyboardEvent.key has them, as Selenium sends them.
     SELENIUM_KEYS = {"Shift": Keys.SHIFT, "Control": Keys.CONTROL, "Escape": Keys.ESCAPE, "Delete": Keys.DELETE,
-                     "Tab": Keys.TAB, "Enter": Keys.ENTER, "PageDown": Keys.PAGE_DOWN}
+                     "Tab": Keys.TAB, "Enter": Keys.ENTER, "PageDown": Keys.PAGE_DOWN, "ArrowLeft": Keys.LEFT,
+                     "F1": Keys.F1, "Backspace": Keys.BACKSPACE}
 
     def map_actions(self, steps):
         """The mouse and the keys over the map, in order, as one sequence of
