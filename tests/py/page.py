@@ -160,6 +160,52 @@ def placed_by_name(paths, folder):
     return sorted(placed, key=os.fsencode)
 
 
+class SharedBrowser:
+    """A suite's one browser (made by make) and server, started on first use
+    and ended from the test module's tearDownModule."""
+
+    def __init__(self, make):
+        self.make = make
+        self.pair = None
+
+    def start(self):
+        """The server and the browser."""
+        if self.pair is None:
+            server = Server()
+            try:
+                self.pair = (server, self.make())
+            except Exception:
+                server.stop()
+                raise
+        return self.pair
+
+    def stop(self):
+        if self.pair is not None:
+            server, browser = self.pair
+            self.pair = None
+            try:
+                browser.quit()
+            finally:
+                server.stop()
+
+
+class FileByFile:
+    """Mixed into a page case whose browser's folder picker cannot be given
+    a folder: every data set reaches the page through the data files'
+    picker."""
+
+    def pick(self, folder):
+        """Picks every file below folder, one by one; gives the folder of the data
+        set they make, laid out by the placing rule (for a set whose files are
+        already where their names place them, the same set)."""
+        paths = files_below(folder)
+        shown = os.path.join(self.temp.name, "placed-" + os.path.basename(folder))
+        if not os.path.exists(shown):
+            placed_by_name(paths, shown)
+        self.pick_files(paths)
+        return shown
+
+
 # The drawing times (ms) of the next N frames, as the page reports each.
 FRAME_TIMES = """new Promise((done) => {
     const times = [];

@@ -7,13 +7,12 @@ in, unasked."""
 import os
 import shutil
 import tempfile
-import time
 
 from selenium.webdriver.remote.webdriver import WebDriver
 from selenium.webdriver.webkitgtk.options import Options
 from selenium.webdriver.webkitgtk.service import Service
 
-from browser import take_download
+from browser import SeleniumBrowser, take_download
 from xsession import XServer
 
 # The browser window: the whole map beside the panel, as in the Chromium
@@ -39,7 +38,7 @@ def driver_program():
     return os.environ.get("BREVANE_WEBKIT_DRIVER") or shutil.which("WebKitWebDriver") or "/usr/bin/WebKitWebDriver"
 
 
-class WebKit:
+class WebKit(SeleniumBrowser):
     """One MiniBrowser session until quit."""
 
     def __init__(self):
@@ -100,24 +99,6 @@ class WebKit:
     def name(self):
         """The engine and its version, "WebKitGTK 2.50.6"."""
         return "WebKitGTK " + self.driver.capabilities.get("browserVersion", "?")
-
-    def script(self, expression):
-        """The value of a JavaScript expression in the page (a promise's once it settles)."""
-        return self.driver.execute_script("return (" + expression + ");")
-
-    def state(self):
-        return self.script("window.brevane || null")
-
-    def wait_for(self, test, what, seconds=30):
-        """Polls test(state) until it is true; returns the state."""
-        end = time.monotonic() + seconds
-        while True:
-            state = self.state()
-            if state is not None and test(state):
-                return state
-            if time.monotonic() > end:
-                raise AssertionError("the page never got to %s: %s; %s" % (what, state, self.log()))
-            time.sleep(0.05)
 
     def downloaded(self, name, seconds=20):
         """The bytes of the file name once its download has ended; the folder

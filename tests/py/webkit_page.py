@@ -5,37 +5,23 @@ folder given to WebKit's folder picker through its driver arrives as one
 empty file named after the folder, so every data set reaches the page
 through the data files' picker, file by file."""
 
-import os
-
-from browser import Server
-from page import PageCase, files_below, placed_by_name
+from page import FileByFile, PageCase, SharedBrowser
 from webkit import WebKit
 
-_shared = {}
+_shared = SharedBrowser(WebKit)
 
 
 def shared():
-    """The suite's one WebKit and server, started on first use."""
-    if not _shared:
-        _shared["server"] = Server()
-        try:
-            _shared["browser"] = WebKit()
-        except Exception:
-            _shared.pop("server").stop()
-            raise
-    return _shared["server"], _shared["browser"]
+    """The suite's one server and WebKit, started on first use."""
+    return _shared.start()
 
 
 def stop_shared():
     """Ends them: from the test module's tearDownModule."""
-    if _shared:
-        try:
-            _shared.pop("browser").quit()
-        finally:
-            _shared.pop("server").stop()
+    _shared.stop()
 
 
-class WebKitCase(PageCase):
+class WebKitCase(FileByFile, PageCase):
     @classmethod
     def setUpClass(cls):
         cls.server, cls.browser = shared()
@@ -50,17 +36,6 @@ class WebKitCase(PageCase):
         # Each case starts with the whole window for the page.
         if self.browser.window_downloads > 0:
             self.browser.fresh_window()
-
-    def pick(self, folder):
-        """Picks every file below folder, one by one; gives the folder of the data
-        set they make, laid out by the placing rule (for a set whose files are
-        already where their names place them, the same set)."""
-        paths = files_below(folder)
-        shown = os.path.join(self.temp.name, "placed-" + os.path.basename(folder))
-        if not os.path.exists(shown):
-            placed_by_name(paths, shown)
-        self.pick_files(paths)
-        return shown
 
     def click(self, element_id):
         """A real mouse click on the middle of the element, scrolled into view
