@@ -57,6 +57,8 @@ class WebKit(SeleniumBrowser):
             for name in ["XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"]:
                 environment.pop(name, None)
             environment.update(HOME=self.home, GTK_A11Y="none", NO_AT_BRIDGE="1")
+            # Started here, not by Selenium's WebKitGTK class, which gives the driver this
+            # process's environment: the browser gets the X server and the home of its own.
             self.service = Service(driver_program(), log_path=self.log_path, env=environment)
             self.service.start()
             options = MiniBrowserOptions()
