@@ -15,8 +15,8 @@ import { forgetEdit, unsavedEdits } from "./edit_keep.js";
 import { Editor } from "./editor.js";
 import { below, canOpenFolders, folderEntries, mayRead, mayWrite, openFolder } from "./folder_access.js";
 import { LevelList, levelName, rememberLevel, wantedLevel } from "./level_list.js";
-import { stash, takeStash } from "./stash.js";
-import { guardMap, savePng, startRun, stopRun } from "./viewer_run.js";
+import { keptBytes, stash, takeStash } from "./stash.js";
+import { givingWay, guardMap, savePng, startRun, stopRun } from "./viewer_run.js";
 
 // Read by the browser tests, and a help when something goes wrong: the
 // current run's frames drawn, whether it ended and its status; when the data
@@ -61,7 +61,7 @@ const compiled = (async () => {
 function makeModule(options) {
   return Brevane(Object.assign({
     instantiateWasm: (imports, receive) => {
-      compiled.then((module) => WebAssembly.instantiate(module, imports))
+      givingWay(compiled.then((module) => WebAssembly.instantiate(module, imports)))
         .then((instance) => receive(instance), (error) => fail(error));
       return {};
     },
@@ -153,14 +153,17 @@ async function choose(path, focus) {
 }
 
 // The facts of every other level, one file at a time, after the first frame.
-let counting = false;
+let counting = null;  // the data set whose levels are counted
 async function countLevels() {
-  if (counting) return;
-  counting = true;
+  if (counting === dataSet) return;
+  const set = dataSet;
+  counting = set;
   for (const path of levels.options.keys()) {
     if (levels.hasFacts(path)) continue;
     const kept = window.brevane.level === path;
-    await dataSet.fill(path);
+    await set.fill(path);
+    // Another data set came meanwhile (see startHere).
+    if (set !== dataSet) return;
     showFacts(path);
     if (!kept && window.brevane.level !== path) dataSet.forget(path);
   }
@@ -172,6 +175,7 @@ async function countLevels() {
 // once the engine has named its files.
 async function start(source) {
   say("Looking for the data files…");
+  const note = source.note;
   const module = await makeModule({ print: () => {}, printErr: console.error });
   if (source.files) source = pickedEntries(source.files, viewerFilesOf(module));
   if (source.handle) {
@@ -193,6 +197,7 @@ async function start(source) {
     element("folder-state").textContent += " There is no level " + wanted.unknown + "; " + levelName(fixed) +
       " is shown.";
   }
+  if (note) element("folder-state").textContent += " " + note;
   await choose(wanted.path, true);
   await carryOver();
 }
@@ -214,11 +219,14 @@ const editor = new Editor(element("map"), makeModule);
 
 const PICKERS = ["folder", "data-files"];
 
-// A folder, or data files, picked.
+// A folder, or data files, picked. The picker is emptied once its files
+// are taken: a pick of the same files again is a new pick, and no later pick
+// brings these along.
 function picked(input) {
   const given = performance.now();
   const files = [...input.files];
   if (files.length === 0) return;
+  input.value = "";
   if (started && !dataSet) {
     say("Still starting: pick the data set again in a moment.");
   } else if (started) {
@@ -227,17 +235,32 @@ function picked(input) {
     address.searchParams.delete("level");
     history.replaceState(null, "", address);
     const source = pickedEntries(files, dataSet.viewerFiles);
-    stash({ folder: source.folder, byName: source.byName, kept: entriesToKeep(dataSet, source.entries) })
+    stash({ folder: source.folder, byName: source.byName, files: entriesToKeep(dataSet, source.entries) })
       .then(() => {
         // Firefox gives a reloaded page the files its pickers held, the old
         // folder's among them: the new load takes the stash alone.
         for (const id of PICKERS) element(id).value = "";
         location.reload();
-      }, fail);
+      }, (error) => startHere(files, given, error));
   } else {
     window.brevane.givenMs = given;
     begin({ files });
   }
+}
+
+// Where the browser keeps nothing for the page over a reload (IndexedDB
+// refused even the files' bytes: storage that is full, or none at all), the
+// new data set starts in this page, and the old one's edits and runs go as a
+// reload would take them.
+function startHere(files, given, error) {
+  console.error("the files could not be kept over a reload:", error);
+  if (editor.active) quitEditor();
+  editor.sessions.clear();
+  standalone = null;
+  folderHandle = null;
+  pendingHandle = null;
+  Object.assign(window.brevane, { givenMs: given, firstFrameMs: null, read: [], levelsCounted: false });
+  begin({ files, note: "This browser keeps nothing for the page: edits will not survive a reload." });
 }
 
 // What was picked while the scripts still loaded is taken as well.
@@ -480,7 +503,7 @@ element("open-folder").addEventListener("click", async () => {
     }
   } else if (kept) {
     window.brevane.givenMs = performance.now();
-    begin({ folder: kept.folder, byName: kept.byName ?? [], entries: keptEntries(kept.kept) });
+    begin({ folder: kept.folder, byName: kept.byName ?? [], entries: keptEntries(kept.kept, keptBytes) });
   } else if (new URLSearchParams(location.search).has("demo")) {
     window.brevane.givenMs = 0;
     begin(await demoEntries());

@@ -71,6 +71,7 @@ class Firefox:
             self.process.kill()
             self.process.wait()
         finally:
+            self.process.stdout.close()
             self.stderr.close()
             shutil.rmtree(self.profile, ignore_errors=True)
             shutil.rmtree(self.downloads, ignore_errors=True)

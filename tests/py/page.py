@@ -160,6 +160,52 @@ def placed_by_name(paths, folder):
     return sorted(placed, key=os.fsencode)
 
 
+class SharedBrowser:
+    """A suite's one browser (made by make) and server, started on first use
+    and ended from the test module's tearDownModule."""
+
+    def __init__(self, make):
+        self.make = make
+        self.pair = None
+
+    def start(self):
+        """The server and the browser."""
+        if self.pair is None:
+            server = Server()
+            try:
+                self.pair = (server, self.make())
+            except Exception:
+                server.stop()
+                raise
+        return self.pair
+
+    def stop(self):
+        if self.pair is not None:
+            server, browser = self.pair
+            self.pair = None
+            try:
+                browser.quit()
+            finally:
+                server.stop()
+
+
+class FileByFile:
+    """Mixed into a page case whose browser's folder picker cannot be given
+    a folder: every data set reaches the page through the data files'
+    picker."""
+
+    def pick(self, folder):
+        """Picks every file below folder, one by one; gives the folder of the data
+        set they make, laid out by the placing rule (for a set whose files are
+        already where their names place them, the same set)."""
+        paths = files_below(folder)
+        shown = os.path.join(self.temp.name, "placed-" + os.path.basename(folder))
+        if not os.path.exists(shown):
+            placed_by_name(paths, shown)
+        self.pick_files(paths)
+        return shown
+
+
 # The drawing times (ms) of the next N frames, as the page reports each.
 FRAME_TIMES = """new Promise((done) => {
     const times = [];
@@ -205,11 +251,15 @@ class PageCase(unittest.TestCase):
         self.driver.find_element(By.ID, "data-files").send_keys("\n".join(paths))
 
     def press(self, *keys):
-        """Real key presses, to whatever has the focus."""
+        """Real key presses, to whatever has the focus: Selenium's keys, or
+        their names as KeyboardEvent.key has them ("Escape", "a")."""
         actions = ActionChains(self.driver)
         for key in keys:
-            actions.send_keys(key)
+            actions.send_keys(self.SELENIUM_KEYS.get(key, key))
         actions.perform()
+
+    def reload(self):
+        self.driver.refresh()
 
     def click(self, element_id):
         """A real mouse click on the middle of the element."""
@@ -226,7 +276,8 @@ class PageCase(unittest.TestCase):
 
     # Key names as KeyboardEvent.key has them, as Selenium sends them.
     SELENIUM_KEYS = {"Shift": Keys.SHIFT, "Control": Keys.CONTROL, "Escape": Keys.ESCAPE, "Delete": Keys.DELETE,
-                     "Tab": Keys.TAB, "Enter": Keys.ENTER, "PageDown": Keys.PAGE_DOWN}
+                     "Tab": Keys.TAB, "Enter": Keys.ENTER, "PageDown": Keys.PAGE_DOWN, "ArrowLeft": Keys.LEFT,
+                     "F1": Keys.F1, "Backspace": Keys.BACKSPACE}
 
     def map_actions(self, steps):
         """The mouse and the keys over the map, in order, as one sequence of
