@@ -86,7 +86,36 @@ TEST(LevelDiff, AfterOneEditNamesExactlyThatEdit) {
         test::MustRunScript(editor, c.script);
         const LevelDiff diff = DiffLevels(Document(file), editor.Document());
         EXPECT_FALSE(diff.Same()) << c.script;
-        EXPECT_EQ(DiffLines(diff), c.lines) << c.script;
+        EXPECT_EQ(DiffLines(diff, true), c.lines) << c.script;
+        if (c.lines.front().find("no object") == std::string::npos) {
+            EXPECT_EQ(DiffLines(diff), c.lines) << c.script;
+        }
+    }
+}
+
+TEST(LevelDiff, RecordsThatAreNoObjectOnEitherSideAreSummedInOneLine) {
+    const Bytes file = CleanLevel();
+    struct Case {
+        int first, last;  // the records 4.. whose model changes, kind 0 or 9 on both sides
+        std::string line;
+    };
+    const Case cases[] = {
+        {10, 10, "1 record that is no object on either side differs in bytes the viewer does not read"},
+        {10, 1998, "1,989 records that are no object on either side differ in bytes the viewer does not read"},
+    };
+    for (const Case& c : cases) {
+        Bytes other = file;
+        for (int k = c.first; k <= c.last; ++k) {
+            test::SetLevelRecord(other, k, 45, k % 2 == 0 ? 0 : 9, 0, 0, 0);
+        }
+        test::SetLevelRecord(other, 1, 0, 1, 1, 31, 50);  // record 1's unit moves one to the right
+        const LevelDiff diff = DiffLevels(Document(file), Document(other));
+        EXPECT_EQ(DiffLines(diff), (std::vector<std::string>{"record 1: moved unit from 30,50 to 31,50", c.line}));
+        const std::vector<std::string> every = DiffLines(diff, true);
+        ASSERT_EQ(every.size(), static_cast<std::size_t>(c.last - c.first + 2));
+        EXPECT_EQ(every[1], "record " + std::to_string(c.first) +
+                                ": changed, no object: " + (c.first % 2 == 0 ? "" : "kind 0 to 9, ") + "model 0 to 45");
+        EXPECT_FALSE(diff.Same()) << "their fields are the records' all the same";
     }
 }
 
@@ -101,7 +130,7 @@ TEST(LevelDiff, BytesTheViewerDoesNotReadAreALineOfTheirOwnAndLeaveTheLevelsTheS
     EXPECT_EQ(DiffLines(diff),
               std::vector<std::string>{"not read by the viewer: 5 bytes differ (A has 191987 bytes, B 191990)"});
     other[test::RecordByte(5, 4)] = 9;  // record 5's x: read
-    EXPECT_EQ(DiffLines(DiffLevels(Document(file), Document(other))),
+    EXPECT_EQ(DiffLines(DiffLevels(Document(file), Document(other)), true),
               (std::vector<std::string>{"record 5: changed, no object: place 0,0 to 9,0",
                                         "not read by the viewer: 5 bytes differ (A has 191987 bytes, B 191990)"}));
 }

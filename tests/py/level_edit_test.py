@@ -237,6 +237,25 @@ class DiffTest(LevelCase):
                          (0, "not read by the viewer: 4 bytes differ (A has %d bytes, B %d)\n"
                           % (len(self.original), len(self.original) - 2), ""))
 
+    def test_records_that_are_no_object_on_either_side_are_one_line_unless_all(self):
+        # Records 10 to 1998 are free (kind 0) in A; in B each has another model, and record 9 a new owner.
+        other = bytearray(self.original)
+        for k in range(10, 1999):
+            other[RECORDS_AT + RECORD_BYTES * k] = 45
+        other[RECORDS_AT + RECORD_BYTES * 9 + 2] = 3
+        dataset.write(self.dir, "other.dat", bytes(other))
+        self.assertEqual(run("level", "diff", self.level, self.path("other.dat")),
+                         (1, "record 9: changed building at 110,40: owner 1 to 3\n"
+                             "1,989 records that are no object on either side differ in bytes the viewer does not "
+                             "read\n", ""))
+        code, out, err = run("level", "diff", self.level, self.path("other.dat"), "--all")
+        self.assertEqual((code, err), (1, ""))
+        lines = out.splitlines()
+        self.assertEqual(len(lines), 1990)
+        self.assertEqual(lines[1], "record 10: changed, no object: model %d to 45" % self.original[RECORDS_AT +
+                                                                                                    RECORD_BYTES * 10])
+        self.assertEqual(lines[-1].split(":")[0], "record 1998")
+
     def test_trouble_is_status_2(self):
         self.assert_one_line(run("level", "diff", self.level, self.path("gone.dat")), 2, "gone.dat", "missing")
         self.assert_one_line(run("level", "diff", self.level), 2, "B is required", "--help")
