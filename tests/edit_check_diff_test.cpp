@@ -41,7 +41,7 @@ TEST(LevelCheck, NamesObjectsOnWaterCrowdedPlacesAndOwnersWithoutUnits) {
     test::SetLevelRecord(file, 12, 0, 1, 0, 10, 50);     // on top of record 0
     test::SetLevelRecord(file, 13, 0, 7, 0, 10, 50);     // kind 7 is no object: not counted
     test::SetLevelRecord(file, 20, 0, 2, 200, 101, 61);  // on top of record 7
-    const std::vector<Finding> findings = CheckLevel(Document(file));
+    const std::vector<Finding> findings = CheckLevel(Document(file), {0, 1, 2, 3});
     EXPECT_EQ(Texts(findings), (std::vector<std::string>{
                                    "record 7: building of owner 1 at 101,61 stands on water (cell 50,30)",
                                    "record 9: unit of owner 1 at 100,60 stands on water (cell 50,30)",
@@ -55,6 +55,33 @@ TEST(LevelCheck, NamesObjectsOnWaterCrowdedPlacesAndOwnersWithoutUnits) {
     EXPECT_EQ(findings[0].at, (MapPoint{101, 61}));
     EXPECT_EQ(findings[3].records, (Selection{0, 12}));
     EXPECT_EQ(findings[5].owner, 3);
+}
+
+TEST(LevelCheck, AnOwnerWithoutAUnitIsAFindingOnlyWhenTheLevelIsForThem) {
+    Bytes file = CleanLevel();
+    test::SetLevelRecord(file, 1, 0, 2, 1, 30, 50);    // owner 1's one unit becomes a building
+    test::SetLevelRecord(file, 20, 0, 1, 200, 60, 8);  // a unit of owner 200
+    test::SetLevelRecord(file, 21, 0, 9, 7, 61, 8);    // kind 9 is no unit of owner 7
+    const LevelDocument level = Document(file);
+    EXPECT_EQ(OwnersWithUnits(level), (std::vector<int>{0, 2, 3, 200}));
+    EXPECT_TRUE(CheckLevel(level).empty()) << "by default the level is for the owners that have units";
+    const struct {
+        std::vector<int> owners;
+        std::vector<std::string> findings;
+    } cases[] = {
+        {{0, 2}, {}},
+        {{0, 200}, {}},
+        {{2, 1, 1}, {"owner 1 has no unit"}},
+        {{255, 7, 1, 0}, {"owner 1 has no unit", "owner 7 has no unit", "owner 255 has no unit"}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Finding> findings = CheckLevel(level, c.owners);
+        EXPECT_EQ(Texts(findings), c.findings) << testing::PrintToString(c.owners);
+        for (const Finding& f : findings) {
+            EXPECT_EQ(f.kind, Finding::Kind::owner_without_unit);
+            EXPECT_EQ(f.text, "owner " + std::to_string(f.owner) + " has no unit");
+        }
+    }
 }
 
 TEST(LevelDiff, OfALevelWithItselfSaysNothing) {

@@ -195,7 +195,7 @@ class CheckTest(LevelCase):
                         "select records 3\nmove to 20 40\n"  # onto record 0
                         "select owner 2\ndelete\n")
         dataset.write(self.dir, "new.dat", new)
-        code, out, err = run("level", "check", self.path("new.dat"))
+        code, out, err = run("level", "check", self.path("new.dat"), "--owners", "0,1,2,3")
         self.assertEqual((code, err), (1, ""))
         self.assertEqual(out.split("\n"), [
             "record 1: unit of owner 1 at 30,40 stands on water (cell 15,20)",
@@ -203,6 +203,28 @@ class CheckTest(LevelCase):
             "owner 2 has no unit",
             "",
         ])
+
+    def test_owners_names_the_players_and_only_they_are_missed(self):
+        # Owner 2's units deleted; the level still has units of owners 0, 1 and 3.
+        dataset.write(self.dir, "new.dat", self.edit("select owner 2\ndelete\n"))
+        cases = [
+            ([], 0, ""),
+            (["--owners", "0,1,3"], 0, ""),
+            (["--owners", "3, 0"], 0, ""),
+            (["--owners", "0,2"], 1, "owner 2 has no unit\n"),
+            (["--owners", "255,2,9,2"], 1, "owner 2 has no unit\nowner 9 has no unit\nowner 255 has no unit\n"),
+        ]
+        for extra, status, out in cases:
+            with self.subTest(extra=extra):
+                self.assertEqual(run("level", "check", self.path("new.dat"), *extra), (status, out, ""))
+
+    def test_a_wrong_owner_list_is_a_usage_error(self):
+        cases = [("", "an owner is missing"), ("0,,2", "an owner is missing"), ("0,x", '"x" is no owner'),
+                 ("256", '"256" is no owner'), ("-1", '"-1" is no owner'), ("0;2", '"0;2" is no owner')]
+        for text, words in cases:
+            with self.subTest(text=text):
+                self.assert_one_line(run("level", "check", self.level, "--owners", text), 2,
+                                     '--owners "%s": ' % text, words, "(see brevane-tool level check --help)")
 
     def test_a_refused_level_is_status_2(self):
         dataset.write(self.dir, "short.dat", b"")
@@ -322,7 +344,7 @@ class ReadmeTest(LevelCase):
                   if record_bytes(new, k)[1] == 1 and record_bytes(new, k)[4] in (232, 23)
                   and record_bytes(new, k)[6] == 88]
         self.assertEqual(sorted(r[4] for r in placed), [23, 232])
-        code, out, _ = run("level", "check", self.path("new.dat"))
+        code, out, _ = run("level", "check", self.path("new.dat"), "--owners", "0,1,2,3")
         self.assertNotIn("at 232,88", out)
         self.assertNotIn("at 23,88", out)
         self.assertIn("owner 2 has no unit", out)
