@@ -249,6 +249,17 @@ class SampleTest(ToolCase):
         code, out, err = run("check", "--data", self.path("s"))
         self.assertEqual(code, 0, out + err)
 
+    def test_every_level_of_the_sample_passes_its_own_level_check(self):
+        # No object on water, none on another's place, and a unit of each of
+        # the four players whose colours the palette has.
+        for seed in ["1", "7", "18446744073709551615"]:
+            folder = self.path("s" + seed)
+            self.sample(folder, "--seed", seed, "--levels", "5")
+            for name in sorted(os.listdir(os.path.join(folder, "levels"))):
+                with self.subTest(seed=seed, level=name):
+                    level = os.path.join(folder, "levels", name)
+                    self.assertEqual(run("level", "check", level, "--owners", "0,1,2,3"), (0, "", ""))
+
 
 class RenderTest(BlackMapCases, ToolCase):
     def test_render_draws_the_map_exactly(self):
