@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
     const Utf8Console console(argc, argv);
     StartCleanUp();
     CLI::App app{"Makes, renders and inspects data sets for the Brevane viewer.", "brevane-tool"};
+    // Set before the subcommands, which take the help flag's words from here.
+    app.set_help_flag("-h,--help", "Print this help and end");
     app.set_version_flag("--version", "brevane-tool " BREVANE_VERSION, "Print the version and end");
     app.require_subcommand(0, 1);  // none is an error of its own, after the options are known
     app.fallthrough(false);
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
         "Exit status:\n"
         "  0  done\n"
         "  1  a negative answer: a data file missing or refused (check, render, gallery), no path, a\n"
-        "     damaged sprite\n"
+        "     damaged sprite, something to say of a level (level check), levels that differ (level diff)\n"
         "  2  an error, one line on standard error that names the file or argument: a wrong argument, a\n"
         "     file that cannot be read or written, a fault in what is put back\n"
         "\n"
