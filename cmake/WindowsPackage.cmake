@@ -25,6 +25,8 @@ add_custom_target(brevane_sdl_dll ALL DEPENDS ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/
 
 # The texts with Windows line ends, for Notepad.
 set(stage ${CMAKE_BINARY_DIR}/zip)
+include(${CMAKE_SOURCE_DIR}/cmake/script_words.cmake)
+brevane_script_words(BREVANE_SCRIPT_WORDS)
 configure_file(${CMAKE_SOURCE_DIR}/docs/windows/README.txt.in ${stage}/README.txt @ONLY NEWLINE_STYLE CRLF)
 file(READ ${BREVANE_SDL_LICENCE} licence)
 string(REPLACE "\r\n" "\n" licence "${licence}")
