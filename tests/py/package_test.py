@@ -37,6 +37,15 @@ def section(text, heading):
     return "\n".join(lines[start + 1:end])
 
 
+def changelog_date():
+    """The date of the changelog's newest entry as YYYY-MM-DD."""
+    with open(os.path.join(SOURCE, "docs", "changelog"), encoding="utf-8") as changelog:
+        signed = next(line for line in changelog if line.startswith(" -- "))
+    day, month, year = re.search(r", (\d+) (\w{3}) (\d{4}) ", signed).groups()
+    months = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"]
+    return "%s-%02d-%02d" % (year, months.index(month) + 1, int(day))
+
+
 class PackageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -129,6 +138,34 @@ class PackageTest(unittest.TestCase):
                 self.assertIn("Examples:", part)
         self.assertIn("-o,--output DIR REQUIRED", section(tool, "level export"))
         self.assertIn("--base FILE REQUIRED", section(tool, "level import"))
+
+    def test_both_manual_pages_pass_mandoc_lint(self):
+        # Every level mandoc knows, down to its style notes (a line past 80
+        # bytes, a paragraph macro after a heading, a page without a date).
+        for page in ["brevane-tool.1.gz", "brevane.1.gz"]:
+            with self.subTest(page):
+                result = subprocess.run(["mandoc", "-T", "lint", "-W", "style", self.installed("/usr/share/man/man1/" +
+                                                                                              page)],
+                                        capture_output=True, text=True, timeout=60)
+                self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
+                with gzip.open(self.installed("/usr/share/man/man1/" + page), "rt") as source:
+                    heading = source.readline()
+                # Dated by the changelog's newest entry, as the package is.
+                self.assertRegex(heading, r'^\.TH \S+ 1 %s "' % changelog_date())
+
+    def test_the_tool_page_has_the_edit_script_in_a_section_of_its_own(self):
+        tool, _ = manual(self.installed("/usr/share/man/man1/brevane-tool.1.gz"))
+        words = section(tool, "EDIT SCRIPT")
+        help_text = subprocess.run([TOOL, "level", "edit", "--help"], capture_output=True, text=True).stdout
+        block = help_text.split("\nEdit script:\n", 1)[1].splitlines()
+        tags = [line.strip() for at, line in enumerate(block[:-1])
+                if line.startswith("  ") and not line.startswith("   ") and block[at + 1].startswith("      ")]
+        self.assertIn("symmetry none|left-right|top-bottom|four|half-turn", tags)
+        for line in block:
+            with self.subTest(line=line):
+                if line.strip() in tags or line.strip().startswith("Example: "):
+                    self.assertRegex(words, r"\n\s*%s[\n ]" % re.escape(line.strip()))
+        self.assertIn("EDIT SCRIPT below", section(tool, "level edit"))
 
     def test_the_changelog_is_of_this_version(self):
         with gzip.open(self.installed("/usr/share/doc/brevane/changelog.gz"), "rt") as changelog:
