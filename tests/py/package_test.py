@@ -72,12 +72,29 @@ class PackageTest(unittest.TestCase):
     def installed(self, path):
         return os.path.join(self.root, path.lstrip("/"))
 
-    def test_lintian_finds_no_error_and_no_warning(self):
-        result = subprocess.run(["lintian", "--fail-on", "error,warning", self.package], capture_output=True,
-                                text=True, timeout=600)
+    def test_lintian_finds_no_error_no_warning_and_no_hardening_tag(self):
+        result = subprocess.run(["lintian", "--pedantic", "-I", "--fail-on", "error,warning", self.package],
+                                capture_output=True, text=True, timeout=600)
         tags = [line for line in result.stdout.splitlines() if line.startswith(("E:", "W:"))]
         self.assertEqual(tags, [])
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        # The programs read files from strangers: built with Debian's
+        # fortify, stack protector, relro, bindnow and PIE.
+        self.assertEqual([line for line in result.stdout.splitlines() if ": hardening-" in line], [])
+        self.assertIn("brevane: ", result.stdout, "the informational tags are shown")
+
+    def test_the_sanitizer_build_keeps_its_own_flags(self):
+        with tempfile.TemporaryDirectory(prefix="brevane-package-sanitize-") as build:
+            configured = subprocess.run(["cmake", "-S", SOURCE, "-B", build, "-DBREVANE_SANITIZE=ON",
+                                         "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DBREVANE_TESTS=OFF",
+                                         "-DBREVANE_BENCH=OFF"], capture_output=True, text=True, timeout=300)
+            self.assertEqual(configured.returncode, 0, configured.stderr)
+            with open(os.path.join(build, "src", "CMakeFiles", "brevane_engine.dir", "flags.make")) as flags:
+                text = flags.read()
+        self.assertIn("-fsanitize=address,undefined", text)
+        self.assertNotIn("_FORTIFY_SOURCE", text)
+        with open(os.path.join(BUILD, "src", "CMakeFiles", "brevane_engine.dir", "flags.make")) as flags:
+            self.assertIn("-D_FORTIFY_SOURCE=", flags.read(), "the package's build is hardened")
 
     def test_the_package_installs_and_its_tool_runs(self):
         version = project_version()
