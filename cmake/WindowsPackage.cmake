@@ -17,6 +17,8 @@ foreach(needed ${BREVANE_SDL_DLL} ${BREVANE_SDL_LICENCE} ${BREVANE_PNG_NOTICE} $
   endif()
 endforeach()
 
+include(${CMAKE_SOURCE_DIR}/cmake/WindowsResources.cmake)
+
 # SDL.dll beside the programs in the build folder too, so that they run there.
 add_custom_command(OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/SDL.dll
   COMMAND ${CMAKE_COMMAND} -E copy ${BREVANE_SDL_DLL} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/SDL.dll
@@ -25,6 +27,10 @@ add_custom_target(brevane_sdl_dll ALL DEPENDS ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/
 
 # The texts with Windows line ends, for Notepad.
 set(stage ${CMAKE_BINARY_DIR}/zip)
+include(${CMAKE_SOURCE_DIR}/cmake/script_words.cmake)
+brevane_script_words(BREVANE_SCRIPT_WORDS)
+# configure_file sets Windows line ends in the template's lines alone.
+string(REPLACE "\n" "\r\n" BREVANE_SCRIPT_WORDS "${BREVANE_SCRIPT_WORDS}")
 configure_file(${CMAKE_SOURCE_DIR}/docs/windows/README.txt.in ${stage}/README.txt @ONLY NEWLINE_STYLE CRLF)
 file(READ ${BREVANE_SDL_LICENCE} licence)
 string(REPLACE "\r\n" "\n" licence "${licence}")

@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing Brevane need.
 # Does nothing when every one of them is already there.
 set -eu
-# file: CPack's library dependencies (make package); lintian and man-db: the package test;
+# file: CPack's library dependencies (make package); lintian, man-db and mandoc: the package test;
 # clang-format: make style; strace: the write test follows the tool's syncs and renames.
 # The last line: what classic SDL 1.2 (make test-sdl12) needs to run.
 exec sh "$(dirname "$0")/apt-install.sh" deps \
@@ -11,5 +11,5 @@ exec sh "$(dirname "$0")/apt-install.sh" deps \
     libgtest-dev libgmock-dev libbenchmark-dev \
     clang libclang-rt-14-dev \
     xvfb xdotool x11-apps x11-utils python3 python3-xlib python3-png \
-    dpkg-dev file lintian man-db clang-format strace \
+    dpkg-dev file lintian man-db mandoc clang-format strace \
     libasound2 libcaca0 libpulse0 libx11-6 libxext6

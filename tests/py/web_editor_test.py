@@ -583,7 +583,9 @@ class PanelsTest(EditorCase):
             with open(path, "wb") as out:
                 out.write(original)
             lines = tool("level", "check", path).stdout.splitlines()
-        self.assertEqual(len(lines), 4, lines)
+        # Records 0 and 12 on water, 13 and 14 on one place; owner 3, whose one
+        # unit became a building, is no player of the level unless named.
+        self.assertEqual(len(lines), 3, lines)
         self.assertEqual(self.items("checks"), lines)
         self.driver.find_element("css selector", "#checks button").click()
         picture = self.overlay()

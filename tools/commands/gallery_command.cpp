@@ -1,5 +1,6 @@
 // brevane-tool gallery [--data DIR] [--jobs N] -o OUT
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <iostream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include "data/sprite_bank.h"
 #include "display/rgb_picture.h"
 #include "display/video.h"
+#include "exchange/quoted.h"
 #include "gallery/gallery_folder.h"
 #include "gallery/gallery_page.h"
 #include "gallery/gallery_progress.h"
@@ -40,6 +42,22 @@ namespace fs = std::filesystem;
 
 // More levels at once than this would only cost memory.
 constexpr unsigned kMostJobs = 256;
+
+// --jobs as a whole number from 1 to kMostJobs, in the words of the tool's
+// other numbers; no notation of its own in the help.
+CLI::Validator JobsCount() {
+    return CLI::Validator(
+        [](const std::string& text) {
+            unsigned value = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (text.empty() || error != std::errc() || stop != end || value < 1 || value > kMostJobs) {
+                return Quoted(text) + " is not a whole number from 1 to " + std::to_string(kMostJobs);
+            }
+            return std::string();
+        },
+        "");
+}
 
 // NAME.png for levels/NAME.dat; a name the output has already (in any case,
 // for folders that ignore case) gets -2, -3, ... after it.
@@ -127,9 +145,9 @@ void AddGalleryCommand(CLI::App& app, int& status) {
         ->type_name("OUT");
     command
         ->add_option("-j,--jobs", *jobs,
-                     kHasThreads ? "Levels drawn at once (default: one per core this process may use)"
-                                 : "Levels drawn at once; this build draws one at a time, whatever N is")
-        ->check(CLI::Range(1u, kMostJobs))
+                     kHasThreads ? "Levels drawn at once, 1 to 256 (default: one per core this process may use)"
+                                 : "Levels drawn at once, 1 to 256; this build draws one at a time, whatever N is")
+        ->check(JobsCount())
         ->type_name("N");
     command->footer(
         "Every regular file of the levels folder (any case of its name) is taken for a level; one that is\n"

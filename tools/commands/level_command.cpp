@@ -122,6 +122,21 @@ void AddLevelCommand(CLI::App& app, int& status) {
     AddLevelEdit(*command, status);
     AddLevelCheck(*command, status);
     AddLevelDiff(*command, status);
+    // Set after the subcommands, which would take it over as their own.
+    command->footer(
+        "Every subcommand of level has --help. Level files are taken from the current folder, as every path is.\n"
+        "\n"
+        "Exit status:\n"
+        "  0  done; check: nothing to say; diff: the heights and records are the same\n"
+        "  1  check: something to say of the level; diff: the levels differ\n"
+        "  2  an error, one line on standard error that names the file or argument: a wrong argument, a\n"
+        "     level that cannot be read, a fault in a script or in what is put back, a file not written\n"
+        "\n"
+        "Examples:\n"
+        "  brevane-tool level export my-set/levels/levl2131.dat -o my-level\n"
+        "  brevane-tool level import my-level --base my-set/levels/levl2131.dat -o new.dat\n"
+        "  brevane-tool level check new.dat --owners 0,1,2,3\n"
+        "  brevane-tool level diff my-set/levels/levl2131.dat new.dat");
 }
 
 }  // namespace brevane::tool

@@ -12,6 +12,7 @@
 #include "helpers/known_file.h"
 #include "helpers/level_document.h"
 #include "report/tool_error.h"
+#include "script_words_help.h"
 #include "write/write_file.h"
 
 namespace brevane::tool {
@@ -42,7 +43,7 @@ void AddLevelEdit(CLI::App& level, int& status) {
     auto output = std::make_shared<std::string>();
     auto force = std::make_shared<bool>(false);
     command->add_option("LEVEL", *path, "Level file to start from (read only)")->required()->type_name("");
-    command->add_option("--script", *script, "Edit script: one operation a line (see the README)")
+    command->add_option("--script", *script, "Edit script: one command a line, in the words below")
         ->required()
         ->type_name("FILE");
     command
@@ -52,13 +53,16 @@ void AddLevelEdit(CLI::App& level, int& status) {
         ->type_name("NEW");
     AddForceOption(command, *force, "Replace the output even when it is too short to be a level file");
     command->footer(
-        "A fault in the script is one line, FILE:LINE:COLUMN and what is wrong, and nothing is written.\n"
-        "\n"
-        "Exit status: 0 when written, 2 when a file cannot be read, the script holds a fault or NEW cannot\n"
-        "be written.\n"
-        "\n"
-        "Examples:\n"
-        "  brevane-tool level edit my-set/levels/levl2131.dat --script island.txt -o new.dat");
+        std::string("A fault in the script is one line, FILE:LINE:COLUMN and what is wrong, and nothing is written.\n"
+                    "\n"
+                    "Exit status: 0 when written, 2 when a file cannot be read, the script holds a fault or NEW "
+                    "cannot\nbe written.\n"
+                    "\n"
+                    "Examples:\n"
+                    "  brevane-tool level edit my-set/levels/levl2131.dat --script island.txt -o new.dat\n"
+                    "\n"
+                    "Edit script:\n") +
+        kScriptWordsHelp);
     command->callback([path, script, output, force, &status] {
         LevelDocument start = ReadLevelDocument(*path);
         const std::vector<std::uint8_t> text = ReadInputFile(Utf8Path(*script));

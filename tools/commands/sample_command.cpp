@@ -75,9 +75,11 @@ void AddSampleCommand(CLI::App& app, int& status) {
         ->type_name("N");
     AddForceOption(command, *force, "Replace the files of a data set that is there already");
     command->footer(
-        "A file it would write that is there already is refused, and nothing is written, unless --force.\n"
+        "A file of the set that is there already, in any spelling of its name, refuses the command: nothing\n"
+        "is written. --force replaces such files.\n"
         "\n"
-        "Exit status: 0 when written, 2 on an error (a wrong argument or a file that is there writes nothing).\n"
+        "Exit status: 0 when written, 2 on an error: a wrong argument, a file of the set that is there\n"
+        "already (without --force), or one that cannot be written; nothing is written then.\n"
         "\n"
         "Examples:\n"
         "  brevane-tool sample my-set\n"

@@ -106,7 +106,9 @@ bool NewFile::Finish(const Standing* like, std::string& why) {
     if (like != nullptr) {
         // The owner first: changing it clears the set-id bits the mode then restores.
         if (::fchown(fd, static_cast<uid_t>(like->owner), static_cast<gid_t>(like->group)) != 0) {
-            (void)::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(like->group));  // the group alone, if may
+            // The group alone, if that may be; a (void) cast does not quiet a fortified fchown.
+            [[maybe_unused]] const int group_only =
+                ::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(like->group));
         }
         if (::fchmod(fd, static_cast<mode_t>(like->mode)) != 0) {
             why = SystemReason(errno);
