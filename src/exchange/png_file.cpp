@@ -153,8 +153,11 @@ std::vector<std::uint8_t> EncodePixelsPng(int width, int height, int channels, c
             {static_cast<png_byte>(colour), static_cast<png_byte>(colour >> 8), static_cast<png_byte>(colour >> 16)});
         alpha->push_back(static_cast<png_byte>(colour >> 24));
     }
-    // tRNS holds the alphas up to the last one that is not opaque.
-    while (!alpha->empty() && alpha->back() == 255) {
+    // tRNS holds the alphas up to the last one that is not opaque; RGBA
+    // pixels keep one entry even when all are opaque, so that the picture
+    // still says it can hold transparency (a sprite with no gaps), unlike a
+    // flattened picture of neither alpha channel nor tRNS.
+    while (alpha->size() > (channels == 4 ? 1u : 0u) && alpha->back() == 255) {
         alpha->pop_back();
     }
     std::string message;

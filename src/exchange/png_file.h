@@ -22,7 +22,9 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& picture);
 // 8-bit pixels, row by row, channels 3 (RGB) or 4 (RGBA), as a PNG that
 // decodes to exactly these pixels. Pixels of at most 256 colours (every map:
 // 129 land shades, the water, five owner colours and black) become a palette
-// PNG, transparency in its tRNS chunk and rows of 1, 2 or 4 bits where the
+// PNG, transparency in its tRNS chunk (RGBA pixels always have one, so that
+// the picture can hold transparency, opaque as they may be), and rows of 1,
+// 2 or 4 bits where the
 // colours are that few, unfiltered and at zlib level 8: that is about 40 %
 // smaller than the same pixels as RGB. Other pixels are written as
 // they are, with adaptive filters. The rows are read in place, not copied.
