@@ -28,8 +28,8 @@ std::unique_ptr<LevelImage> ReadLevel(const LevelFileRead& file) {
 }
 
 // The scale of --height-scale, or the default when it is not given.
-int HeightScale(const std::string& text) {
-    if (text.empty()) {
+int HeightScale(const CLI::Option& option, const std::string& text) {
+    if (option.count() == 0) {
         return kDefaultHeightScale;
     }
     int value = 0;
@@ -102,11 +102,11 @@ void AddImport(CLI::App& parent, int& status) {
                      "Level file to write (it may be the base); an existing one must be a level file")
         ->required()
         ->type_name("FILE");
-    command
-        ->add_option("--height-scale", *scale,
-                     "Each value of an 8-bit heights.png times K, a whole number from 1 to " +
-                         std::to_string(kMostHeightScale) + " (default " + std::to_string(kDefaultHeightScale) + ")")
-        ->type_name("K");
+    auto* scale_option = command->add_option("--height-scale", *scale,
+                                             "Each value of an 8-bit heights.png times K, a whole number from 1 to " +
+                                                 std::to_string(kMostHeightScale) + " (default " +
+                                                 std::to_string(kDefaultHeightScale) + ")");
+    scale_option->type_name("K");
     AddForceOption(command, *force, "Replace the output even when it is too short to be a level file");
     command->footer(
         "heights.png is 128 x 128 pixels, every one grey (R = G = B) and opaque, of any PNG type: 16-bit\n"
@@ -123,8 +123,8 @@ void AddImport(CLI::App& parent, int& status) {
         "\n"
         "Examples:\n"
         "  brevane-tool level import my-level --base my-set/levels/levl2131.dat -o my-set/levels/levl2131.dat");
-    command->callback([folder, base, output, force, scale, &status] {
-        const int times = HeightScale(*scale);
+    command->callback([folder, base, output, force, scale, scale_option, &status] {
+        const int times = HeightScale(*scale_option, *scale);
         const LevelFileRead base_file = ReadLevelFile(*base);
         Require(base_file.verdict);
         const std::unique_ptr<LevelImage> level = ReadLevel(base_file);
@@ -133,7 +133,7 @@ void AddImport(CLI::App& parent, int& status) {
         {
             const Doing doing(Utf8Text(heights_path));
             const int depth = ReadHeightsPng(Utf8Text(heights_path), ReadInputFile(heights_path), *level, times);
-            if (depth == 16 && !scale->empty()) {
+            if (depth == 16 && scale_option->count() > 0) {
                 throw UsageError("--height-scale: " + Utf8Text(heights_path) +
                                  " is 16-bit and holds the heights as they are; a scale is for 8-bit pictures");
             }
