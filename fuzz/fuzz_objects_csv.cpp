@@ -5,15 +5,45 @@
 
 #include "exchange/format_error.h"
 #include "exchange/level_text.h"
+#include "fuzz_text.h"
+
+namespace {
+
+using namespace brevane;
+
+// The records the table gives, or its fault's message.
+std::string ReadAs(const std::string& text, LevelImage& level) {
+    try {
+        ReadObjectsCsv("objects.csv", text, level);
+    } catch (const FormatError& error) {
+        return error.what();
+    }
+    return "read";
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace brevane;
     auto level = std::make_unique<LevelImage>();
     level->records[7].owner = 9;
     const LevelImage before = *level;
-    try {
-        ReadObjectsCsv("objects.csv", std::string(reinterpret_cast<const char*>(data), size), *level);
-    } catch (const FormatError&) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string as = ReadAs(text, *level);
+    // The same table in UTF-16 reads alike, fault for fault; with other line
+    // ends, to the same records (a quoted field holds the line end it has).
+    for (const auto& form : {fuzz::AsUtf16(text, true), fuzz::AsUtf16(text, false)}) {
+        auto again = std::make_unique<LevelImage>(before);
+        if (form && (ReadAs(*form, *again) != as || !(again->records == level->records))) {
+            __builtin_trap();
+        }
+    }
+    for (const auto& form : {fuzz::WithLineEnds(text, "\r"), fuzz::WithLineEnds(text, "\r\n")}) {
+        auto again = std::make_unique<LevelImage>(before);
+        if (form && ((ReadAs(*form, *again) == "read") != (as == "read") || !(again->records == level->records))) {
+            __builtin_trap();
+        }
+    }
+    if (as != "read") {
         if (!(*level == before)) {
             __builtin_trap();  // a refused table changes nothing
         }
@@ -23,6 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto again = std::make_unique<LevelImage>();
     ReadObjectsCsv("objects.csv", ObjectsCsv(*level), *again);
     if (!(again->records == level->records)) {
+        __builtin_trap();
+    }
+    // Every field quoted, as Python's QUOTE_ALL writes it, reads the same.
+    std::string quoted;
+    for (const char c : ObjectsCsv(*level)) {
+        quoted += c == ',' ? "\",\"" : c == '\n' ? "\"\r\n\"" : std::string(1, c);
+    }
+    quoted = "\"" + quoted.substr(0, quoted.size() - 1);
+    auto from_quoted = std::make_unique<LevelImage>();
+    ReadObjectsCsv("objects.csv", quoted, *from_quoted);
+    if (!(from_quoted->records == level->records)) {
         __builtin_trap();
     }
     return 0;
