@@ -9,6 +9,7 @@ worked out here."""
 import csv
 import io
 import os
+import re
 import struct
 import subprocess
 import tempfile
@@ -467,6 +468,46 @@ class SpriteTest(OutsideCase):
         for name in opaque:
             with Image.open(self.path("out", name)) as before, Image.open(self.path("again", name)) as after:
                 self.assertEqual(list(after.convert("RGBA").getdata()), list(before.convert("RGBA").getdata()), name)
+
+
+class WordsTest(unittest.TestCase):
+    """The helps and the README say what is taken and what is written."""
+
+    def help(self, *command):
+        code, out, err = run(*command, "--help")
+        self.assertEqual((code, err), (0, ""))
+        return " ".join(out.split())
+
+    def test_the_helps_say_what_is_taken_and_written(self):
+        words = {
+            ("level", "import"): ["--height-scale K", "16-bit grey (what export writes) holds the heights as they are",
+                                  "each times 4", "every one grey (R = G = B) and opaque", "UTF-16",
+                                  "quoted", "LF, CRLF or CR"],
+            ("level", "edit"): ["--script - reads it from standard input", "UTF-16", "LF, CRLF or CR"],
+            ("pack-sprites",): ["--opaque", "no transparency at all (no alpha channel, no tRNS)"],
+            ("pack-strings",): ["UTF-16", "LF, CRLF or CR"],
+            ("pack-palette",): ["UTF-16", "LF, CRLF or CR", "quoted"],
+            ("sprites",): ["palette PNG with transparency", "tRNS"],
+            ("render",): ["palette PNG"],
+        }
+        for command, expected in words.items():
+            text = self.help(*command)
+            for word in expected:
+                with self.subTest(command=command, word=word):
+                    self.assertIn(word, text)
+            self.assertEqual(re.findall(r"\ban? RGBA? PNG", text), [], command)
+
+    def test_the_readme_calls_the_pictures_what_they_are(self):
+        readme = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")
+        with open(readme, encoding="utf-8") as f:
+            text = " ".join(f.read().split())
+        self.assertEqual(re.findall(r".{40}\ban? RGBA? PNG", text), [])
+        self.assertIn("as a 768 x 768 palette PNG", text)
+        self.assertIn("every sprite of a bank as a palette PNG with transparency", text)
+        for word in ["--height-scale K", "UTF-16", "CR alone ends a line", "QUOTE_ALL", "--opaque",
+                     "--script -` reads the script from standard input"]:
+            with self.subTest(word=word):
+                self.assertIn(word, text)
 
 
 if __name__ == "__main__":

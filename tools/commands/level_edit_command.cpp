@@ -78,7 +78,8 @@ void AddLevelEdit(CLI::App& level, int& status) {
         ->type_name("NEW");
     AddForceOption(command, *force, "Replace the output even when it is too short to be a level file");
     command->footer(
-        "The script may be UTF-8 or UTF-16 with a byte-order mark, its lines ended by LF, CRLF or CR.\n"
+        "The script may be UTF-8, with or without a byte-order mark, or UTF-16 after one; its lines end in\n"
+        "LF, CRLF or CR. --script - reads it from standard input (at most 67108864 bytes, as a file).\n"
         "A fault in the script is one line, FILE:LINE:COLUMN and what is wrong, and nothing is written.\n"
         "\n"
         "Exit status: 0 when written, 2 when a file cannot be read, the script holds a fault or NEW cannot\n"
