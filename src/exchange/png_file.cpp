@@ -222,7 +222,8 @@ struct PngRows::State {
     PngRead kind = PngRead::rgba8;
     int colour = 0;
     int depth = 0;
-    bool trns = false;  // a transparency chunk
+    bool trns = false;        // a transparency chunk
+    bool plain_grey = false;  // PngRead::grey of a grey picture without tRNS: its rows as they are
     int next = 0;
     std::size_t row_bytes = 0;
     bool interlaced = false;
@@ -260,15 +261,19 @@ bool Prepare(PngRows::State& s, PngRead kind) {
     if (setjmp(png_jmpbuf(s.png))) {
         return false;
     }
-    // Both kinds come as RGBA (palette, grey of few bits and tRNS expanded,
-    // no alpha opaque): rgba8 at 8 bits, grey at the picture's own depth, to
-    // be checked pixel by pixel.
+    // Grey without transparency is grey as it is stored (fewer bits than 8
+    // widened), what export writes, at no cost of checking. Everything else
+    // comes as RGBA (palette, grey of few bits and tRNS expanded, no alpha
+    // opaque): rgba8 at 8 bits, grey at the picture's own depth, to be
+    // checked pixel by pixel.
     png_set_expand(s.png);
-    if (kind == PngRead::rgba8) {
-        png_set_strip_16(s.png);
+    if (!s.plain_grey) {
+        if (kind == PngRead::rgba8) {
+            png_set_strip_16(s.png);
+        }
+        png_set_gray_to_rgb(s.png);
+        png_set_add_alpha(s.png, kind == PngRead::grey && s.depth == 16 ? 0xFFFF : 0xFF, PNG_FILLER_AFTER);
     }
-    png_set_gray_to_rgb(s.png);
-    png_set_add_alpha(s.png, kind == PngRead::grey && s.depth == 16 ? 0xFFFF : 0xFF, PNG_FILLER_AFTER);
     s.interlaced = png_set_interlace_handling(s.png) > 1;
     png_read_update_info(s.png, s.info);
     s.row_bytes = png_get_rowbytes(s.png, s.info);
@@ -371,7 +376,10 @@ PngRows::PngRows(const std::vector<std::uint8_t>& file, PngRead kind, const PngL
                           " pixels a picture may have here");
     }
     s.kind = kind;
-    const std::size_t bytes_per_pixel = kind == PngRead::grey && s.depth == 16 ? 8 : 4;
+    s.plain_grey = kind == PngRead::grey && s.colour == PNG_COLOR_TYPE_GRAY && !s.trns;
+    const std::size_t bytes_per_pixel = s.plain_grey                             ? (s.depth == 16 ? 2 : 1)
+                                        : kind == PngRead::grey && s.depth == 16 ? 8
+                                                                                 : 4;
     if (!Prepare(s, kind)) {
         throw FormatError("is damaged: " + s.message);
     }
@@ -382,7 +390,7 @@ PngRows::PngRows(const std::vector<std::uint8_t>& file, PngRead kind, const PngL
         throw FormatError("is an interlaced picture of " + size + "; one this large must be saved without interlacing");
     }
     s.row.resize(s.row_bytes);
-    if (kind == PngRead::grey) {
+    if (kind == PngRead::grey && !s.plain_grey) {
         s.grey.resize(std::size_t{s.width} * (s.depth == 16 ? 2 : 1));
     }
 }
@@ -412,13 +420,13 @@ const std::uint8_t* PngRows::NextRow() {
         }
         const std::uint8_t* row = s.whole.data() + s.row_bytes * static_cast<std::size_t>(s.next);
         ++s.next;
-        return s.kind == PngRead::grey ? GreyRow(s, row, s.next - 1) : row;
+        return s.kind == PngRead::grey && !s.plain_grey ? GreyRow(s, row, s.next - 1) : row;
     }
     if (!ReadRow(s, s.row.data())) {
         throw FormatError("is damaged: " + s.message);
     }
     ++s.next;
-    return s.kind == PngRead::grey ? GreyRow(s, s.row.data(), s.next - 1) : s.row.data();
+    return s.kind == PngRead::grey && !s.plain_grey ? GreyRow(s, s.row.data(), s.next - 1) : s.row.data();
 }
 
 PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind, const PngLimits& limits) {
