@@ -19,6 +19,9 @@ std::string FaultOf(const std::function<void()>& call);
 // in Latin-1, as the tests write it).
 std::string Utf16(const std::string& text, bool little);
 
+// The colour types of PNG's header.
+enum PngColourType { kGrey = 0, kRgb = 2, kIndexed = 3, kGreyAlpha = 4, kRgba = 6 };
+
 // PNG files written byte by byte from the format itself, with no PNG library:
 // the signature, chunks with their CRC, and image data in an uncompressed
 // zlib stream. What the exchange's reader must make of them comes from the

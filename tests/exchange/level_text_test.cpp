@@ -81,8 +81,6 @@ TEST(ReadHeightsPng, RefusesAnyOtherPictureNamingTheFile) {
 }
 
 TEST(ReadHeightsPng, TakesEveryTypeOfGreyPictureEightBitValuesScaled) {
-    // Colour types of the format.
-    enum { kGrey = 0, kRgb = 2, kIndexed = 3, kGreyAlpha = 4, kRgba = 6 };
     const auto wide = [](int x, int y) { return static_cast<unsigned>(x * 517 + y * 129) % 65536; };
     const auto narrow = [](int x, int y) { return static_cast<unsigned>(x + 2 * y) % 256; };
     Bytes greys;  // a palette whose entry n is the grey 255 - n
@@ -98,10 +96,10 @@ TEST(ReadHeightsPng, TakesEveryTypeOfGreyPictureEightBitValuesScaled) {
         int read_depth;
         std::function<unsigned(int, int)> height;
     } cases[] = {
-        {"16-bit grey: as it is", 16, kGrey, 1, [&](int x, int y, int) { return wide(x, y); }, {}, 4, 16, wide},
+        {"16-bit grey: as it is", 16, test::kGrey, 1, [&](int x, int y, int) { return wide(x, y); }, {}, 4, 16, wide},
         {"8-bit grey: times 4",
          8,
-         kGrey,
+         test::kGrey,
          1,
          [&](int x, int y, int) { return narrow(x, y); },
          {},
@@ -110,17 +108,17 @@ TEST(ReadHeightsPng, TakesEveryTypeOfGreyPictureEightBitValuesScaled) {
          [&](int x, int y) { return narrow(x, y) * 4; }},
         {"8-bit grey: times 257",
          8,
-         kGrey,
+         test::kGrey,
          1,
          [&](int x, int y, int) { return narrow(x, y); },
          {},
          257,
          8,
          [&](int x, int y) { return narrow(x, y) * 257; }},
-        {"8-bit grey: times 1", 8, kGrey, 1, [&](int x, int y, int) { return narrow(x, y); }, {}, 1, 8, narrow},
+        {"8-bit grey: times 1", 8, test::kGrey, 1, [&](int x, int y, int) { return narrow(x, y); }, {}, 1, 8, narrow},
         {"1-bit grey: 0 or 255, times 4",
          1,
-         kGrey,
+         test::kGrey,
          1,
          [](int x, int y, int) { return (x + y) % 2u; },
          {},
@@ -129,7 +127,7 @@ TEST(ReadHeightsPng, TakesEveryTypeOfGreyPictureEightBitValuesScaled) {
          [](int x, int y) { return (x + y) % 2u * 1020; }},
         {"4-bit grey: 17 a step, times 4",
          4,
-         kGrey,
+         test::kGrey,
          1,
          [](int x, int, int) { return x % 16u; },
          {},
@@ -138,7 +136,7 @@ TEST(ReadHeightsPng, TakesEveryTypeOfGreyPictureEightBitValuesScaled) {
          [](int x, int) { return x % 16u * 17 * 4; }},
         {"a palette of greys: each entry's grey, times 4",
          8,
-         kIndexed,
+         test::kIndexed,
          1,
          [&](int x, int y, int) { return narrow(x, y); },
          {{"PLTE", greys}},
@@ -147,7 +145,7 @@ TEST(ReadHeightsPng, TakesEveryTypeOfGreyPictureEightBitValuesScaled) {
          [&](int x, int y) { return (255 - narrow(x, y)) * 4; }},
         {"8-bit RGB, every pixel grey",
          8,
-         kRgb,
+         test::kRgb,
          3,
          [&](int x, int y, int) { return narrow(x, y); },
          {},
@@ -156,7 +154,7 @@ TEST(ReadHeightsPng, TakesEveryTypeOfGreyPictureEightBitValuesScaled) {
          [&](int x, int y) { return narrow(x, y) * 4; }},
         {"16-bit RGB with an opaque alpha channel",
          16,
-         kRgba,
+         test::kRgba,
          4,
          [&](int x, int y, int c) { return c == 3 ? 65535u : wide(x, y); },
          {},
@@ -165,7 +163,7 @@ TEST(ReadHeightsPng, TakesEveryTypeOfGreyPictureEightBitValuesScaled) {
          wide},
         {"8-bit grey with an opaque alpha channel",
          8,
-         kGreyAlpha,
+         test::kGreyAlpha,
          2,
          [&](int x, int y, int c) { return c == 1 ? 255u : narrow(x, y); },
          {},

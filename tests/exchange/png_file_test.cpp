@@ -16,8 +16,11 @@ using test::SimplePng;
 using test::StoredZlib;
 using Samples = std::vector<std::uint16_t>;
 
-// Colour types of the format.
-enum { kGrey = 0, kRgb = 2, kIndexed = 3, kGreyAlpha = 4, kRgba = 6 };
+using test::kGrey;
+using test::kGreyAlpha;
+using test::kIndexed;
+using test::kRgb;
+using test::kRgba;
 
 std::string Refusal(const Bytes& file, PngRead kind) {
     try {

@@ -112,26 +112,24 @@ TEST(SpriteFromRgba, TakesTheFirstEntryOfExactlyThatColourOrTheNearest) {
 }
 
 TEST(PackSpritePng, RefusesAPictureWithNoTransparencyUnlessOpaqueIsMeant) {
-    // Colour types of the format.
-    enum { kGrey = 0, kRgb = 2, kIndexed = 3 };
     Palette colours{};
     for (int n = 0; n < 256; ++n) {
         colours.entries[n] = {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n),
                               0};
     }
-    const Bytes rgb = test::SimplePng(2, 1, 8, kRgb, {0, 0, 0, 0, 7, 7, 7});
-    const Bytes grey = test::SimplePng(2, 1, 8, kGrey, {0, 0, 7});
+    const Bytes rgb = test::SimplePng(2, 1, 8, test::kRgb, {0, 0, 0, 0, 7, 7, 7});
+    const Bytes grey = test::SimplePng(2, 1, 8, test::kGrey, {0, 0, 7});
     const Bytes rgb_trns =  // black is transparent: a gap
-        test::PngFile({{"IHDR", test::Ihdr(2, 1, 8, kRgb)},
+        test::PngFile({{"IHDR", test::Ihdr(2, 1, 8, test::kRgb)},
                        {"tRNS", {0, 0, 0, 0, 0, 0}},
                        {"IDAT", test::StoredZlib({0, 0, 0, 0, 7, 7, 7})},
                        {"IEND", {}}});
-    const Bytes indexed_trns = test::PngFile({{"IHDR", test::Ihdr(2, 1, 8, kIndexed)},
+    const Bytes indexed_trns = test::PngFile({{"IHDR", test::Ihdr(2, 1, 8, test::kIndexed)},
                                               {"PLTE", {0, 0, 0, 7, 7, 7}},
                                               {"tRNS", {0}},
                                               {"IDAT", test::StoredZlib({0, 0, 1})},
                                               {"IEND", {}}});
-    const Bytes indexed = test::PngFile({{"IHDR", test::Ihdr(2, 1, 8, kIndexed)},
+    const Bytes indexed = test::PngFile({{"IHDR", test::Ihdr(2, 1, 8, test::kIndexed)},
                                          {"PLTE", {0, 0, 0, 7, 7, 7}},
                                          {"IDAT", test::StoredZlib({0, 0, 1})},
                                          {"IEND", {}}});
