@@ -1,6 +1,7 @@
 // The objects.csv reader on hostile text: a FormatError or the 2000 records,
 // never a crash, and memory in proportion to the table, whatever the text.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "exchange/format_error.h"
@@ -31,15 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string as = ReadAs(text, *level);
     // The same table in UTF-16 reads alike, fault for fault; with other line
     // ends, to the same records (a quoted field holds the line end it has).
-    for (const auto& form : {fuzz::AsUtf16(text, true), fuzz::AsUtf16(text, false)}) {
+    // One form an input, picked by its size: a whole table is read in a
+    // millisecond, and each form again costs as much.
+    const std::size_t pick = size % 4;
+    const std::optional<std::string> form =
+        pick < 2 ? fuzz::AsUtf16(text, pick == 0) : fuzz::WithLineEnds(text, pick == 2 ? "\r" : "\r\n");
+    if (form) {
         auto again = std::make_unique<LevelImage>(before);
-        if (form && (ReadAs(*form, *again) != as || !(again->records == level->records))) {
-            __builtin_trap();
-        }
-    }
-    for (const auto& form : {fuzz::WithLineEnds(text, "\r"), fuzz::WithLineEnds(text, "\r\n")}) {
-        auto again = std::make_unique<LevelImage>(before);
-        if (form && ((ReadAs(*form, *again) == "read") != (as == "read") || !(again->records == level->records))) {
+        const std::string form_as = ReadAs(*form, *again);
+        if ((pick < 2 ? form_as != as : (form_as == "read") != (as == "read")) || !(again->records == level->records)) {
             __builtin_trap();
         }
     }
