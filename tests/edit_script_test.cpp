@@ -90,6 +90,48 @@ TEST(ScriptReader, SkipsBlankLinesAndCommentsAndTellsWhereEachCommandStands) {
     EXPECT_TRUE(std::holds_alternative<SymmetryChoice>(lines[1].command));
 }
 
+// text in UTF-16 of the byte order asked, after its byte-order mark: each
+// byte of text one code unit.
+std::string Utf16(const std::string& text, bool little) {
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char c : text) {
+        bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+    }
+    return bytes;
+}
+
+TEST(ScriptReader, ReadsTheTextAsEditorsSaveIt) {
+    // The same three commands on lines 1, 3 and 4, each line end and
+    // encoding as some editor saves it.
+    const std::string lines[] = {"raise 1 2 radius 0 strength 3", "", "  delete", "symmetry four"};
+    const auto joined = [&](const std::string& end) {
+        std::string text;
+        for (const std::string& line : lines) {
+            text += line + end;
+        }
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"LF", joined("\n")},
+        {"CRLF", joined("\r\n")},
+        {"CR alone", joined("\r")},
+        {"UTF-8 with a byte-order mark, as Notepad saves it", "\xEF\xBB\xBF" + joined("\r\n")},
+        {"UTF-16 LE, as Notepad's \"Unicode\"", Utf16(joined("\r\n"), true)},
+        {"UTF-16 BE", Utf16(joined("\n"), false)},
+    };
+    for (const auto& c : cases) {
+        const std::vector<ScriptLine> read = Read(c.text);
+        ASSERT_EQ(read.size(), 3u) << c.name;
+        EXPECT_EQ(CommandLine(read[0].command), "raise 1 2 radius 0 strength 3 falloff constant") << c.name;
+        EXPECT_EQ((std::pair{read[0].line, read[0].column}), (std::pair{1, 1})) << c.name;
+        EXPECT_EQ((std::pair{read[1].line, read[1].column}), (std::pair{3, 3})) << c.name;
+        EXPECT_EQ((std::pair{read[2].line, read[2].column}), (std::pair{4, 1})) << c.name;
+    }
+}
+
 TEST(ScriptReader, NamesTheLineColumnAndWhatIsWrong) {
     struct Case {
         const char* text;
@@ -143,6 +185,23 @@ TEST(ScriptReader, NamesTheLineColumnAndWhatIsWrong) {
         {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 1, 1,
          "unknown operation \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" (raise, lower, flatten, smooth, noise, set, add, "
          "delete, move, select, symmetry)"},
+        // What cannot be seen in a word is shown, as in every text the tool reads.
+        {"raise\xC2\xA0 1 2", 1, 1,
+         "unknown operation \"raise\\u{00A0}\" (raise, lower, flatten, smooth, noise, set, add, delete, move, select, "
+         "symmetry)"},
+        {"select all\n\xEF\xBB\xBF"
+         "delete",
+         2, 1,
+         "unknown operation \"\\u{FEFF}delete\" (raise, lower, flatten, smooth, noise, set, add, delete, move, "
+         "select, symmetry)"},
+        {"set owner 1\xFF", 1, 11, "owner must be a whole number, not \"1\\xFF\""},
+        {"delete\x1b[2J", 1, 1,
+         "unknown operation \"delete\\x1B[2J\" (raise, lower, flatten, smooth, noise, set, "
+         "add, delete, move, select, symmetry)"},
+        {"select all\rmove sideways", 2, 6, "move goes \"to X Z\" or \"by DX DZ\", not \"sideways\""},
+        {"\xFF\xFE"
+         "d",
+         1, 1, "the UTF-16 text ends in an odd byte, half a code unit"},
     };
     for (const Case& c : cases) {
         const ScriptFault fault = Fault(c.text);

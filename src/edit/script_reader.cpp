@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "data/file_text.h"
+#include "data/quoted.h"
 #include "edit/editor.h"
 #include "edit/script_words.h"
 
@@ -15,26 +17,18 @@ struct Word {
     int column = 0;
 };
 
-// The word as a message shows it: control characters, quotes and
-// backslashes escaped, cut short, so that a message stays one line of sane
-// length whatever the text.
-std::string Shown(std::string_view word) {
-    constexpr std::size_t kMostShown = 32;
-    std::string shown;
-    for (std::size_t i = 0; i < word.size() && i < kMostShown; ++i) {
-        const auto c = static_cast<unsigned char>(word[i]);
-        if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
-            static const char kHex[] = "0123456789abcdef";
-            shown += c == '"' || c == '\\' ? std::string{'\\', static_cast<char>(c)}
-                                           : std::string{'\\', 'x', kHex[c >> 4], kHex[c & 15]};
-        } else {
-            shown += static_cast<char>(c);
-        }
-    }
-    return shown + (word.size() > kMostShown ? "..." : "");
-}
+// A word in a message, as every text the tool reads is shown: what cannot
+// be seen escaped, cut short so that a message stays one line of sane length
+// whatever the text (the length untold: a list follows many of them).
+constexpr std::size_t kMostShown = 32;
 
-std::string Quoted(std::string_view word) { return "\"" + Shown(word) + "\""; }
+std::string Quoted(std::string_view word) { return brevane::Quoted(word, kMostShown, false); }
+
+// A word that is known to show as it is (a number's digits, an option's
+// name), cut as a quoted word is.
+std::string Shown(std::string_view plain) {
+    return plain.size() > kMostShown ? std::string(plain.substr(0, kMostShown)) + "..." : std::string(plain);
+}
 
 // A fault of the line being read; thrown from deep in the reading of a line
 // and caught once per script.
@@ -45,7 +39,7 @@ struct Fault {
 
 // The words of one line, read one at a time, so that a line of any length
 // costs no more memory than the words its command takes. Words are apart by
-// spaces, tabs or a carriage return; "#" begins a comment.
+// spaces or tabs; "#" begins a comment.
 class LineReader {
 public:
     explicit LineReader(std::string_view line) : line_(line) { Advance(); }
@@ -98,7 +92,7 @@ public:
     }
 
 private:
-    static bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+    static bool Blank(char c) { return c == ' ' || c == '\t'; }
 
     void Advance() {
         while (position_ < line_.size() && Blank(line_[position_])) {
@@ -363,17 +357,20 @@ Command ReadCommand(const Word& verb, LineReader& in) {
 
 }  // namespace
 
-bool ReadScript(std::string_view text, std::vector<ScriptLine>& lines, ScriptFault& fault) {
+bool ReadScript(std::string_view bytes, std::vector<ScriptLine>& lines, ScriptFault& fault) {
     lines.clear();
+    std::string storage;
+    DecodedText decoded;
+    TextProblem problem;
+    if (!DecodeText(bytes, storage, decoded, problem)) {
+        fault = {problem.line, problem.column, problem.what};
+        return false;
+    }
     std::size_t dabs = 0;
-    std::size_t start = 0;
-    for (int number = 1; start < text.size(); ++number) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 1;
+    TextLines text(decoded.text);
+    std::string_view line;
+    while (text.Next(line)) {
+        const int number = text.Number();
         LineReader in(line);
         if (in.AtEnd()) {
             continue;

@@ -15,6 +15,7 @@ import png
 import check_cases
 import dataset
 import gallery_test
+import outside_files_test
 import tool_test
 import wine
 from xsession import TOOL
@@ -24,10 +25,10 @@ def setUpModule():
     wine.ready_prefix()
 
 
-def exe(*args, cwd=None):
+def exe(*args, cwd=None, stdin=b""):
     """(status, stdout, stderr) of brevane-tool.exe, the output as text with
     the console's CRLF line ends as "\\n"."""
-    status, out, err = wine.run(wine.TOOL_EXE, *args, cwd=cwd)
+    status, out, err = wine.run(wine.TOOL_EXE, *args, cwd=cwd, stdin=stdin)
     return status, out.decode().replace("\r\n", "\n"), err.decode().replace("\r\n", "\n")
 
 
@@ -318,6 +319,20 @@ class EditTest(WineToolCase):
         status, out, err = exe("level", "edit", level, "--script", "bad.txt", "-o", "never.dat", cwd=self.dir)
         self.assertEqual((status, err), (2, "brevane-tool: bad.txt:2:30: strength 101 is outside 0..100\n"))
         self.assertFalse(os.path.exists(self.path("never.dat")))
+
+
+class OutsideFilesTest(outside_files_test.TextCases, outside_files_test.PictureCases,
+                       outside_files_test.OutsideCase):
+    """Texts in every encoding and line end, scripts on standard input (read
+    in binary mode: a Ctrl-Z byte or a CRLF stays as it came) and heights.png
+    of every PNG type, read by the Windows tool as by the Linux one."""
+
+    def tool(self, *args, stdin=b""):
+        return exe(*args, cwd=self.dir, stdin=stdin)
+
+    @staticmethod
+    def shown(relative):
+        return relative.replace("/", "\\")
 
 
 if __name__ == "__main__":

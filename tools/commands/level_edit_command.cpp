@@ -1,8 +1,10 @@
-// brevane-tool level edit LEVEL --script FILE -o NEW
+// brevane-tool level edit LEVEL --script FILE|- -o NEW
 #include <iostream>
 #include <new>
 
 #include "commands/level_commands.h"
+#include "data/file_read.h"
+#include "data/system_reason.h"
 #include "edit/editor.h"
 #include "edit/script_reader.h"
 #include "exchange/format_error.h"
@@ -11,6 +13,7 @@
 #include "helpers/force_option.h"
 #include "helpers/known_file.h"
 #include "helpers/level_document.h"
+#include "platform/standard_input.h"
 #include "report/tool_error.h"
 #include "script_words_help.h"
 #include "write/write_file.h"
@@ -18,6 +21,9 @@
 namespace brevane::tool {
 
 namespace {
+
+// How a script read from standard input is named in messages.
+constexpr const char* kStandardInput = "standard input";
 
 // Replays the script on the level; throws FormatError at the script's first fault.
 LevelDocument Replay(LevelDocument level, const std::string& name, const std::vector<std::uint8_t>& script,
@@ -34,6 +40,24 @@ LevelDocument Replay(LevelDocument level, const std::string& name, const std::ve
     return editor.Document();
 }
 
+// The script of --script -: standard input to its end, as much as a file
+// may hold.
+std::vector<std::uint8_t> ReadScriptInput() {
+    StandardInputRead read = ReadStandardInput(kDataFileMostBytes);
+    switch (read.status) {
+        case StandardInputRead::Status::too_long:
+            throw ToolError(std::string(kStandardInput) + ": more than the " + std::to_string(kDataFileMostBytes) +
+                            " bytes a script may hold");
+        case StandardInputRead::Status::failed:
+            throw ToolError(std::string(kStandardInput) + ": cannot be read: " + SystemReason(read.error));
+        case StandardInputRead::Status::no_memory:
+            throw ToolError(std::string(kStandardInput) + ": no memory to read it");
+        case StandardInputRead::Status::ok:
+            break;
+    }
+    return std::move(read.bytes);
+}
+
 }  // namespace
 
 void AddLevelEdit(CLI::App& level, int& status) {
@@ -43,7 +67,9 @@ void AddLevelEdit(CLI::App& level, int& status) {
     auto output = std::make_shared<std::string>();
     auto force = std::make_shared<bool>(false);
     command->add_option("LEVEL", *path, "Level file to start from (read only)")->required()->type_name("");
-    command->add_option("--script", *script, "Edit script: one command a line, in the words below")
+    command
+        ->add_option("--script", *script,
+                     "Edit script: one command a line, in the words below; - reads it from standard input")
         ->required()
         ->type_name("FILE");
     command
@@ -53,28 +79,34 @@ void AddLevelEdit(CLI::App& level, int& status) {
         ->type_name("NEW");
     AddForceOption(command, *force, "Replace the output even when it is too short to be a level file");
     command->footer(
-        std::string("A fault in the script is one line, FILE:LINE:COLUMN and what is wrong, and nothing is written.\n"
-                    "\n"
-                    "Exit status: 0 when written, 2 when a file cannot be read, the script holds a fault or NEW "
-                    "cannot\nbe written.\n"
-                    "\n"
-                    "Examples:\n"
-                    "  brevane-tool level edit my-set/levels/levl2131.dat --script island.txt -o new.dat\n"
-                    "\n"
-                    "Edit script:\n") +
+        std::string(
+            "The script may be UTF-8, with or without a byte-order mark, or UTF-16 after one; its lines end in\n"
+            "LF, CRLF or CR. --script - reads it from standard input (at most 67108864 bytes, as a file).\n"
+            "A fault in the script is one line, FILE:LINE:COLUMN and what is wrong, and nothing is written.\n"
+            "\n"
+            "Exit status: 0 when written, 2 when a file cannot be read, the script holds a fault or NEW cannot\n"
+            "be written.\n"
+            "\n"
+            "Examples:\n"
+            "  brevane-tool level edit my-set/levels/levl2131.dat --script island.txt -o new.dat\n"
+            "  brevane-tool level edit my-set/levels/levl2131.dat --script - -o new.dat < island.txt\n"
+            "\n"
+            "Edit script:\n") +
         kScriptWordsHelp);
     command->callback([path, script, output, force, &status] {
         LevelDocument start = ReadLevelDocument(*path);
-        const std::vector<std::uint8_t> text = ReadInputFile(Utf8Path(*script));
+        const bool from_input = *script == "-";
+        const std::string name = from_input ? kStandardInput : *script;
+        const std::vector<std::uint8_t> text = from_input ? ReadScriptInput() : ReadInputFile(Utf8Path(*script));
         std::size_t steps = 0;
         std::vector<std::uint8_t> bytes;
         try {
-            bytes = Replay(std::move(start), *script, text, steps).Bytes();
+            bytes = Replay(std::move(start), name, text, steps).Bytes();
         } catch (const std::bad_alloc&) {
-            throw ToolError(*script + ": no memory to replay it");
+            throw ToolError(name + ": no memory to replay it");
         }
         WriteFile(Utf8Path(*output), bytes.data(), bytes.size(), {OutputKind::level, *force});
-        std::cout << "wrote " << *output << ": " << steps << (steps == 1 ? " step" : " steps") << " from " << *script
+        std::cout << "wrote " << *output << ": " << steps << (steps == 1 ? " step" : " steps") << " from " << name
                   << '\n';
         status = 0;
     });

@@ -5,7 +5,7 @@
 
 #include "commands/commands.h"
 #include "data/data_file.h"
-#include "exchange/quoted.h"
+#include "data/quoted.h"
 #include "helpers/data_folder.h"
 #include "helpers/force_option.h"
 #include "sample/sample_data.h"

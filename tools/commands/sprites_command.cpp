@@ -67,7 +67,8 @@ std::string FewNames(const std::vector<std::string>& names) {
 }  // namespace
 
 void AddSpritesCommand(CLI::App& app, int& status) {
-    auto* command = app.add_subcommand("sprites", "Export every sprite of a bank as an RGBA PNG, DIR/NNNN.png");
+    auto* command =
+        app.add_subcommand("sprites", "Export every sprite of a bank as a palette PNG with transparency, DIR/NNNN.png");
     auto bank_path = std::make_shared<std::string>();
     auto palette_path = std::make_shared<std::string>(GamePathShown(kPalettePath));
     auto output = std::make_shared<std::string>();
@@ -82,7 +83,10 @@ void AddSpritesCommand(CLI::App& app, int& status) {
                    "Remove numbered pictures of an earlier export that this one does not write, and replace "
                    "NNNN.png files that are no PNG");
     command->footer(
-        "Pixels no run draws are transparent. A damaged sprite is named on standard error and skipped.\n"
+        "Each picture is a palette PNG (each pixel an index into the picture's own palette of the sprite's\n"
+        "colours; RGBA past 256 colours) whose tRNS chunk makes the pixels no run draws transparent; a\n"
+        "sprite without gaps has it too, so that pack-sprites takes it back. A damaged sprite is named on\n"
+        "standard error and skipped.\n"
         "A folder that holds numbered pictures this export would not write is refused unless --force.\n"
         "\n"
         "Exit status: 0 when no sprite was damaged, 1 when one was, 2 on an error.\n"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "exchange/utf8.h"
+#include "data/utf8.h"
 
 namespace brevane::tool {
 
