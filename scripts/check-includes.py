@@ -26,7 +26,7 @@ ROOMS = {
     # The tool's rooms. Its entry (tools/main.cpp) adds the subcommands and
     # catches their failures; each subcommand is options and calls into the
     # engine and the tool's other rooms.
-    "tools": {"commands", "exchange", "platform", "report", "write"},
+    "tools": {"commands", "data", "exchange", "platform", "report", "write"},
     "tools/commands": {"app", "check", "commands", "data", "display", "edit", "exchange", "gallery", "helpers",
                        "path", "platform", "render", "report", "sample", "world", "write"},
     "tools/gallery": {"data", "display", "exchange", "gallery", "helpers", "platform", "render", "report", "world",

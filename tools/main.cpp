@@ -3,8 +3,8 @@
 #include <new>
 
 #include "commands/commands.h"
+#include "data/quoted.h"
 #include "exchange/format_error.h"
-#include "exchange/quoted.h"
 #include "platform/utf8_console.h"
 #include "report/doing.h"
 #include "write/clean_up.h"

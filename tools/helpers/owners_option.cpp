@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "exchange/quoted.h"
+#include "data/quoted.h"
 #include "report/tool_error.h"
 
 namespace brevane::tool {
