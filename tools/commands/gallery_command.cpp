@@ -16,7 +16,7 @@
 #include "data/palette.h"
 #include "data/sprite_bank.h"
 #include "display/rgb_picture.h"
-#include "display/video.h"
+#include "display/screen_size.h"
 #include "gallery/gallery_folder.h"
 #include "gallery/gallery_page.h"
 #include "gallery/gallery_progress.h"
