@@ -381,7 +381,7 @@ class RefusalTest(FormatsCase):
         self.assertEqual(code, 2, err)
         self.assertFalse(os.path.exists(self.path("no")))
         # A good write replaces the file whole.
-        dataset.write(self.dir, "old.dat", b"x" * 1024)
+        dataset.write(self.dir, "old.dat", bytes(range(256)) * 4)
         self.ok("pack-palette", "pal.txt", "-o", "old.dat")
         self.assertEqual(read(self.path("old.dat")), read(self.path("sample", "data", "pal0-c.dat")))
 

@@ -148,8 +148,8 @@ class WriteRulesTest(WineToolCase):
         dataset.write(self.dir, "ro.dat", bytes(1024))
         os.chmod(read_only, 0o444)
         cases = [
-            (["render", "--data", self.path("set"), "-o", level], "is not a PNG file"),
-            (["pack-palette", self.path("pal.txt"), "-o", level], "not a palette file"),
+            (["render", "--data", self.path("set"), "-o", level], "is named like a data set's level, not a PNG file"),
+            (["pack-palette", self.path("pal.txt"), "-o", level], "is named like a data set's level, not a palette file"),
             (["sample", self.path("set")], "is there already"),
             (["pack-palette", self.path("pal.txt"), "-o", read_only, "--force"], "is read-only"),
         ]

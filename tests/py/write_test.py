@@ -20,6 +20,7 @@ import zlib
 import png
 
 import dataset
+import kind_cases
 from xsession import TOOL
 
 SANITIZED = os.environ.get("BREVANE_SANITIZED") == "1"
@@ -165,17 +166,19 @@ class KindTest(WriteCase):
         point = "%d,%d" % (2 * (land % 128), 2 * (land // 128))
         dataset.write(self.dir, level, read(self.path("set/levels/levl2131.dat")))
         cases = [
-            (["render", "--data", "set", "-o", level], level, "is not a PNG file"),
+            (["render", "--data", "set", "-o", level], level, "is named like a data set's level, not a PNG file"),
             (["path", "--data", "set", "--from", point, "--to", point, "-o", palette], palette,
-             "is not a PNG file"),
-            (["palette", palette, "-o", "data/notes.txt"], "data/notes.txt", "is not a PNG file"),
+             "is named like a data set's palette, not a PNG file"),
+            (["palette", palette, "-o", "data/notes.txt"], "data/notes.txt", "is a text, not a PNG file"),
             (["level", "import", "out", "--base", "set/levels/levl2131.dat", "-o", "data/notes.txt"],
-             "data/notes.txt", "too short for a level file"),
-            (["pack-palette", "pal.txt", "-o", "set/data/hfx0-0.dat"], "set/data/hfx0-0.dat", "not a palette file"),
-            (["pack-sprites", "fx", "--palette", palette, "-o", palette], palette, "is no sprite bank"),
-            (["pack-strings", "str.txt", "-o", level], level, "named like another data file"),
+             "data/notes.txt", "is a text, not a level file"),
+            (["pack-palette", "pal.txt", "-o", "set/data/hfx0-0.dat"], "set/data/hfx0-0.dat",
+             "is named like a data set's sprite bank, not a palette file"),
+            (["pack-sprites", "fx", "--palette", palette, "-o", palette], palette,
+             "is named like a data set's palette, not a sprite bank"),
+            (["pack-strings", "str.txt", "-o", level], level, "is named like a data set's level, not a language file"),
             (["pack-strings", "str.txt", "-o", "set/data/hspr0-0.dat"], "set/data/hspr0-0.dat",
-             "named like another data file"),
+             "is named like a data set's sprite bank, not a language file"),
         ]
         for args, target, words in cases:
             with self.subTest(args[0], target=target):
@@ -222,6 +225,13 @@ class KindTest(WriteCase):
         os.symlink("../elsewhere", self.path("set", "levels"))
         self.assert_refused(["sample", "set", "--force"], "set/levels: is a link")
         self.assertEqual(os.listdir(self.path("elsewhere")), [])
+
+
+class KindTableTest(kind_cases.KindCases, WriteCase):
+    """Case 16 over every writer: the table of kind_cases."""
+
+    def tool(self, *args, cwd=None):
+        return run(*args, cwd=cwd)
 
 
 class FileTest(WriteCase):
@@ -380,8 +390,11 @@ class TextTest(WriteCase):
                 self.assertEqual(code, 0, err)
                 self.assertNotIn("\ufffd", out)
                 dataset.write(self.dir, "lang.txt", out.encode())
-                self.ok("pack-strings", "lang.txt", "-o", "back.dat")
-                self.assertEqual(read(self.path("back.dat")), data)
+                # A file of its own for each: one byte 0x07 is a text, which no
+                # writer replaces without --force.
+                back = "back-%d.dat" % len(os.listdir(self.dir))
+                self.ok("pack-strings", "lang.txt", "-o", back)
+                self.assertEqual(read(self.path(back)), data)
         dataset.write(self.dir, "many.dat", files["6000 strings"])
         self.assertEqual(run("strings", "many.dat", cwd=self.dir)[2],
                          "brevane-tool: many.dat: strings 5000 to 5999 lie past the 5000 the viewer indexes "

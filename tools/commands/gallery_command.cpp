@@ -219,9 +219,11 @@ void AddGalleryCommand(CLI::App& app, int& status) {
             if (!entry.picture.empty()) {
                 const fs::path big = target / Utf8Path(entry.picture);
                 const fs::path small = out.thumbnails / Utf8Path(entry.picture);
-                std::string why = batch.TryAdd(big, pictures.big.data(), pictures.big.size(), {OutputKind::png});
+                std::string why =
+                    batch.TryAdd(big, pictures.big.data(), pictures.big.size(), {OutputKind::png, false, false});
                 if (why.empty()) {
-                    why = batch.TryAdd(small, pictures.small.data(), pictures.small.size(), {OutputKind::png});
+                    why = batch.TryAdd(small, pictures.small.data(), pictures.small.size(),
+                                       {OutputKind::png, false, false});
                 }
                 if (why.empty()) {
                     written.insert(entry.picture);
@@ -242,7 +244,7 @@ void AddGalleryCommand(CLI::App& app, int& status) {
             std::cerr << "brevane-tool: " << refusal << '\n';
         }
         const std::string page = GalleryPage(set, entries);
-        batch.Add(target / "index.html", page.data(), page.size(), {OutputKind::html_page});
+        batch.Add(target / "index.html", page.data(), page.size(), {OutputKind::html_page, false, false});
         written.insert("index.html");
         // The list names the last gallery's files too until they are gone, so
         // that a run stopped between the two steps still knows them.
@@ -255,7 +257,7 @@ void AddGalleryCommand(CLI::App& app, int& status) {
             }
         }
         std::string mark = GalleryMarkText(listed);
-        batch.Add(target / kGalleryMark, mark.data(), mark.size(), {OutputKind::gallery_mark});
+        batch.Add(target / kGalleryMark, mark.data(), mark.size(), {OutputKind::gallery_mark, false, false});
         batch.Commit();
         for (const std::string& name : stale) {
             const fs::path path = target / Utf8Path(name);
@@ -266,7 +268,7 @@ void AddGalleryCommand(CLI::App& app, int& status) {
         }
         if (!stale.empty()) {
             mark = GalleryMarkText(written);
-            WriteFile(target / kGalleryMark, mark.data(), mark.size(), {OutputKind::gallery_mark});
+            WriteFile(target / kGalleryMark, mark.data(), mark.size(), {OutputKind::gallery_mark, false, false});
         }
         std::cout << "wrote " << entries.size() - refusals.size() << " of " << entries.size() << " levels to "
                   << Utf8Text(Utf8Path(*output) / "index.html") << '\n';

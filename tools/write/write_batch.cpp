@@ -99,7 +99,8 @@ std::string WriteBatch::TryAdd(const fs::path& target, const void* bytes, std::s
     if (replacing && !rules.force) {
         const std::string other = KindRefusal(rules.kind, old, Utf8Text(target.filename()));
         if (!other.empty()) {
-            return other + ", so it is not replaced (--force replaces it)";
+            return other +
+                   (rules.forceable ? ", so it is not replaced (--force replaces it)" : ", so it is not replaced");
         }
     }
     RemoveLeftovers(target);

@@ -37,6 +37,8 @@ struct WriteRules {
     // Replace a file of another kind. Overrides the kind guard alone: never
     // the link, folder or permission rules, nor the size a data file may have.
     bool force = false;
+    // Whether the command has --force, which its refusals then name.
+    bool forceable = true;
     // How messages name the target (as the user gave it); its path when empty.
     std::string shown = {};
 };
