@@ -483,18 +483,19 @@ class PngTest(WriteCase):
 
 
 class DiskTest(WriteCase):
-    """Every file is on the disk before any is renamed over its target: a crash
-    then leaves each target old or new and whole."""
+    """Every file is on the disk before any is renamed over its target, and a
+    folder put in place whole holds its files on the disk: a crash then leaves
+    each target old or new and whole."""
 
     CALL = re.compile(r"^(?:\d+ +)?(\w+)\((.*)\) += (-?\d+)")
 
     def traced(self, *args):
-        """The tool's opens, syncs and renames, in order, as (call, arguments, result)."""
+        """The tool's opens, syncs, folders made and renames, in order, as (call, arguments, result)."""
         log = os.path.join(self.dir, "..", os.path.basename(self.dir) + ".trace")
         self.addCleanup(lambda: os.path.exists(log) and os.remove(log))
         result = subprocess.run(["strace", "-f", "-qq", "-o", log, "-e",
-                                 "trace=openat,fsync,fdatasync,syncfs,sync,rename,renameat,renameat2", TOOL, *args],
-                                cwd=self.dir, capture_output=True, timeout=300)
+                                 "trace=openat,fsync,fdatasync,syncfs,sync,rename,renameat,renameat2,mkdir,mkdirat",
+                                 TOOL, *args], cwd=self.dir, capture_output=True, timeout=300)
         self.assertLessEqual(result.returncode, 1, result.stderr)
         calls = []
         with open(log) as f:
@@ -506,51 +507,77 @@ class DiskTest(WriteCase):
 
     def assert_synced_before_renamed(self, calls):
         """Each temporary renamed over a target was made, then put on the disk by
-        an fsync of it or a syncfs after its making, before its rename. Gives the
-        number of fsyncs and syncfs of temporaries."""
-        opened = {}    # fd -> path, of the latest open
+        an fsync of it or a syncfs after its making, before its rename; each
+        folder made with a temporary's name and renamed into place had every
+        folder in it that files were renamed into synced after those renames,
+        and before its own. Gives the number of fsyncs of temporaries, of
+        syncfs, of files renamed and of folders put in place."""
+        opened = {}    # fd -> (path, a folder), of the latest open
         made = {}      # temporary -> when it was made
+        made_folders = set()  # those of them that are folders
         synced = {}    # temporary -> when it was synced on its own
+        folder_synced = {}  # folder -> when it was last synced
+        renamed_into = {}   # folder -> when a file was last renamed into it
         passes = []    # when a syncfs was made
         fsyncs = 0
         renamed = 0
+        moved = 0
         for at, (call, arguments, result) in enumerate(calls):
             words = [word.strip(' "') for word in arguments.split(",")]
             if call == "openat" and result >= 0:
-                opened[result] = words[1]
+                opened[result] = (words[1], "O_DIRECTORY" in arguments)
                 if "O_CREAT" in arguments and TEMPORARY.match(os.path.basename(words[1])):
                     made[words[1]] = at
-            elif call in ("fsync", "fdatasync") and TEMPORARY.match(os.path.basename(opened.get(int(words[0]), ""))):
-                synced[opened[int(words[0])]] = at
-                fsyncs += 1
+            elif call in ("mkdir", "mkdirat") and result == 0:
+                path = words[0] if call == "mkdir" else words[1]
+                if TEMPORARY.match(os.path.basename(path)):
+                    made[path] = at
+                    made_folders.add(path)
+            elif call in ("fsync", "fdatasync"):
+                path, folder = opened.get(int(words[0]), ("", False))
+                if folder:
+                    folder_synced[path] = at
+                elif TEMPORARY.match(os.path.basename(path)):
+                    synced[path] = at
+                    fsyncs += 1
             elif call == "syncfs":
                 self.assertEqual(result, 0)
                 passes.append(at)
-            elif call.startswith("rename") and TEMPORARY.match(os.path.basename(words[-2 if call == "rename" else 1])):
-                temporary = words[0] if call == "rename" else words[1]
-                self.assertIn(temporary, made)
-                self.assertTrue(made[temporary] < synced.get(temporary, -1) < at or
-                                any(made[temporary] < p < at for p in passes), temporary + " was not on the disk")
-                renamed += 1
+            elif call.startswith("rename"):
+                source, target = (words[0], words[1]) if call == "rename" else (words[1], words[3])
+                if not TEMPORARY.match(os.path.basename(source)):
+                    continue
+                self.assertIn(source, made)
+                if source not in made_folders:
+                    self.assertTrue(made[source] < synced.get(source, -1) < at or
+                                    any(made[source] < p < at for p in passes), source + " was not on the disk")
+                    renamed += 1
+                    renamed_into[os.path.dirname(target)] = at
+                    continue
+                # A folder: what was renamed into it is on the disk with it.
+                inside = [folder for folder in renamed_into if folder == source or folder.startswith(source + "/")]
+                self.assertTrue(inside, source + " was put in place empty")
+                for folder in inside:
+                    self.assertTrue(renamed_into[folder] < folder_synced.get(folder, -1) < at,
+                                    folder + " was not on the disk")
+                moved += 1
         self.assertGreater(renamed, 0)
-        return fsyncs, len(passes), renamed
+        return fsyncs, len(passes), renamed, moved
 
     def test_one_file_is_synced_on_its_own(self):
         self.sample()
-        fsyncs, passes, renamed = self.assert_synced_before_renamed(
-            self.traced("render", "--data", "set", "-o", "map.png"))
-        self.assertEqual((fsyncs, passes, renamed), (1, 0, 1))
-        fsyncs, passes, renamed = self.assert_synced_before_renamed(
-            self.traced("level", "export", "set/levels/levl2131.dat", "-o", "exported"))
-        self.assertEqual((fsyncs, passes, renamed), (2, 0, 2))
+        self.assertEqual(self.assert_synced_before_renamed(self.traced("render", "--data", "set", "-o", "map.png")),
+                         (1, 0, 1, 0))
+        # The pair into a new folder, put in place whole.
+        self.assertEqual(self.assert_synced_before_renamed(
+            self.traced("level", "export", "set/levels/levl2131.dat", "-o", "exported")), (2, 0, 2, 1))
 
     def test_many_files_are_synced_in_one_pass(self):
         self.sample("set", "--levels", "6")
         gallery = os.path.join(self.dir, "..", os.path.basename(self.dir) + "-gallery")
         self.addCleanup(shutil.rmtree, gallery, True)
-        fsyncs, passes, renamed = self.assert_synced_before_renamed(
-            self.traced("gallery", "--data", "set", "-o", gallery))
-        self.assertEqual((fsyncs, passes, renamed), (0, 1, 6 * 2 + 2), "one pass for the pictures, page and list")
+        self.assertEqual(self.assert_synced_before_renamed(self.traced("gallery", "--data", "set", "-o", gallery)),
+                         (0, 1, 6 * 2 + 2, 1), "one pass for the pictures, page and list; the pictures' folder")
 
 
 class SignalTest(WriteCase):
@@ -639,9 +666,12 @@ class GalleryTest(WriteCase):
         os.remove(self.path("set", "levels", "levl2133.dat"))
         code, _, err = self.gallery()
         self.assertEqual(code, 0, err)
-        self.assertEqual(sorted(os.listdir(self.out)), [".brevane-gallery", "index.html", "levl2131.png",
-                                                         "levl2132.png", "notes.txt", "thumbnails"])
-        self.assertEqual(sorted(os.listdir(os.path.join(self.out, "thumbnails"))), ["levl2131.png", "levl2132.png"])
+        # The second run's pictures in a folder of their own; the first's are gone.
+        self.assertEqual(sorted(os.listdir(self.out)), [".brevane-gallery", "index.html", "notes.txt", "pictures-2"])
+        self.assertEqual(sorted(os.listdir(os.path.join(self.out, "pictures-2"))),
+                         ["levl2131.png", "levl2132.png", "thumbnails"])
+        self.assertEqual(sorted(os.listdir(os.path.join(self.out, "pictures-2", "thumbnails"))),
+                         ["levl2131.png", "levl2132.png"])
         self.assertEqual(read(os.path.join(self.out, "notes.txt")), b"mine")
 
     def test_a_stopped_gallery_leaves_the_last_one_whole(self):
@@ -719,7 +749,7 @@ class GalleryTest(WriteCase):
         self.assertIn("wrote 4 of 5 levels", out)
         self.assertIn("levels/%s: its picture %s.png cannot be written: file name too long" % (long_stem, long_stem),
                       err)
-        self.assertTrue(os.path.isfile(os.path.join(self.out, "k" * 246 + ".png")))
+        self.assertTrue(os.path.isfile(os.path.join(self.out, "pictures-1", "k" * 246 + ".png")))
         self.assertTrue(os.path.isfile(os.path.join(self.out, "index.html")))
 
 

@@ -12,6 +12,7 @@
 #include "helpers/force_option.h"
 #include "helpers/known_file.h"
 #include "report/doing.h"
+#include "write/folder_replace.h"
 #include "write/write_file.h"
 
 namespace brevane::tool {
@@ -52,12 +53,11 @@ void AddExport(CLI::App& parent, int& status) {
         const std::filesystem::path folder = Utf8Path(*output);
         const std::vector<std::uint8_t> heights = HeightsPng(*level);
         const std::string objects = ObjectsCsv(*level);
-        MakeFolder(folder);
-        // The two files belong together, and nothing in them says so: both
-        // are complete beside their targets before either replaces anything.
-        WriteBatch pair;
-        pair.Add(folder / kHeightsPng, heights.data(), heights.size(), {OutputKind::png, *force});
-        pair.Add(folder / kObjectsCsv, objects.data(), objects.size(), {OutputKind::objects_csv, *force});
+        // The two files belong together, and nothing in them says so: they
+        // replace the old pair in one step, their folder and all.
+        FolderReplacement pair(folder, {kHeightsPng, kObjectsCsv}, *output);
+        pair.Add(kHeightsPng, heights.data(), heights.size(), {OutputKind::png, *force});
+        pair.Add(kObjectsCsv, objects.data(), objects.size(), {OutputKind::objects_csv, *force});
         pair.Commit();
         std::cout << "wrote " << Utf8Text(folder / kHeightsPng) << " and " << Utf8Text(folder / kObjectsCsv) << " from "
                   << FoundName(file.verdict.found) << '\n';

@@ -1,5 +1,8 @@
 #include "write/place_rule.h"
 
+#include <cstdio>
+#include <vector>
+
 #include "data/file_kind.h"
 #include "data/utf8_path.h"
 #include "report/tool_error.h"
@@ -7,6 +10,17 @@
 namespace brevane::tool {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadOnlyWords(const Standing& standing) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", standing.mode);
+    return standing.mode != 0 ? std::string("is read-only (mode ") + mode + "), which the tool does not override"
+                              : "is read-only, which the tool does not override";
+}
+
+}  // namespace
 
 std::string PlaceRefusal(const Standing& old) {
     if (!old.problem.empty()) {
@@ -24,13 +38,56 @@ std::string PlaceRefusal(const Standing& old) {
         case Standing::Kind::file:
             break;
     }
-    if (old.read_only) {
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", old.mode);
-        return old.mode != 0 ? std::string("is read-only (mode ") + mode + "), which the tool does not override"
-                             : "is read-only, which the tool does not override";
+    return old.read_only ? ReadOnlyWords(old) : "";
+}
+
+std::string FolderRefusal(const fs::path& folder) {
+    const Standing standing = LookAtFolder(folder);
+    if (standing.kind != Standing::Kind::folder || !standing.read_only) {
+        return "";
     }
-    return "";
+    return "its folder " + Utf8Text(folder) + " " + ReadOnlyWords(standing);
+}
+
+void MakeFolders(const fs::path& folder) {
+    fs::path whole = folder.lexically_normal();
+    if (!whole.empty() && whole.filename().empty()) {
+        whole = whole.parent_path();  // "out/"
+    }
+    // The folders to make, from the innermost that is missing outwards.
+    std::vector<fs::path> missing;
+    fs::path at = whole;
+    while (!at.empty() && at != at.root_path()) {
+        const Standing standing = LookAtFolder(at);
+        if (standing.kind == Standing::Kind::folder) {
+            break;
+        }
+        if (standing.kind != Standing::Kind::nothing || !standing.problem.empty()) {
+            const std::string why = !standing.problem.empty()               ? standing.problem
+                                    : standing.kind == Standing::Kind::file ? "a file stands there"
+                                                                            : standing.what;
+            throw ToolError(Utf8Text(at) + ": cannot be made: " + why);
+        }
+        missing.push_back(at);
+        if (!at.has_parent_path() || at.parent_path() == at) {
+            break;
+        }
+        at = at.parent_path();
+    }
+    if (missing.empty()) {
+        return;
+    }
+    const fs::path parent = missing.back().parent_path();
+    const std::string refusal = FolderRefusal(parent.empty() ? fs::path(".") : parent);
+    if (!refusal.empty()) {
+        throw ToolError(Utf8Text(missing.back()) + ": cannot be made: " + refusal);
+    }
+    std::string why;
+    for (auto part = missing.rbegin(); part != missing.rend(); ++part) {
+        if (!MakeOneFolder(*part, why)) {
+            throw ToolError(Utf8Text(*part) + ": cannot be made: " + why);
+        }
+    }
 }
 
 fs::path ToolFolderIn(const fs::path& parent, const std::string& name) {
@@ -41,6 +98,10 @@ fs::path ToolFolderIn(const fs::path& parent, const std::string& name) {
         return folder;
     }
     if (standing.kind == Standing::Kind::nothing && standing.problem.empty()) {
+        const std::string closed = FolderRefusal(parent);
+        if (!closed.empty()) {
+            throw ToolError(Utf8Text(folder) + ": cannot be made: " + closed);
+        }
         if (MakeOneFolder(folder, why)) {
             return folder;
         }
