@@ -7,6 +7,7 @@
 #include "platform/utf8_console.h"
 #include "report/doing.h"
 #include "write/clean_up.h"
+#include "write/place_rule.h"
 
 namespace {
 
@@ -72,8 +73,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string help = has_word ? std::string("brevane-tool ") + argv[1] + " --help" : "brevane-tool --help";
+    // Whatever ends a command with an error, the folders it made for its
+    // files go with them.
+    struct Failing {
+        bool done = false;
+        ~Failing() {
+            if (!done) {
+                RemoveFoldersMade();
+            }
+        }
+    } failing;
     try {
         app.parse(argc, argv);
+        failing.done = true;
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == 0) {
             return app.exit(error);  // --help, --version

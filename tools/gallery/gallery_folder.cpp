@@ -13,6 +13,7 @@
 #include "write/file_system.h"
 #include "write/kind_guard.h"
 #include "write/place_rule.h"
+#include "write/stop_point.h"
 
 namespace brevane::tool {
 
@@ -164,25 +165,7 @@ GalleryFolder OpenGalleryFolder(const fs::path& output, const fs::path& data, co
     }
     GalleryFolder folder;
     folder.root = output;
-    const Standing standing = Look(output, 0);
-    if (!standing.problem.empty()) {
-        throw ToolError(shown + ": cannot be written: " + standing.problem);
-    }
-    switch (standing.kind) {
-        case Standing::Kind::nothing:
-            MakeFolder(output);
-            break;
-        case Standing::Kind::link:
-            throw ToolError(shown + ": is a link to " + standing.what +
-                            "; the tool never writes through a link that ends a path (give the folder itself)");
-        case Standing::Kind::folder:
-            if (standing.read_only) {
-                throw ToolError(shown + ": " + PlaceRefusal(standing));
-            }
-            break;
-        default:
-            throw ToolError(shown + ": is not a folder");
-    }
+    OpenOutputFolder(output, shown);
     const bool ours = ReadMark(output, folder.own);
     std::set<std::string> own_folders;
     for (const std::string& name : folder.own) {
@@ -292,6 +275,7 @@ std::vector<std::string> RemoveLastPictures(const GalleryFolder& folder, const s
     std::vector<std::string> lines;
     std::set<std::string> folders;
     std::string why;
+    bool first = true;
     for (const std::string& name : folder.own) {
         const std::vector<std::string> parts = Split(name);
         if (parts.size() > 1 && parts[0] != folder.pictures) {
@@ -305,7 +289,10 @@ std::vector<std::string> RemoveLastPictures(const GalleryFolder& folder, const s
         }
         const fs::path path = folder.root / Utf8Path(name);
         if (IsOwnPicture(path, name)) {
-            RemoveFile(path, why);
+            if (RemoveFile(path, why) && first) {
+                first = false;
+                StopPoint("a picture of the last gallery is removed");
+            }
         } else if (Look(path, 0).kind != Standing::Kind::nothing) {
             lines.push_back(shown + "/" + name + ": listed as the gallery's, but no picture of its own: kept");
         }

@@ -74,19 +74,14 @@ FolderReplacement::FolderReplacement(const fs::path& target, const std::vector<s
     switch (standing.kind) {
         case Standing::Kind::nothing:
             break;
-        case Standing::Kind::link:
-            throw ToolError(shown + ": is a link to " + standing.what +
-                            "; the tool never writes through a link that ends a path (give the folder itself)");
         case Standing::Kind::folder:
             if (standing.read_only) {
-                throw ToolError(shown + ": " + PlaceRefusal(standing));
+                throw ToolError(shown + ": " + ReadOnlyRefusal(standing));
             }
             existed = true;
             break;
-        case Standing::Kind::file:
-            throw ToolError(shown + ": is a file, not a folder");
-        case Standing::Kind::other:
-            throw ToolError(shown + ": " + standing.what + ", not a folder");
+        default:
+            OpenOutputFolder(folder, shown);  // refuses it, in the words of every output folder
     }
     if (existed) {
         std::vector<std::string> others;

@@ -13,14 +13,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadOnlyWords(const Standing& standing) {
+// The folders this run made, in the order made.
+std::vector<fs::path>& FoldersMade() {
+    static std::vector<fs::path> made;
+    return made;
+}
+
+bool MakeFolderOnce(const fs::path& folder, std::string& why) {
+    if (!MakeOneFolder(folder, why)) {
+        return false;
+    }
+    FoldersMade().push_back(folder);
+    return true;
+}
+
+}  // namespace
+
+std::string ReadOnlyRefusal(const Standing& standing) {
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", standing.mode);
     return standing.mode != 0 ? std::string("is read-only (mode ") + mode + "), which the tool does not override"
                               : "is read-only, which the tool does not override";
 }
 
-}  // namespace
+void RemoveFoldersMade() {
+    std::string ignored;
+    std::vector<fs::path>& made = FoldersMade();
+    for (auto folder = made.rbegin(); folder != made.rend(); ++folder) {
+        RemoveFolder(*folder, ignored);  // not when it holds anything
+    }
+    made.clear();
+}
 
 std::string PlaceRefusal(const Standing& old) {
     if (!old.problem.empty()) {
@@ -38,7 +61,7 @@ std::string PlaceRefusal(const Standing& old) {
         case Standing::Kind::file:
             break;
     }
-    return old.read_only ? ReadOnlyWords(old) : "";
+    return old.read_only ? ReadOnlyRefusal(old) : "";
 }
 
 std::string FolderRefusal(const fs::path& folder) {
@@ -46,7 +69,7 @@ std::string FolderRefusal(const fs::path& folder) {
     if (standing.kind != Standing::Kind::folder || !standing.read_only) {
         return "";
     }
-    return "its folder " + Utf8Text(folder) + " " + ReadOnlyWords(standing);
+    return "its folder " + Utf8Text(folder) + " " + ReadOnlyRefusal(standing);
 }
 
 void MakeFolders(const fs::path& folder) {
@@ -84,9 +107,37 @@ void MakeFolders(const fs::path& folder) {
     }
     std::string why;
     for (auto part = missing.rbegin(); part != missing.rend(); ++part) {
-        if (!MakeOneFolder(*part, why)) {
+        if (!MakeFolderOnce(*part, why)) {
             throw ToolError(Utf8Text(*part) + ": cannot be made: " + why);
         }
+    }
+}
+
+void OpenOutputFolder(const fs::path& folder, const std::string& shown) {
+    fs::path whole = folder.lexically_normal();
+    if (!whole.empty() && whole.filename().empty()) {
+        whole = whole.parent_path();  // "out/": the folder itself, not what is inside it
+    }
+    const Standing standing = Look(whole, 0);
+    if (!standing.problem.empty()) {
+        throw ToolError(shown + ": cannot be written: " + standing.problem);
+    }
+    switch (standing.kind) {
+        case Standing::Kind::nothing:
+            MakeFolders(whole);
+            return;
+        case Standing::Kind::link:
+            throw ToolError(shown + ": is a link to " + standing.what +
+                            "; the tool never writes through a link that ends a path (give the folder itself)");
+        case Standing::Kind::folder:
+            if (standing.read_only) {
+                throw ToolError(shown + ": " + ReadOnlyRefusal(standing));
+            }
+            return;
+        case Standing::Kind::file:
+            throw ToolError(shown + ": is a file, not a folder");
+        case Standing::Kind::other:
+            throw ToolError(shown + ": " + standing.what + ", not a folder");
     }
 }
 
@@ -102,7 +153,7 @@ fs::path ToolFolderIn(const fs::path& parent, const std::string& name) {
         if (!closed.empty()) {
             throw ToolError(Utf8Text(folder) + ": cannot be made: " + closed);
         }
-        if (MakeOneFolder(folder, why)) {
+        if (MakeFolderOnce(folder, why)) {
             return folder;
         }
         throw ToolError(Utf8Text(folder) + ": cannot be made: " + why);
