@@ -32,7 +32,8 @@ class StopCases:
     """Needs self.tool(*args, cwd=..., env=...) -> (status, stdout, stderr),
     self.fixture(*args, cwd=...) -> stdout (the Linux tool, which makes the
     data sets), self.dir and KILLED, the status of a process that was
-    stopped."""
+    stopped, and NO_EXCHANGE: whether the platform has no exchange of
+    folders (Linux file systems that have none are not what the suites run on)."""
 
     def each_point(self, args, restore, check):
         """Runs args stopped at point 1, 2, ... until a run ends by itself:
@@ -101,8 +102,8 @@ class StopCases:
             self.assertTrue(imported() == new_level, "the new level")
 
         points = self.each_point(export, restore, check)
-        # The one step, or where the file system has none the two moves.
-        self.assertTrue("the folders are exchanged" in points or "the old folder is moved aside" in points, points)
+        # The one step, or where there is none the two moves.
+        self.assertIn("the old folder is moved aside" if self.NO_EXCHANGE else "the folders are exchanged", points)
         self.assertIn("the old folder is removed", points)
 
         # Into a folder that is not there yet: no folder, or the new pair.

@@ -40,10 +40,12 @@ def ready_prefix():
                        timeout=60)
 
 
-def run(exe, *args, cwd=None, timeout=60):
-    """(status, stdout, stderr) of exe under Wine, the output as bytes."""
+def run(exe, *args, cwd=None, timeout=60, variables=None):
+    """(status, stdout, stderr) of exe under Wine, the output as bytes;
+    variables are set in its environment."""
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        status = subprocess.run(["wine", exe, *args], cwd=cwd, env=env(), stdin=subprocess.DEVNULL,
+        status = subprocess.run(["wine", exe, *args], cwd=cwd, env=dict(env(), **(variables or {})),
+                                stdin=subprocess.DEVNULL,
                                 stdout=out, stderr=err, timeout=timeout).returncode
         out.seek(0)
         err.seek(0)

@@ -3,6 +3,7 @@ the real tool on files the test lays out and checks the status, the line on
 stderr, and that every file that was there before is byte for byte and mode
 for mode as it was."""
 
+import ctypes
 import os
 import pty
 import re
@@ -44,6 +45,20 @@ def stoppable():
     keeps."""
     for number in (signal.SIGINT, signal.SIGTERM):
         signal.signal(number, signal.SIG_DFL)
+
+
+def exchange_offered(folder):
+    """Whether the file system of folder exchanges two folders in one step
+    (renameat2 with RENAME_EXCHANGE), as the tool asks it to."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    first, second = os.path.join(folder, "exchange-a"), os.path.join(folder, "exchange-b")
+    os.mkdir(first)
+    os.mkdir(second)
+    try:
+        return libc.renameat2(-100, first.encode(), -100, second.encode(), 2) == 0  # AT_FDCWD, RENAME_EXCHANGE
+    finally:
+        os.rmdir(first)
+        os.rmdir(second)
 
 
 def read(path):
@@ -241,6 +256,10 @@ class StopTest(stop_cases.StopCases, WriteCase):
     """Case 2: what a kill at each point of a write leaves (stop_cases)."""
 
     KILLED = -signal.SIGKILL
+
+    def setUp(self):
+        super().setUp()
+        self.NO_EXCHANGE = not exchange_offered(self.dir)
 
     def tool(self, *args, cwd=None, env=None):
         return run(*args, cwd=cwd, env=dict(os.environ, **(env or {})))

@@ -81,7 +81,9 @@ void AddImport(CLI::App& parent, int& status) {
                      "Level file to write (it may be the base); an existing one must be a level file")
         ->required()
         ->type_name("FILE");
-    AddForceOption(command, *force, "Replace the output even when it is too short to be a level file");
+    AddForceOption(command, *force,
+                   "Replace the output even when it is no level file: a text, another format, named like another data "
+                   "file, or too short");
     command->footer(
         "A fault is one line naming the file, line and column or pixel, and nothing is written.\n"
         "\n"

@@ -50,7 +50,9 @@ void AddLevelEdit(CLI::App& level, int& status) {
                      "Level file to write; LEVEL itself only when named here, an existing one must be a level file")
         ->required()
         ->type_name("NEW");
-    AddForceOption(command, *force, "Replace the output even when it is too short to be a level file");
+    AddForceOption(command, *force,
+                   "Replace the output even when it is no level file: a text, another format, named like another data "
+                   "file, or too short");
     command->footer(
         "A fault in the script is one line, FILE:LINE:COLUMN and what is wrong, and nothing is written.\n"
         "\n"
