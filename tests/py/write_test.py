@@ -245,6 +245,20 @@ class KindTest(WriteCase):
         self.assertEqual(os.listdir(self.path("elsewhere")), [])
 
 
+class AsRootAndAsAUser:
+    """Runs self.scenario(prefix, me, other) as root, then as the user nobody:
+    prefix starts the tool as that user, me is its user and group number,
+    other another's."""
+
+    def test_as_root(self):
+        self.scenario((), 0, 65534)
+
+    def test_as_a_user(self):
+        if run("--version", prefix=NOBODY)[0] != 0:
+            self.skipTest("cannot run the tool as the user nobody (setpriv)")
+        self.scenario(NOBODY, 65534, 0)
+
+
 class KindTableTest(kind_cases.KindCases, WriteCase):
     """Case 16 over every writer: the table of kind_cases."""
 
@@ -823,7 +837,7 @@ class ExportFolderTest(WriteCase):
                 self.assertEqual((stat.S_IMODE(info.st_mode), info.st_uid, info.st_gid), (mode, 65534, 65534))
 
 
-class PermissionTest(WriteCase):
+class PermissionTest(AsRootAndAsAUser, WriteCase):
     """Case 4: a file or folder whose mode gives the user's class (its owner,
     its group, the others) no write bit is refused, --force or not, and root
     counts as the owner; as root and as a user who is not."""
@@ -889,17 +903,10 @@ class PermissionTest(WriteCase):
             with self.subTest(args[0], target=args[-1]):
                 self.assert_refused(args, words, prefix=prefix)
 
-    def test_as_root(self):
-        self.scenario((), 0, 65534)
-
-    def test_as_a_user(self):
-        if run("--version", prefix=NOBODY)[0] != 0:
-            self.skipTest("cannot run the tool as the user nobody (setpriv)")
-        self.scenario(NOBODY, 65534, 0)
 
 
 @unittest.skipIf(SANITIZED, "the sanitizers reserve more address space than any limit the test could set")
-class SmallMemoryTest(WriteCase):
+class SmallMemoryTest(AsRootAndAsAUser, WriteCase):
     """Case 5: every command, --version too, in a small address space: the
     tool loads no video library (which would abort at start), and out of
     memory anywhere is one line and status 2; as root and as a user."""
@@ -921,7 +928,7 @@ class SmallMemoryTest(WriteCase):
     # Kilobytes of address space, as ulimit -v counts them.
     LIMITS = (25000, 16000, 12000, 10000)
 
-    def scenario(self, prefix, owner):
+    def scenario(self, prefix, owner, other):
         self.sample("set", "--levels", "2")
         out, _ = self.ok("palette", "set/data/pal0-c.dat", "--text")
         dataset.write(self.dir, "pal.txt", out.encode())
@@ -959,13 +966,6 @@ class SmallMemoryTest(WriteCase):
                     if command == ["--version"]:
                         self.assertEqual((code, err), (0, ""))
 
-    def test_as_root(self):
-        self.scenario((), 0)
-
-    def test_as_a_user(self):
-        if run("--version", prefix=NOBODY)[0] != 0:
-            self.skipTest("cannot run the tool as the user nobody (setpriv)")
-        self.scenario(NOBODY, 65534)
 
 
 class LinkTest(WriteCase):
@@ -1070,11 +1070,11 @@ class GalleryStopTest(WriteCase):
         self.assertIn("a picture of the last gallery is removed", points)
 
 
-class GalleryOwnTest(WriteCase):
+class GalleryOwnTest(AsRootAndAsAUser, WriteCase):
     """Case 3: a gallery removes only pictures of its own, whatever its list
     names; as root and as a user who is not."""
 
-    def scenario(self, prefix, owner):
+    def scenario(self, prefix, owner, other):
         self.sample("set", "--levels", "2")
         outside = tempfile.mkdtemp(prefix="brevane-gallery-", dir=os.path.dirname(self.dir))
         self.addCleanup(shutil.rmtree, outside, True)
@@ -1113,13 +1113,6 @@ class GalleryOwnTest(WriteCase):
         self.assertEqual(read(os.path.join(out, "precious.txt")), b"mine")
         self.assertEqual(read(os.path.join(out, "pictures-1", "notes.png")), b"my notes, named like a picture")
 
-    def test_as_root(self):
-        self.scenario((), 0)
-
-    def test_as_a_user(self):
-        if run("--version", prefix=NOBODY)[0] != 0:
-            self.skipTest("cannot run the tool as the user nobody (setpriv)")
-        self.scenario(NOBODY, 65534)
 
 
 if __name__ == "__main__":

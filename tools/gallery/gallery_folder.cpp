@@ -24,8 +24,7 @@ namespace {
 constexpr const char* kPicturesPrefix = "pictures-";
 // The name the new folder's temporary name is made from, whatever its N.
 constexpr const char* kPicturesTemporary = "pictures";
-constexpr unsigned kFolderNameTries = 16;
-constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr unsigned kPictureFolderTries = 16;
 
 // N of a folder named pictures-N; 0 for any other name.
 unsigned long PicturesNumber(const std::string& name) {
@@ -243,7 +242,7 @@ NewPictureFolder::NewPictureFolder(const fs::path& root) {
         // A stop between the making and the holding would leave the folders.
         const SignalsWait waiting;
         bool made = false;
-        for (unsigned tries = 0; tries < kFolderNameTries && !made; ++tries) {
+        for (unsigned tries = 0; tries < kPictureFolderTries && !made; ++tries) {
             path = root / TemporaryName(kPicturesTemporary, ThisProcess(), 0x4000u + tries);
             made = MakeOneFolder(path, why);
         }

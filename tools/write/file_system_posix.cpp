@@ -19,6 +19,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A call's result: true when it did it, else false with why.
+bool Done(int result, std::string& why) {
+    if (result != 0) {
+        why = SystemReason(errno);
+        return false;
+    }
+    return true;
+}
+
 bool InGroup(gid_t group) {
     if (group == ::getegid()) {
         return true;
@@ -252,38 +261,18 @@ bool PutOnDisk(const std::vector<fs::path>& files, std::size_t& failed, std::str
 }
 
 bool ReplaceWith(const fs::path& from, const fs::path& to, std::string& why) {
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        why = SystemReason(errno);
-        return false;
-    }
-    return true;
+    return Done(::rename(from.c_str(), to.c_str()), why);
 }
 
-bool RemoveFile(const fs::path& path, std::string& why) {
-    if (::unlink(path.c_str()) != 0) {
-        why = SystemReason(errno);
-        return false;
-    }
-    return true;
-}
+bool RemoveFile(const fs::path& path, std::string& why) { return Done(::unlink(path.c_str()), why); }
 
-bool MakeOneFolder(const fs::path& path, std::string& why) {
-    if (::mkdir(path.c_str(), 0777) != 0) {
-        why = SystemReason(errno);
-        return false;
-    }
-    return true;
-}
+bool MakeOneFolder(const fs::path& path, std::string& why) { return Done(::mkdir(path.c_str(), 0777), why); }
 
 bool GiveFolderModeOf(const fs::path& path, const Standing& like, std::string& why) {
     if (::lchown(path.c_str(), static_cast<uid_t>(like.owner), static_cast<gid_t>(like.group)) != 0) {
         (void)::lchown(path.c_str(), static_cast<uid_t>(-1), static_cast<gid_t>(like.group));  // the group alone
     }
-    if (::chmod(path.c_str(), static_cast<mode_t>(like.mode)) != 0) {
-        why = SystemReason(errno);
-        return false;
-    }
-    return true;
+    return Done(::chmod(path.c_str(), static_cast<mode_t>(like.mode)), why);
 }
 
 bool ExchangeFolders(const fs::path& from, const fs::path& to, bool& offered, std::string& why) {
@@ -304,22 +293,20 @@ bool ExchangeFolders(const fs::path& from, const fs::path& to, bool& offered, st
 }
 
 bool MoveFolder(const fs::path& from, const fs::path& to, std::string& why) {
-    // POSIX rename would also replace an empty folder at to: the caller has
-    // moved it away, so nothing stands there.
-    if (::rename(from.c_str(), to.c_str()) != 0) {
+    // rename alone would replace an empty folder that came to stand at to.
+#ifdef __linux__
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
         why = SystemReason(errno);
         return false;
     }
-    return true;
+#endif
+    return Done(::rename(from.c_str(), to.c_str()), why);  // the file system has no such rename
 }
 
-bool RemoveFolder(const fs::path& path, std::string& why) {
-    if (::rmdir(path.c_str()) != 0) {
-        why = SystemReason(errno);
-        return false;
-    }
-    return true;
-}
+bool RemoveFolder(const fs::path& path, std::string& why) { return Done(::rmdir(path.c_str()), why); }
 
 bool SyncFolder(const fs::path& path, std::string& why) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

@@ -16,7 +16,6 @@ namespace {
 // A level has many NUL bytes among its first 64 KiB of heights; a text has none.
 constexpr std::size_t kTextHeadBytes = 64 * 1024;
 
-constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr unsigned char kUtf8Mark[3] = {0xEF, 0xBB, 0xBF};
 constexpr unsigned char kUtf16LittleMark[2] = {0xFF, 0xFE};
 constexpr unsigned char kUtf16BigMark[2] = {0xFE, 0xFF};

@@ -20,6 +20,9 @@ enum class OutputKind {
     gallery_mark,  // the list a gallery keeps of its files
 };
 
+// The first bytes of every PNG file.
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
 // The first line of a gallery's list of its own files.
 constexpr const char* kGalleryMarkHeader = "brevane-tool gallery: the files it wrote";
 
