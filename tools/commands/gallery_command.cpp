@@ -121,8 +121,8 @@ void AddGalleryCommand(CLI::App& app, int& status) {
         ->type_name("DIR");
     command
         ->add_option("-o,--output", *output,
-                     "Folder to write NAME.png, thumbnails/ and index.html into: a new or empty one, or one a "
-                     "gallery wrote before, outside the data set")
+                     "Folder to write index.html and its pictures (pictures-N/NAME.png, with thumbnails/) into: a "
+                     "new or empty one, or one a gallery wrote before, outside the data set")
         ->required()
         ->type_name("OUT");
     command
