@@ -8,6 +8,7 @@
 #include "platform/utf8_console.h"
 #include "report/doing.h"
 #include "write/clean_up.h"
+#include "write/place_rule.h"
 
 namespace {
 
@@ -97,8 +98,19 @@ int main(int argc, char** argv) {
                   << (named == &app ? "" : " of " + named->get_name()) << " (see " << help << ")\n";
         return 2;
     }
+    // Whatever ends a command with an error, the folders it made for its
+    // files go with them.
+    struct Failing {
+        bool done = false;
+        ~Failing() {
+            if (!done) {
+                RemoveFoldersMade();
+            }
+        }
+    } failing;
     try {
         app.parse(argc, argv);
+        failing.done = true;
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == 0) {
             return app.exit(error);  // --help, --version

@@ -144,8 +144,8 @@ class RoundTripTest(FormatsCase):
         for name, level in [("sample", "sample/levels/levl2131.dat"), ("written", "written.dat"),
                             ("empty", "empty.dat")]:
             with self.subTest(level=name):
-                self.ok("level", "export", level, "-o", name)
-                self.ok("level", "import", name, "--base", level, "-o", name + ".new")
+                self.ok("level", "export", level, "-o", name + "-export")
+                self.ok("level", "import", name + "-export", "--base", level, "-o", name + ".new")
                 self.assertEqual(read(self.path(name + ".new")), read(self.path(level)))
 
     def test_the_export_holds_what_the_loader_reads(self):
@@ -387,7 +387,7 @@ class RefusalTest(FormatsCase):
         self.assertEqual(code, 2, err)
         self.assertFalse(os.path.exists(self.path("no")))
         # A good write replaces the file whole.
-        dataset.write(self.dir, "old.dat", b"x" * 1024)
+        dataset.write(self.dir, "old.dat", bytes(range(256)) * 4)
         self.ok("pack-palette", "pal.txt", "-o", "old.dat")
         self.assertEqual(read(self.path("old.dat")), read(self.path("sample", "data", "pal0-c.dat")))
 

@@ -15,7 +15,9 @@ import png
 import check_cases
 import dataset
 import gallery_test
+import kind_cases
 import outside_files_test
+import stop_cases
 import tool_test
 import wine
 from xsession import TOOL
@@ -149,8 +151,8 @@ class WriteRulesTest(WineToolCase):
         dataset.write(self.dir, "ro.dat", bytes(1024))
         os.chmod(read_only, 0o444)
         cases = [
-            (["render", "--data", self.path("set"), "-o", level], "is not a PNG file"),
-            (["pack-palette", self.path("pal.txt"), "-o", level], "not a palette file"),
+            (["render", "--data", self.path("set"), "-o", level], "is named like a data set's level, not a PNG file"),
+            (["pack-palette", self.path("pal.txt"), "-o", level], "is named like a data set's level, not a palette file"),
             (["sample", self.path("set")], "is there already"),
             (["pack-palette", self.path("pal.txt"), "-o", read_only, "--force"], "is read-only"),
         ]
@@ -196,9 +198,37 @@ class WriteRulesTest(WineToolCase):
                          "the progress line alone, with the name as it is")
         self.assertIn("wrote 1 of 1 levels to ", out)
         self.assertIn("galerie-Ω", out)
-        self.assertTrue(os.path.isfile(self.path("galerie-Ω", "niveau é.png")))
+        self.assertTrue(os.path.isfile(self.path("galerie-Ω", "pictures-1", "niveau é.png")))
         with open(self.path("galerie-Ω", "index.html"), encoding="utf-8") as page:
             self.assertIn("levels/niveau é.dat", page.read())
+
+
+class KindTest(kind_cases.KindCases, WineToolCase):
+    """The main rows and columns of what stands where a command writes: the
+    level writers, the PNG writer and the palette and language writers
+    against a level, a sprite bank, a language file, a PNG, a text and an
+    empty file."""
+
+    ROWS = ("level named otherwise", "bank named otherwise", "language", "PNG", "plain text", "empty")
+    COLUMNS = ("render", "import", "edit", "pack-palette", "pack-strings")
+    FORCE = False
+
+
+class StopTest(stop_cases.StopCases, WineToolCase):
+    """What a kill at each point of an export leaves on Windows, which has no
+    exchange of folders: the old folder is moved aside first."""
+
+    KILLED = 137  # the status KillThisProcess gives on Windows
+    NO_EXCHANGE = True
+
+    def tool(self, *args, cwd=None, env=None):
+        status, out, err = wine.run(wine.TOOL_EXE, *args, cwd=cwd, variables=env)
+        return status, out.decode().replace("\r\n", "\n"), err.decode().replace("\r\n", "\n")
+
+    def fixture(self, *args, cwd=None):
+        status, out, err = linux(*args, cwd=cwd)
+        self.assertEqual(status, 0, out + err)
+        return out
 
 
 class CheckTest(check_cases.CheckCases, WineToolCase):

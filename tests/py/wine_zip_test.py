@@ -252,6 +252,8 @@ class ZipTest(unittest.TestCase):
         for name in ["brevane-tool.exe", "SDL.dll"]:
             with self.subTest(name):
                 self.assertLessEqual(set(imports(os.path.join(self.dir, name))) - {"sdl.dll"}, SYSTEM_DLLS)
+        # The tool opens no window and loads no video library.
+        self.assertNotIn("sdl.dll", imports(os.path.join(self.dir, "brevane-tool.exe")))
 
     def test_unpacked_beside_the_sample_it_shows_the_map_exactly(self):
         subprocess.run([TOOL, "sample", self.dir, "--seed", "3"], check=True, capture_output=True, timeout=60)

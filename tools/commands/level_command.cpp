@@ -15,6 +15,7 @@
 #include "helpers/known_file.h"
 #include "report/doing.h"
 #include "report/tool_error.h"
+#include "write/folder_replace.h"
 #include "write/write_file.h"
 
 namespace brevane::tool {
@@ -70,12 +71,11 @@ void AddExport(CLI::App& parent, int& status) {
         const std::filesystem::path folder = Utf8Path(*output);
         const std::vector<std::uint8_t> heights = HeightsPng(*level);
         const std::string objects = ObjectsCsv(*level);
-        MakeFolder(folder);
-        // The two files belong together, and nothing in them says so: both
-        // are complete beside their targets before either replaces anything.
-        WriteBatch pair;
-        pair.Add(folder / kHeightsPng, heights.data(), heights.size(), {OutputKind::png, *force});
-        pair.Add(folder / kObjectsCsv, objects.data(), objects.size(), {OutputKind::objects_csv, *force});
+        // The two files belong together, and nothing in them says so: they
+        // replace the old pair in one step, their folder and all.
+        FolderReplacement pair(folder, {kHeightsPng, kObjectsCsv}, *output);
+        pair.Add(kHeightsPng, heights.data(), heights.size(), {OutputKind::png, *force});
+        pair.Add(kObjectsCsv, objects.data(), objects.size(), {OutputKind::objects_csv, *force});
         pair.Commit();
         std::cout << "wrote " << Utf8Text(folder / kHeightsPng) << " and " << Utf8Text(folder / kObjectsCsv) << " from "
                   << FoundName(file.verdict.found) << '\n';
@@ -107,7 +107,9 @@ void AddImport(CLI::App& parent, int& status) {
                                                  std::to_string(kMostHeightScale) + " (default " +
                                                  std::to_string(kDefaultHeightScale) + ")");
     scale_option->type_name("K");
-    AddForceOption(command, *force, "Replace the output even when it is too short to be a level file");
+    AddForceOption(command, *force,
+                   "Replace the output even when it is no level file: a text, another format, named like another data "
+                   "file, or too short");
     command->footer(
         "heights.png is 128 x 128 pixels, every one grey (R = G = B) and opaque, of any PNG type: 16-bit\n"
         "grey (what export writes) holds the heights as they are; 8-bit grey, grey of fewer bits and a\n"

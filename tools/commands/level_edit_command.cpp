@@ -77,7 +77,9 @@ void AddLevelEdit(CLI::App& level, int& status) {
                      "Level file to write; LEVEL itself only when named here, an existing one must be a level file")
         ->required()
         ->type_name("NEW");
-    AddForceOption(command, *force, "Replace the output even when it is too short to be a level file");
+    AddForceOption(command, *force,
+                   "Replace the output even when it is no level file: a text, another format, named like another data "
+                   "file, or too short");
     command->footer(
         std::string(
             "The script may be UTF-8, with or without a byte-order mark, or UTF-16 after one; its lines end in\n"

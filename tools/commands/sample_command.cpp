@@ -94,6 +94,9 @@ void AddSampleCommand(CLI::App& app, int& status) {
         // A data set is often the only copy there is: nothing of one is
         // replaced unless asked, and a write that fails leaves none of it.
         const std::filesystem::path root = Utf8Path(*folder);
+        if (Look(root, 0).kind == Standing::Kind::link) {
+            OpenOutputFolder(root, *folder);  // refuses it: never written through
+        }
         if (!*force) {
             for (const SampleFile& file : files) {
                 const std::filesystem::path there = Existing(root, file.path);
@@ -116,7 +119,7 @@ void AddSampleCommand(CLI::App& app, int& status) {
                 }
             }
         }
-        MakeFolder(root);
+        OpenOutputFolder(root, *folder);
         WriteBatch batch;
         for (const SampleFile& file : files) {
             const std::filesystem::path path = Utf8Path(file.path);

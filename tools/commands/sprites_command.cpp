@@ -15,6 +15,7 @@
 #include "helpers/png_output.h"
 #include "helpers/sprite_numbers.h"
 #include "write/file_system.h"
+#include "write/place_rule.h"
 #include "write/write_file.h"
 
 namespace brevane::tool {
@@ -101,11 +102,7 @@ void AddSpritesCommand(CLI::App& app, int& status) {
         const PaletteRead palette_read = ReadPalette(*palette_path);
         Require(palette_read.verdict, "",
                 palette_option->count() == 0 ? " (the default palette; name one with --palette FILE)" : "");
-        std::error_code error;
-        std::filesystem::create_directories(Utf8Path(*output), error);
-        if (error) {
-            throw ToolError(*output + ": cannot be made: " + Reason(error));
-        }
+        OpenOutputFolder(Utf8Path(*output), *output);
         // Every picture is complete beside its name before any replaces an
         // older one: a failed export leaves the folder as it was.
         WriteBatch batch;

@@ -130,14 +130,15 @@ std::string GalleryPage(const GallerySet& set, const std::vector<GalleryEntry>& 
                     "</h2>\n" + mark + "<p class=\"reason\">" + HtmlText(entry.reason) + "</p>\n</li>\n";
             continue;
         }
-        const std::string link = UrlPart(entry.picture);
+        const std::string folder = UrlPart(set.pictures) + "/";
+        const std::string link = folder + UrlPart(entry.picture);
         const LevelFacts& f = entry.facts;
         // Loaded as they scroll into view; their size is known before, so the
         // page does not move as they come.
         page += std::string("<li class=\"level") + (entry.viewer ? " viewer" : "") + "\">\n<a href=\"" + link +
-                "\"><img loading=\"lazy\" src=\"" + kThumbnailFolder + "/" + link + "\" width=\"" + side +
-                "\" height=\"" + side + "\" alt=\"" + name + "\"></a>\n<h2><a href=\"" + link + "\">" + name +
-                "</a></h2>\n" + mark + "<dl>" + OwnerFact(0, f.units[0]) + OwnerFact(1, f.units[1]) +
+                "\"><img loading=\"lazy\" src=\"" + folder + kThumbnailFolder + "/" + UrlPart(entry.picture) +
+                "\" width=\"" + side + "\" height=\"" + side + "\" alt=\"" + name + "\"></a>\n<h2><a href=\"" + link +
+                "\">" + name + "</a></h2>\n" + mark + "<dl>" + OwnerFact(0, f.units[0]) + OwnerFact(1, f.units[1]) +
                 OwnerFact(2, f.units[2]) + OwnerFact(3, f.units[3]) + OwnerFact(4, f.units[4]) +
                 Fact("Buildings", f.buildings) + Fact("Lowest height", f.lowest) + Fact("Highest height", f.highest) +
                 "</dl>\n</li>\n";
