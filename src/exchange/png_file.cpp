@@ -31,7 +31,13 @@ constexpr png_alloc_size_t kMostChunkBytes = png_alloc_size_t{1} << 20;
 
 // libpng reports errors by calling this, which must not return.
 void OnError(png_structp png, png_const_charp message) {
-    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    // libpng and zlib word a failed allocation their own ways ("Out of
+    // memory", zlib's "insufficient memory"); every message of the tool says
+    // "out of memory".
+    const std::string text = message;
+    const bool memory = text == "insufficient memory" || text == "Insufficient memory" || text == "Out of memory" ||
+                        text == "Out of Memory";
+    *static_cast<std::string*>(png_get_error_ptr(png)) = memory ? "out of memory" : text;
     png_longjmp(png, 1);
 }
 

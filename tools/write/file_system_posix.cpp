@@ -272,7 +272,9 @@ bool MakeOneFolder(const fs::path& path, std::string& why) { return Done(::mkdir
 
 bool GiveFolderModeOf(const fs::path& path, const Standing& like, std::string& why) {
     if (::lchown(path.c_str(), static_cast<uid_t>(like.owner), static_cast<gid_t>(like.group)) != 0) {
-        (void)::lchown(path.c_str(), static_cast<uid_t>(-1), static_cast<gid_t>(like.group));  // the group alone
+        // The group alone, if that may be (kept in a name: a fortified lchown is not quieted by a cast).
+        [[maybe_unused]] const int group_only =
+            ::lchown(path.c_str(), static_cast<uid_t>(-1), static_cast<gid_t>(like.group));
     }
     return Done(::chmod(path.c_str(), static_cast<mode_t>(like.mode)), why);
 }

@@ -6,8 +6,8 @@
 #include "data/fold_case.h"
 #include "data/level_file.h"
 #include "data/palette.h"
+#include "data/utf8.h"
 #include "exchange/level_text.h"
-#include "exchange/utf8.h"
 
 namespace brevane::tool {
 
