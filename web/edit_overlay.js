@@ -3,7 +3,8 @@
 // does not draw), the selection, a box being drawn, the marks of a
 // comparison and the place a check names.
 // It is drawn on #overlay, a canvas of its own above #canvas, at the screen's
-// resolution, so that the map's pixels stay exactly the level's.
+// resolution, so that the map's pixels stay exactly the level's. Everything
+// is laid out in view pixels (768 a side), scaled to the view's size on screen.
 "use strict";
 
 import { SIDE } from "./map_view.js";
@@ -54,8 +55,9 @@ export class Overlay {
   }
 
   draw() {
-    const ratio = window.devicePixelRatio || 1;
-    const size = Math.round(SIDE * ratio);
+    // As many canvas pixels as the view has device pixels on screen.
+    const ratio = (window.devicePixelRatio || 1) * this.view.shown();
+    const size = Math.max(1, Math.round(SIDE * ratio));
     if (this.canvas.width !== size) {
       this.canvas.width = size;
       this.canvas.height = size;
@@ -63,7 +65,7 @@ export class Overlay {
     const g = this.canvas.getContext("2d");
     g.setTransform(1, 0, 0, 1, 0, 0);
     g.clearRect(0, 0, size, size);
-    g.setTransform(ratio, 0, 0, ratio, 0, 0);
+    g.setTransform(size / SIDE, 0, 0, size / SIDE, 0, 0);
     const { zoom, panX, panY } = this.view;
     if (this.marks) {
       g.imageSmoothingEnabled = false;

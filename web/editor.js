@@ -3,6 +3,10 @@
 // keeping of edits. What a person does becomes engine calls (edit_engine.js);
 // after each change the map is drawn again by the engine and the panels and
 // the overlay are laid out afresh from what the engine answers.
+//
+// While it is on, the page is a workspace (body.editing): the tools on the
+// left, the map in the middle with the status line under it (the readout and
+// every message), the panels on the right.
 "use strict";
 
 import { EditEngine } from "./edit_engine.js";
@@ -65,6 +69,8 @@ export class Editor {
     this.keys = new Keys(this, holder);
     window.brevane.dabMs = [];
     window.brevane.dabWorkMs = [];
+    // The view follows the window's size: the overlay is drawn at the screen's resolution.
+    new ResizeObserver(() => { if (this.active) this.viewChanged(); }).observe(holder);
     this.wire();
   }
 
@@ -110,7 +116,7 @@ export class Editor {
     const engine = new EditEngine(module, context.palette);
     const problem = engine.open(context.bytes);
     if (problem) return { problem };
-    // The map at its own size, whatever the viewer's run left in the style
+    // The map at the view's size, whatever the viewer's run left in the style
     // of the canvas this one is copied from.
     canvas.style.removeProperty("width");
     canvas.style.removeProperty("height");
@@ -131,10 +137,11 @@ export class Editor {
     this.view.zoom = 1;
     this.view.panX = 0;
     this.view.panY = 0;
-    this.view.apply(session.canvas);
+    document.body.classList.add("editing");
     this.holder.classList.add("editing");
-    element("editor").hidden = false;
-    element("overlay").hidden = false;
+    for (const id of ["editor", "overlay", "tool-column", "status"]) element(id).hidden = false;
+    element("loading").open = false;
+    this.view.apply(session.canvas);
     element("editing-name").textContent = session.path;
     const compare = element("compare");
     compare.replaceChildren(new Option("nothing", ""), new Option(session.readFile ?
@@ -157,9 +164,10 @@ export class Editor {
     this.pointer.cancel();
     this.active = false;
     this.session.canvas.style.transform = "";
+    document.body.classList.remove("editing");
     this.holder.classList.remove("editing");
-    element("editor").hidden = true;
-    element("overlay").hidden = true;
+    for (const id of ["editor", "overlay", "tool-column", "status"]) element(id).hidden = true;
+    element("loading").open = true;
     window.brevane.editing = false;
     return this.engine.bytes();
   }
@@ -282,6 +290,7 @@ export class Editor {
   }
 
   viewChanged() {
+    this.view.hold();
     this.view.apply(this.canvas);
     this.overlay.schedule();
     window.brevane.zoom = this.view.zoom;
@@ -343,6 +352,8 @@ export class Editor {
   ask(question) {
     element("save-question-text").textContent = question;
     element("save-question").hidden = false;
+    element("panel-level").open = true;
+    element("save-question").scrollIntoView({ block: "nearest" });
     return new Promise((resolve) => {
       const answer = (yes) => {
         element("save-question").hidden = true;

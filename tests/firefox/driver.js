@@ -118,6 +118,8 @@ async function launch() {
     },
   });
   page = (await browser.pages())[0] || (await browser.newPage());
+  // The first page has the window's own size otherwise.
+  await page.setViewport({ width: 1280, height: 900, deviceScaleFactor: 1 });
   page.on("console", (message) => process.stderr.write("page: " + message.text() + "\n"));
   page.on("pageerror", (error) => process.stderr.write("page error: " + error.message + "\n"));
 }

@@ -212,8 +212,10 @@ class PageCase(unittest.TestCase):
         actions.perform()
 
     def click(self, element_id):
-        """A real mouse click on the middle of the element."""
-        ActionChains(self.driver).click(self.driver.find_element(By.ID, element_id)).perform()
+        """A real mouse click on the middle of the element, scrolled into view as a person scrolls to it."""
+        element = self.driver.find_element(By.ID, element_id)
+        self.driver.execute_script("arguments[0].scrollIntoView({block: 'nearest'})", element)
+        ActionChains(self.driver).click(element).perform()
 
     def select(self, element_id, value):
         Select(self.driver.find_element(By.ID, element_id)).select_by_value(value)
@@ -231,7 +233,7 @@ class PageCase(unittest.TestCase):
     def map_actions(self, steps):
         """The mouse and the keys over the map, in order, as one sequence of
         real input events: ("move", x, y) to the point (x, y) of the map's
-        768 x 768 box, ("down", button) and ("up", button) (0 left, 1 middle),
+        box (768 x 768 where the window has the room), ("down", button) and ("up", button) (0 left, 1 middle),
         ("key_down", key), ("key_up", key) and ("press", key) with key names
         as KeyboardEvent.key has them, ("wheel", x, y, delta_y), ("pause",
         seconds). A move is one event, at once."""

@@ -474,7 +474,7 @@ class SavingTest(EditorCase):
 
 class KeysTest(EditorCase):
     def pressed_tool(self):
-        return self.script("document.querySelector('#editor .tools [aria-pressed=\"true\"]').id")
+        return self.script("document.querySelector('#tool-buttons [aria-pressed=\"true\"]').id")
 
     def transform(self):
         return self.script("document.getElementById('canvas').style.transform")
