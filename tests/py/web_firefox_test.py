@@ -16,7 +16,7 @@ import png
 
 import dataset
 from browser import SITE
-from editor_page import EditorCases
+from editor_page import DOWNLOADED, EditorCases
 from firefox_page import FirefoxCase, stop_shared
 from one_by_one_cases import OneByOneCases
 from page import level_set, opaque_rgb, png_rgba, tool
@@ -129,7 +129,7 @@ class FirefoxEditorTest(EditorCases, FirefoxCase):
     def test_a_dab_a_placement_undo_and_redo(self):
         self.dab_place_undo_redo()
         self.assertTrue(self.script("document.getElementById('open-folder-line').hidden"))
-        self.assertEqual(self.script("document.getElementById('edit-state').innerText"), "Downloaded levl2131.dat.")
+        self.assertEqual(self.script("document.getElementById('edit-state').innerText"), DOWNLOADED)
 
     def test_a_reload_offers_the_edits_back(self):
         self.reload_offers_the_edits_back(lambda: self.browser.call("goto", url=self.script("location.href")))
