@@ -4,11 +4,14 @@ there with real events. WebDriver BiDi cannot give a folder to the folder
 picker of Firefox, so every data set reaches the page through the data files'
 picker, file by file."""
 
+import base64
 import os
+
+import png
 
 from browser import Server
 from firefox import Firefox
-from page import PageCase, files_below, placed_by_name
+from page import PageCase, files_below, placed_by_name, without_alpha
 
 _shared = {}
 
@@ -74,5 +77,14 @@ class FirefoxCase(PageCase):
     def fill(self, element_id, text):
         self.browser.call("fill", selector="#" + element_id, text=text)
 
-    def map_actions(self, steps):
-        self.browser.call("pointer", selector="#map", steps=[list(step) for step in steps])
+    def map_actions(self, steps, on="map"):
+        self.browser.call("pointer", selector="#" + on, steps=[list(step) for step in steps])
+
+    def viewport(self, width, height):
+        self.browser.call("viewport", width=width, height=height)
+        self.addCleanup(self.browser.call, "viewport", width=1280, height=900)
+
+    def screenshot(self):
+        reader = png.Reader(bytes=base64.b64decode(self.browser.call("screenshot")))
+        width, height, rows, _ = reader.asRGBA8()
+        return width, without_alpha(b"".join(bytes(row) for row in rows))

@@ -4,7 +4,8 @@ after the first, each canvas pixel for pixel against brevane-tool render and
 each file list against brevane-tool check; the saved PNG; Escape and the
 other keys; the editor's dab, placing, undo and redo, its save (a download:
 Firefox has no File System Access API) and the edits brought back after a
-reload; the timings, printed as the Chromium suite prints them. Every
+reload; the editor's workspace (workspace_page.py); the timings, printed as
+the Chromium suite prints them. Every
 data set is given file by file (firefox_page.py says why); one Firefox serves
 every case."""
 
@@ -20,6 +21,7 @@ from editor_page import DOWNLOADED, EditorCases
 from firefox_page import FirefoxCase, stop_shared
 from one_by_one_cases import OneByOneCases
 from page import level_set, opaque_rgb, png_rgba, tool
+from workspace_page import WorkspaceCases
 
 
 def tearDownModule():
@@ -133,6 +135,46 @@ class FirefoxEditorTest(EditorCases, FirefoxCase):
 
     def test_a_reload_offers_the_edits_back(self):
         self.reload_offers_the_edits_back(lambda: self.browser.call("goto", url=self.script("location.href")))
+
+
+class FirefoxWorkspaceCase(WorkspaceCases, EditorCases, FirefoxCase):
+    def downloaded(self, name):
+        return self.browser.downloaded(name)
+
+    def open_file(self, path):
+        self.browser.call("goto", url="file://" + path)
+
+
+class FirefoxWorkspaceTest(FirefoxWorkspaceCase):
+    def test_every_control_in_reach_at_1280_by_800(self):
+        self.every_control_in_reach()
+
+    def test_the_heights_view_and_contour_lines(self):
+        self.heights_view_and_contours()
+
+    def test_the_overview_moves_the_view(self):
+        self.overview_moves_the_view()
+
+    def test_the_key_list_tooltips_and_select_all(self):
+        self.keys_and_the_key_list()
+
+    def test_messages_name_the_control_and_its_range(self):
+        self.messages_name_the_control()
+
+    def test_every_level_at_hand_while_editing(self):
+        self.levels_side_by_side()
+
+    def test_narrow_windows_show_the_whole_map(self):
+        for width, height in [(600, 900), (360, 740)]:
+            with self.subTest("%d x %d" % (width, height)):
+                self.narrow_windows(width, height)
+                self.doCleanups()
+
+    def test_axe_finds_nothing(self):
+        self.accessibility()
+
+    def test_entering_the_editor(self):
+        self.entering_timing()
 
 
 class FirefoxTimingTest(FirefoxCase):
