@@ -46,8 +46,14 @@ let folderHandle = null;  // the picked folder, where it was opened for writing
 let pendingHandle = null;  // a folder opened before a reload, waiting for the browser's leave to read it
 let standalone = null;  // edits brought back with no data set given yet
 
+// The page's messages: while editing, in the editor's status line under the map.
 function say(text) {
-  element("state").textContent = text;
+  if (window.brevane.editing) {
+    element("edit-state").textContent = text;
+    window.brevane.editSaid = text;
+  } else {
+    element("state").textContent = text;
+  }
 }
 
 // The wasm is compiled once; each module is an instance of it.
@@ -355,6 +361,7 @@ function enterEditor(session) {
   stopRun();
   editor.enter(session, [...levels.options.keys()]);
   showEditing(true);
+  element("state").textContent = "";
   say("Editing " + session.path + ": the editor's keys work while the map has the focus (? lists them). Back to " +
     "the viewer runs the level as edited.");
 }

@@ -122,7 +122,7 @@ export class Overlay {
     const s = this.scene;
     for (const b of s.buildings || []) this.building(g, b, s.colours);
     const frame = "rgb(" + this.selectionColour.join(", ") + ")";
-    for (const r of s.selection || []) this.frame(g, r.x, r.z, frame);
+    for (const r of s.selection || []) this.frame(g, r.x, r.z, frame, true);
     if (s.moveBy) {
       for (const r of s.selection || []) this.frame(g, r.x + s.moveBy.x, r.z + s.moveBy.z, "#ffffff");
     }
@@ -190,11 +190,15 @@ export class Overlay {
   }
 
   // A frame two pixels out round an object's 4 x 4 square.
-  frame(g, cx, cz, colour) {
+  // edged: in black round that too, to show on any ground, the heights view's greens among it.
+  frame(g, cx, cz, colour, edged = false) {
     const [x, y, w, h] = this.rect(COORDINATE * cx, COORDINATE * cz, COORDINATE + 1, COORDINATE + 1);
     g.strokeStyle = colour;
     g.lineWidth = 1;
     g.strokeRect(x - 2.5, y - 2.5, w + 4, h + 4);
+    if (!edged) return;
+    g.strokeStyle = "#000000";
+    g.strokeRect(x - 3.5, y - 3.5, w + 6, h + 6);
   }
 
   box(g, { from, to }) {

@@ -345,12 +345,17 @@ class WorkspaceCases:
         self.assert_fits_unsmoothed(folder, original, width, height)
         self.brush("raise", radius=0, strength=300, falloff="constant")
         left, top, shown_width, shown_height = self.map_box()
-        # The map's leftmost screen pixel, a third of the way down.
+        # The map's leftmost screen pixel, a third of the way down, and its rightmost, two thirds down.
         y = round(top + shown_height / 3) - top
         self.map_actions([("move", math.ceil(left) - left, y), ("down", 0), ("up", 0)])
         self.wait_steps(1)
+        right = math.ceil(left + shown_width) - 1 - left
+        y_right = round(top + 2 * shown_height / 3) - top
+        self.map_actions([("move", right, y_right), ("down", 0), ("up", 0)])
+        self.wait_steps(2)
         edited = self.saved_level()
-        self.assertEqual(list(heights_changed(original, edited)), [(0, int(y * 768 / shown_width) // CELL)])
+        self.assertEqual(sorted(heights_changed(original, edited)),
+                         [(0, int(y * 768 / shown_width) // CELL), (127, int(y_right * 768 / shown_width) // CELL)])
         self.click("edit")
         self.browser.wait_for(lambda s: not s["editing"] and s["frames"] >= 2, "the viewer")
         self.assert_fits_unsmoothed(folder, edited, width, height)
@@ -380,11 +385,17 @@ class WorkspaceCases:
         self.assertLessEqual(seen, colours, "colours the map does not have: smoothed")
 
     def accessibility(self):
-        """axe-core finds nothing on the page, in the editor after a stroke and
-        a placement, or on a gallery page."""
+        """axe-core finds nothing on the page, before and after a data set is
+        given, in the editor, after a stroke and a placement compared with
+        the file, in the key list, or on a gallery page."""
         self.open()
         self.assertEqual(self.accessibility_violations(), [])
-        folder, original = self.open_level()
+        folder = os.path.join(self.temp.name, "set")
+        editor_data_set(folder)
+        self.pick(folder)
+        self.wait_for_frames()
+        self.assertEqual(self.accessibility_violations(), [])
+        self.enter_editor()
         self.assertEqual(self.accessibility_violations(), [])
         self.brush("raise", radius=2, strength=50, falloff="smooth")
         self.stroke([(30, 30), (31, 30), (32, 31)])
