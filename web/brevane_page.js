@@ -26,13 +26,16 @@ import { givingWay, guardMap, savePng, startRun, stopRun } from "./viewer_run.js
 // read, the chosen level, and whether every level has its facts. The
 // editor's: whether it is on, its steps and how many are applied, how many
 // records are selected, the script and position last kept in IndexedDB, the
-// zoom, what it said last, and the time from each dab's mouse event, and
-// from its handler, to the redrawn map (ms).
+// zoom, what it said last, and the time from each dab's pointer event, and
+// from its handler, to the redrawn map (ms), each map's drawing time;
+// whether the heights view is shown; entering the editor: from the click to
+// the editor shown, the handler's own part of that, and to the next display
+// frame (ms), and the browser's timing of the click's events where it gives one.
 window.brevane = {
   frames: 0, ended: false, status: null, givenMs: null, firstFrameMs: null, frameMs: null, ticks: [],
   tickMs: null, runs: 0, read: [], level: null, levelsCounted: false,
   editing: false, editSteps: 0, editPosition: 0, editSelected: 0, kept: null, zoom: 1, editSaid: "", dabMs: [],
-  dabWorkMs: [],
+  dabWorkMs: [], drawMs: [], heightsShown: false, enter: null, enterEvents: [],
 };
 
 const element = (id) => document.getElementById(id);
@@ -43,8 +46,14 @@ let folderHandle = null;  // the picked folder, where it was opened for writing
 let pendingHandle = null;  // a folder opened before a reload, waiting for the browser's leave to read it
 let standalone = null;  // edits brought back with no data set given yet
 
+// The page's messages: while editing, in the editor's status line under the map.
 function say(text) {
-  element("state").textContent = text;
+  if (window.brevane.editing) {
+    element("edit-state").textContent = text;
+    window.brevane.editSaid = text;
+  } else {
+    element("state").textContent = text;
+  }
 }
 
 // The wasm is compiled once; each module is an instance of it.
@@ -136,13 +145,22 @@ function showFacts(path, again = false) {
   if (again || !levels.hasFacts(path)) {
     levels.showFacts(path, dataSet.module.ccall("brevane_level_facts", "string", ["string"], [path]));
   }
+  showChosenFacts(path);
+}
+
+// The chosen level's facts in full under the list, which has no room for them.
+function showChosenFacts(path) {
+  if (path !== window.brevane.level) return;
+  const facts = levels.facts(path);
+  element("level-facts").textContent = facts === null ? "" : levelName(path) + ": " + facts + ".";
 }
 
 // Runs the level, its module made while its files are read; then lists what
 // check says of them, in the 70 ms before the first tick.
 async function choose(path, focus) {
   window.brevane.level = path;
-  const session = editor.sessions.get(sessionKey(path));
+  showChosenFacts(path);
+  const session = editor.sessionOf(sessionKey(path));
   // A level being edited runs as it would be saved.
   startFiles = session ? session.viewerFiles(session.engine.bytes()) : dataSet.viewerStart(path);
   await newRun(focus);
@@ -271,7 +289,7 @@ for (const id of PICKERS) {
 
 element("level").addEventListener("change", (event) => {
   rememberLevel(event.target.value);
-  choose(event.target.value, false).catch(fail);
+  (editor.active ? editLevel(event.target.value) : choose(event.target.value, false)).catch(fail);
 });
 element("restart").addEventListener("click", () => newRun(true).catch(fail));
 element("png").addEventListener("click", () => {
@@ -336,16 +354,60 @@ function keptContext(record) {
 function showEditing(editing) {
   element("edit").textContent = editing ? "Back to the viewer" : "Edit this level";
   element("edit").disabled = false;
-  element("level").disabled = editing || levels.options.size === 0;
+  element("level").disabled = levels.options.size === 0;
   element("restart").disabled = editing || !dataSet;
+}
+
+// Each level's mark in the list: whether it holds edits not saved.
+editor.onUnsaved = (session) => {
+  if (dataSet && session.key === sessionKey(session.path)) levels.markUnsaved(session.path, session.unsaved());
+};
+
+// The session of a level of the data set: the one kept, else a new one.
+// { session } or { problem }. A level asked for twice while its module is
+// made gets the one session.
+const making = new Map();
+async function sessionFor(path) {
+  const key = sessionKey(path);
+  const kept = editor.sessionOf(key);
+  if (kept) return { session: kept };
+  if (!making.has(key)) {
+    making.set(key, (async () => {
+      const context = await levelContext(path);
+      return context.problem ? context : editor.make(context);
+    })().finally(() => making.delete(key)));
+  }
+  return making.get(key);
 }
 
 function enterEditor(session) {
   stopRun();
   editor.enter(session, [...levels.options.keys()]);
   showEditing(true);
-  say("Editing " + session.path + ": the editor's keys work while the map has the focus. Back to the viewer " +
-    "runs the level as edited.");
+  element("state").textContent = "";
+  say("Editing " + session.path + ": the editor's keys work while the map has the focus (? lists them). Back to " +
+    "the viewer runs the level as edited.");
+}
+
+// Another level chosen while editing: it is edited in its turn, and every
+// level keeps its own history and view meanwhile.
+async function editLevel(path) {
+  const before = editor.session;
+  window.brevane.level = path;
+  const made = await sessionFor(path);
+  if (window.brevane.level !== path) return;
+  if (made.problem) {
+    window.brevane.level = before.path;
+    levels.select.value = before.path;
+    rememberLevel(before.path);
+    showChosenFacts(before.path);
+    editor.say(levelName(path) + " cannot be edited: " + made.problem + ". Still editing " + before.path + ".");
+    return;
+  }
+  showChecks(dataSet.check(path));
+  showFacts(path);
+  enterEditor(made.session);
+  editor.say("Editing " + path + (made.session.engine.steps() > 0 ? ", its history as it was" : "") + ".");
 }
 
 // Leaves the editor without a run (a new data set comes).
@@ -354,7 +416,8 @@ function quitEditor() {
   showEditing(false);
 }
 
-async function toggleEditor() {
+async function toggleEditor(event) {
+  const began = performance.now();
   if (editor.active) {
     const session = editor.session;
     const bytes = editor.leave();
@@ -363,18 +426,43 @@ async function toggleEditor() {
     await newRun(true);
     return;
   }
-  let session = dataSet ? editor.sessions.get(sessionKey(window.brevane.level)) : standalone;
+  let session = dataSet ? editor.sessionOf(sessionKey(window.brevane.level)) : standalone;
+  const before = performance.now();
   if (!session) {
     const path = window.brevane.level;
-    const context = await levelContext(path);
-    const made = context.problem ? context : await editor.make(context);
+    const made = await sessionFor(path);
     if (made.problem) {
       say(levelName(path) + " cannot be edited: " + made.problem);
       return;
     }
     session = made.session;
   }
+  const made = performance.now();
   enterEditor(session);
+  const shown = performance.now();
+  // Entering's timings: the click to the editor shown, the page's own work in that, the module's making,
+  // and the click to the next display frame after it.
+  const enter = { shownMs: shown - event.timeStamp, workMs: shown - began, makeMs: made - before,
+    enterMs: shown - made, paintMs: null };
+  requestAnimationFrame(() => setTimeout(() => {
+    enter.paintMs = performance.now() - event.timeStamp;
+    window.brevane.enter = enter;
+  }, 0));
+}
+
+// The browser's own timing of the events of a click on the edit button
+// (Event Timing, where it is given): from the input to the next frame.
+if (typeof PerformanceObserver === "function" &&
+    (PerformanceObserver.supportedEntryTypes || []).includes("event")) {
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      if (entry.target && entry.target.id === "edit") {
+        window.brevane.enterEvents.push({ name: entry.name, durationMs: entry.duration,
+          inputDelayMs: entry.processingStart - entry.startTime, processingMs: entry.processingEnd -
+            entry.processingStart });
+      }
+    }
+  }).observe({ type: "event", durationThreshold: 16, buffered: true });
 }
 
 // Edits kept from an earlier load, offered back, the newest first.
@@ -396,7 +484,7 @@ async function offerEdits() {
 // until the folder is given again.
 async function restore(record) {
   element("restore-offer").hidden = true;
-  let session = editor.sessions.get(record.key);
+  let session = editor.sessionOf(record.key);
   const inSet = dataSet && dataSet.folder === record.folder && levels.options.has(record.path);
   if (!session) {
     let context;
@@ -441,9 +529,9 @@ async function carryOver() {
   if (context.problem) return;
   Object.assign(s, { root: context.root, readFile: context.readFile, viewerFiles: context.viewerFiles,
     savedInPlace: context.savedInPlace, disk: context.bytes });
-  editor.sessions.delete(s.key);
+  editor.forget(s.key);
   s.key = context.key;
-  editor.sessions.set(s.key, s);
+  editor.remember(s);
   if (window.brevane.level !== s.path) {
     levels.select.value = s.path;
     rememberLevel(s.path);
@@ -454,7 +542,7 @@ async function carryOver() {
   editor.say("The edits carry over to " + s.path + " of this folder.");
 }
 
-element("edit").addEventListener("click", () => toggleEditor().catch(fail));
+element("edit").addEventListener("click", (event) => toggleEditor(event).catch(fail));
 
 // Opening the folder for reading and writing, where the browser can.
 element("open-folder-line").hidden = !canOpenFolders();

@@ -64,6 +64,10 @@ class SeleniumBrowser:
         """The value of a JavaScript expression in the page (a promise's once it settles)."""
         return self.driver.execute_script("return (" + expression + ");")
 
+    def run(self, source):
+        """Runs a script in the page, as a <script> element would."""
+        self.driver.execute_script(source)
+
     def state(self):
         return self.script("window.brevane || null")
 

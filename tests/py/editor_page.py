@@ -20,6 +20,9 @@ LEVEL_NAME = "levl2131.dat"
 # Owner colours no height shade takes, so that every unit shows.
 PALETTE = {220: (200, 30, 30), 244: (30, 60, 220), 236: (30, 200, 60), 228: (230, 210, 20), 180: (170, 30, 170)}
 FREE = [6, 7, 9, 10]  # the first records of kind 0 in the level below, in record order
+# What the page says of the level it downloads: where the file goes, and the name a second download may take.
+DOWNLOADED = ("Downloaded levl2131.dat: it belongs in levels/levl2131.dat of the data folder. A second download of "
+              "it may arrive as levl2131(1).dat, the browser's name for it: rename it levl2131.dat.")
 
 
 def editor_level():

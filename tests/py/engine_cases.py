@@ -16,7 +16,7 @@ import png
 
 import dataset
 from browser import SITE
-from editor_page import EditorCases, editor_data_set
+from editor_page import DOWNLOADED, EditorCases, editor_data_set
 from page import level_set, opaque_rgb, png_rgba, tool
 
 
@@ -161,7 +161,7 @@ class EditorDownloadCases(EditorCases):
     def test_a_dab_a_placement_undo_and_redo(self):
         self.dab_place_undo_redo()
         self.assertTrue(self.script("document.getElementById('open-folder-line').hidden"))
-        self.assertEqual(self.script("document.getElementById('edit-state').innerText"), "Downloaded levl2131.dat.")
+        self.assertEqual(self.script("document.getElementById('edit-state').innerText"), DOWNLOADED)
 
     def test_a_reload_offers_the_edits_back(self):
         self.reload_offers_the_edits_back(self.reload)

@@ -98,6 +98,10 @@ class Firefox:
         """The value of a JavaScript expression in the page (a promise's once it settles)."""
         return self.call("evaluate", expression=expression)
 
+    def run(self, source):
+        """Runs a script in the page, as a <script> element would."""
+        self.call("evaluate", expression=source)
+
     def state(self):
         return self.script("window.brevane || null")
 

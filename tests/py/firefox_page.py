@@ -4,10 +4,13 @@ there with real events. WebDriver BiDi cannot give a folder to the folder
 picker of Firefox, so every data set reaches the page through the data files'
 picker, file by file."""
 
+import base64
 import os
 
+import png
+
 from firefox import Firefox
-from page import FileByFile, PageCase, SharedBrowser
+from page import FileByFile, PageCase, SharedBrowser, without_alpha
 
 _shared = SharedBrowser(Firefox)
 
@@ -57,5 +60,14 @@ class FirefoxCase(FileByFile, PageCase):
     def downloaded(self, name):
         return self.browser.downloaded(name)
 
-    def map_actions(self, steps):
-        self.browser.call("pointer", selector="#map", steps=[list(step) for step in steps])
+    def map_actions(self, steps, on="map"):
+        self.browser.call("pointer", selector="#" + on, steps=[list(step) for step in steps])
+
+    def viewport(self, width, height):
+        self.browser.call("viewport", width=width, height=height)
+        self.addCleanup(self.browser.call, "viewport", width=1280, height=900)
+
+    def screenshot(self):
+        reader = png.Reader(bytes=base64.b64decode(self.browser.call("screenshot")))
+        width, height, rows, _ = reader.asRGBA8()
+        return width, without_alpha(b"".join(bytes(row) for row in rows))

@@ -21,7 +21,7 @@ import png
 
 import dataset
 from browser import Browser, Server, take_download
-from editor_page import (FREE, LEVEL_NAME, PALETTE, EditorCases, disc, divide_rounded, editor_data_set,
+from editor_page import (DOWNLOADED, FREE, LEVEL_NAME, PALETTE, EditorCases, disc, divide_rounded, editor_data_set,
                          editor_level, fields, height, heights_changed, outside_heights, record, render_of)
 from page import PageCase, facts_text, opaque_rgb, png_rgba, rendered, tool
 
@@ -442,7 +442,7 @@ class SavingTest(EditorCase):
             self.dab(40, 52)
             self.wait_steps(1)
             self.assert_saved(folder, self.raised(original, 40, 52))
-            self.assertEqual(self.text("edit-state"), "Downloaded " + LEVEL_NAME + ".")
+            self.assertEqual(self.text("edit-state"), DOWNLOADED)
         finally:
             self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
                                         {"identifier": hidden["identifier"]})
@@ -474,7 +474,7 @@ class SavingTest(EditorCase):
 
 class KeysTest(EditorCase):
     def pressed_tool(self):
-        return self.script("document.querySelector('#editor .tools [aria-pressed=\"true\"]').id")
+        return self.script("document.querySelector('#tool-buttons [aria-pressed=\"true\"]').id")
 
     def transform(self):
         return self.script("document.getElementById('canvas').style.transform")

@@ -1,9 +1,10 @@
 """The page in headless Firefox, as a user there meets it: the cases of
 engine_cases.py (?demo, another data set after the first, a chosen level,
-the saved PNG, the keys, the editor's download and the reload) and the sound
-and damaged data sets given file by file (one_by_one_cases.py), each canvas
-pixel for pixel against brevane-tool render and each file list against
-brevane-tool check; the timings, printed as the Chromium suite prints them.
+the saved PNG, the keys, the editor's download and the reload), the editor's
+workspace (workspace_page.py) and the sound and damaged data sets given file
+by file (one_by_one_cases.py), each canvas pixel for pixel against
+brevane-tool render and each file list against brevane-tool check; the
+timings, printed as the Chromium suite prints them.
 Every data set is given file by file (firefox_page.py says why); one Firefox
 serves every case."""
 
@@ -13,6 +14,7 @@ from editor_page import EditorCases
 from engine_cases import ButtonsCases, DataSetCases, EditorDownloadCases, KeyCases, LevelsCases, NothingKeptCases
 from firefox_page import FirefoxCase, stop_shared
 from one_by_one_cases import OneByOneCases
+from workspace_page import WorkspaceCases
 
 
 def tearDownModule():
@@ -41,6 +43,43 @@ class FirefoxKeyTest(KeyCases, FirefoxCase):
 
 class FirefoxEditorTest(EditorDownloadCases, FirefoxCase):
     pass
+
+
+class FirefoxWorkspaceCase(WorkspaceCases, EditorCases, FirefoxCase):
+    def open_file(self, path):
+        self.browser.call("goto", url="file://" + path)
+
+
+class FirefoxWorkspaceTest(FirefoxWorkspaceCase):
+    def test_every_control_in_reach_at_1280_by_800(self):
+        self.every_control_in_reach()
+
+    def test_the_heights_view_and_contour_lines(self):
+        self.heights_view_and_contours()
+
+    def test_the_overview_moves_the_view(self):
+        self.overview_moves_the_view()
+
+    def test_the_key_list_tooltips_and_select_all(self):
+        self.keys_and_the_key_list()
+
+    def test_messages_name_the_control_and_its_range(self):
+        self.messages_name_the_control()
+
+    def test_every_level_at_hand_while_editing(self):
+        self.levels_side_by_side()
+
+    def test_narrow_windows_show_the_whole_map(self):
+        for width, height in [(600, 900), (360, 740)]:
+            with self.subTest("%d x %d" % (width, height)):
+                self.narrow_windows(width, height)
+                self.doCleanups()
+
+    def test_axe_finds_nothing(self):
+        self.accessibility()
+
+    def test_entering_the_editor(self):
+        self.entering_timing()
 
 
 class FirefoxTimingTest(FirefoxCase):

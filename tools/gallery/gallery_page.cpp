@@ -118,7 +118,7 @@ std::string GalleryPage(const GallerySet& set, const std::vector<GalleryEntry>& 
                        "border: 1px solid #666; vertical-align: -0.1em; }\n" +
                        OwnerStyles(set.owners) +
                        "li.refused { background: #fbeaea; }\n"
-                       "</style>\n</head>\n<body>\n<h1>Levels of " +
+                       "</style>\n</head>\n<body>\n<main>\n<h1>Levels of " +
                        HtmlText(set.title) + "</h1>\n<p>" + std::to_string(entries.size()) + " level files, " +
                        std::to_string(entries.size() - refused) + " drawn, " + std::to_string(refused) +
                        " refused.</p>\n" + PaletteLine(set) + "<ul class=\"levels\">\n";
@@ -143,7 +143,7 @@ std::string GalleryPage(const GallerySet& set, const std::vector<GalleryEntry>& 
                 Fact("Buildings", f.buildings) + Fact("Lowest height", f.lowest) + Fact("Highest height", f.highest) +
                 "</dl>\n</li>\n";
     }
-    page += "</ul>\n</body>\n</html>\n";
+    page += "</ul>\n</main>\n</body>\n</html>\n";
     return page;
 }
 
