@@ -136,19 +136,29 @@ const std::vector<DabScratch::Touch>& DabScratch::Gather(MapPoint centre, int ra
             const int oz = flip_z ? highest - z : z;
             const int x_end = std::min(copy.x + half, highest);
             for (int x = std::max(copy.x - half, 0); x <= x_end; ++x) {
-                const std::uint32_t weight = row[std::abs(x - copy.x)];
-                const auto cell = static_cast<std::uint16_t>(x + z * kLevelSide);
-                const auto origin = static_cast<std::uint16_t>((flip_x ? highest - x : x) + oz * kLevelSide);
+                const int dx = x - copy.x;
+                const Touch touch{static_cast<std::uint16_t>(x + z * kLevelSide),
+                                  static_cast<std::uint16_t>((flip_x ? highest - x : x) + oz * kLevelSide),
+                                  row[std::abs(dx)], static_cast<std::uint32_t>(dx * dx + dz * dz)};
                 if (apart) {
-                    touches_.push_back({cell, origin, weight});
+                    touches_.push_back(touch);
                     continue;
                 }
-                std::int32_t& slot = slot_[cell];
+                // The nearest centre, not the largest weight: where weights
+                // are equal (the constant falloff, or rounding) only the
+                // distance keeps each cell with the copy its mirror takes.
+                // Copies equally near (a half turn's, on the line between
+                // the centres) give the same weight; the smaller origin
+                // then, as the mirror cell takes that origin too.
+                std::int32_t& slot = slot_[touch.cell];
                 if (slot < 0) {
                     slot = static_cast<std::int32_t>(touches_.size());
-                    touches_.push_back({cell, origin, weight});
-                } else if (weight > touches_[static_cast<std::size_t>(slot)].weight) {
-                    touches_[static_cast<std::size_t>(slot)] = {cell, origin, weight};
+                    touches_.push_back(touch);
+                    continue;
+                }
+                Touch& kept = touches_[static_cast<std::size_t>(slot)];
+                if (touch.distance < kept.distance || (touch.distance == kept.distance && touch.origin < kept.origin)) {
+                    kept = touch;
                 }
             }
         }

@@ -18,9 +18,11 @@ public:
         std::uint16_t cell;
         std::uint16_t origin;  // the cell in the frame of the dab as given (for noise)
         std::uint32_t weight;
+        std::uint32_t distance;  // dx * dx + dz * dz from the centre of the copy it was taken from
     };
-    // The cells of one dab and its symmetric copies, each once with the
-    // largest weight any copy gives it (the first copy's on a tie).
+    // The cells of one dab and its symmetric copies, each once, with the
+    // weight and origin of the copy whose centre is nearest (of copies
+    // equally near, the one whose origin is the smaller cell index).
     const std::vector<Touch>& Gather(MapPoint centre, int radius, Falloff falloff, Symmetry symmetry);
 
     // Room for the new heights of the cells gathered.
