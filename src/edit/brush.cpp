@@ -174,7 +174,7 @@ int FlattenTarget(const BrushStroke& stroke, const LevelDocument& document) {
 }
 
 void ApplyDab(const BrushStroke& stroke, MapPoint centre, std::uint32_t dab, int target, Symmetry symmetry,
-              StepRecorder& recorder, DabScratch& scratch) {
+              const Limiting& limit, StepRecorder& recorder, DabScratch& scratch) {
     const std::vector<DabScratch::Touch>& touches = scratch.Gather(centre, stroke.radius, stroke.falloff, symmetry);
     // Every new height from the heights before the dab, then all written:
     // smoothing reads neighbours that the same dab changes.
@@ -185,11 +185,38 @@ void ApplyDab(const BrushStroke& stroke, MapPoint centre, std::uint32_t dab, int
         computed[i] = NewHeight(stroke, heights, touches[i].cell, touches[i].weight, dab, touches[i].origin, target);
     }
     for (std::size_t i = 0; i < touches.size(); ++i) {
-        recorder.SetHeight(touches[i].cell, computed[i]);
+        if (limit.AllowsCell(touches[i].cell)) {
+            recorder.SetHeight(touches[i].cell, computed[i]);
+        }
     }
 }
 
-void ApplyWholeMap(const BrushStroke& stroke, StepRecorder& recorder) {
+namespace {
+
+// The whole-map form on every cell, the limit aside.
+void ApplyToEveryCell(const BrushStroke& stroke, StepRecorder& recorder);
+
+}  // namespace
+
+void ApplyWholeMap(const BrushStroke& stroke, const Limiting& limit, StepRecorder& recorder) {
+    ApplyToEveryCell(stroke, recorder);
+    if (limit.none) {
+        return;
+    }
+    // Every cell at once is what keeps the whole-map forms fast; the cells
+    // outside the limit are put back after.
+    std::uint16_t* heights = recorder.AllHeights();
+    const std::uint16_t* before = recorder.HeightsBefore();
+    for (std::size_t cell = 0; cell < kLevelCells; ++cell) {
+        if (!limit.AllowsCell(cell)) {
+            heights[cell] = before[cell];
+        }
+    }
+}
+
+namespace {
+
+void ApplyToEveryCell(const BrushStroke& stroke, StepRecorder& recorder) {
     std::uint16_t* heights = recorder.AllHeights();
     switch (stroke.tool) {
         // In 32 bits, where the compiler works many cells at once.
@@ -284,5 +311,7 @@ void ApplyWholeMap(const BrushStroke& stroke, StepRecorder& recorder) {
         std::swap(here, below);
     }
 }
+
+}  // namespace
 
 }  // namespace brevane

@@ -42,10 +42,11 @@ private:
 int FlattenTarget(const BrushStroke& stroke, const LevelDocument& document);
 
 // One dab of stroke at centre, the dab-th of its stroke; target as FlattenTarget gave it.
+// Cells outside the limit keep their heights.
 void ApplyDab(const BrushStroke& stroke, MapPoint centre, std::uint32_t dab, int target, Symmetry symmetry,
-              StepRecorder& recorder, DabScratch& scratch);
+              const Limiting& limit, StepRecorder& recorder, DabScratch& scratch);
 
-// The whole-map form of stroke: every cell at full weight, no symmetry.
-void ApplyWholeMap(const BrushStroke& stroke, StepRecorder& recorder);
+// The whole-map form of stroke: every cell inside the limit at full weight, no symmetry.
+void ApplyWholeMap(const BrushStroke& stroke, const Limiting& limit, StepRecorder& recorder);
 
 }  // namespace brevane
