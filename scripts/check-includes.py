@@ -49,6 +49,8 @@ EXCEPTIONS = {
     # The page's entry prints the check of its data set, and finds it as check does.
     ("src/app", "check/file_check.h"),
     ("src/app", "check/data_set_search.h"),
+    # The write path knows a piece file by its magic, and reads one back as level edit does.
+    ("tools/write", "edit/piece_file.h"),
 }
 
 # Platform code lives in files named for their platform; every other file is

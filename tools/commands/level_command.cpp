@@ -1,6 +1,6 @@
 // brevane-tool level export LEVEL -o DIR
 // brevane-tool level import DIR --base LEVEL -o NEW
-// (level edit, check and diff: level_*_command.cpp)
+// (level edit, copy, check, diff and analyse: level_*_command.cpp)
 #include <iostream>
 #include <memory>
 
@@ -115,11 +115,13 @@ void AddImport(CLI::App& parent, int& status) {
 }  // namespace
 
 void AddLevelCommand(CLI::App& app, int& status) {
-    auto* command = app.add_subcommand("level", "Take a level apart and put it back; edit, check and compare levels");
+    auto* command = app.add_subcommand(
+        "level", "Take a level apart and put it back; edit, copy from, check, compare and analyse levels");
     command->require_subcommand(1, 1);
     AddExport(*command, status);
     AddImport(*command, status);
     AddLevelEdit(*command, status);
+    AddLevelCopy(*command, status);
     AddLevelCheck(*command, status);
     AddLevelDiff(*command, status);
 }

@@ -5,6 +5,7 @@
 #include "data/fold_case.h"
 #include "data/level_file.h"
 #include "data/palette.h"
+#include "edit/piece_file.h"
 #include "exchange/level_text.h"
 
 namespace brevane::tool {
@@ -37,6 +38,7 @@ std::size_t GuardHeadBytes(OutputKind kind) {
     switch (kind) {
         case OutputKind::png:
         case OutputKind::sprite_bank:
+        case OutputKind::piece:
             return sizeof kPngSignature;
         case OutputKind::objects_csv:
             return sizeof kByteOrderMark + std::strlen(kObjectsHeader) + 2;
@@ -84,6 +86,9 @@ std::string KindRefusal(OutputKind kind, const Standing& old, const std::string&
         case OutputKind::gallery_mark:
             return Begins(old, kGalleryMarkHeader, std::strlen(kGalleryMarkHeader)) ? ""
                                                                                     : "is no list of a gallery's files";
+        case OutputKind::piece:
+            return Begins(old, kPieceMagic, sizeof kPieceMagic) ? ""
+                                                                : "is no piece file (it does not begin with \"BVPC\")";
     }
     return "";
 }

@@ -18,6 +18,7 @@ enum class OutputKind {
     html_page,     // only a file that begins like an HTML page
     new_data_set,  // a file of a new data set (sample): replaces nothing
     gallery_mark,  // the list a gallery keeps of its files: only such a list
+    piece,         // a piece file (level copy): only a file that begins like one
 };
 
 // The first line of a gallery's list of its own files.
