@@ -23,23 +23,25 @@ ROOMS = {
     "src/exchange": {"exchange", "data"},
     "src/sample": {"sample", "data"},
     "src/edit": {"edit", "data", "world"},
+    "src/balance": {"balance", "data", "display", "path", "world"},
     # The tool's rooms. Its entry (tools/main.cpp) adds the subcommands and
     # catches their failures; each subcommand is options and calls into the
     # engine and the tool's other rooms.
     "tools": {"commands", "exchange", "platform", "report", "write"},
-    "tools/commands": {"app", "check", "commands", "data", "display", "edit", "exchange", "gallery", "helpers",
-                       "path", "platform", "render", "report", "sample", "world", "write"},
+    "tools/commands": {"app", "balance", "check", "commands", "data", "display", "edit", "exchange", "gallery",
+                       "helpers", "path", "platform", "render", "report", "sample", "world", "write"},
     "tools/gallery": {"data", "display", "exchange", "gallery", "helpers", "platform", "render", "report", "world",
                       "write"},
-    "tools/helpers": {"app", "check", "data", "display", "edit", "exchange", "helpers", "path", "platform", "render",
-                      "report", "world", "write"},
+    "tools/helpers": {"app", "balance", "check", "data", "display", "edit", "exchange", "helpers", "path", "platform",
+                      "render", "report", "world", "write"},
     "tools/platform": {"platform"},
     "tools/report": {"report"},
     "tools/write": {"data", "exchange", "report", "write"},
-    "tests": {"app", "check", "data", "display", "edit", "exchange", "path", "platform", "render", "sample", "world"},
+    "tests": {"app", "balance", "check", "data", "display", "edit", "exchange", "path", "platform", "render", "sample",
+              "world"},
     "tests/exchange": {"exchange", "data"},
     "fuzz": {"data", "display", "edit", "exchange", "render", "sample", "world"},
-    "bench": {"data", "display", "edit", "exchange", "path", "render", "world"},
+    "bench": {"balance", "data", "display", "edit", "exchange", "path", "render", "world"},
 }
 
 # Single headers a room may include beyond its rules, and why.

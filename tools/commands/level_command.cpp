@@ -124,6 +124,7 @@ void AddLevelCommand(CLI::App& app, int& status) {
     AddLevelCopy(*command, status);
     AddLevelCheck(*command, status);
     AddLevelDiff(*command, status);
+    AddLevelAnalyse(*command, status);
 }
 
 }  // namespace brevane::tool
