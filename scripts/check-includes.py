@@ -17,8 +17,8 @@ ROOMS = {
     "src/world": {"data", "display", "world"},
     "src/render": {"data", "display", "world", "render"},
     "src/path": {"path", "world"},
-    # edit: the page's entry holds the editor's C API.
-    "src/app": {"app", "data", "display", "world", "render", "edit"},
+    # edit and balance: the page's entry holds the editor's C API.
+    "src/app": {"app", "balance", "data", "display", "world", "render", "edit"},
     "src/check": {"check", "data", "world"},
     "src/exchange": {"exchange", "data"},
     "src/sample": {"sample", "data"},

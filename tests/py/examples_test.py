@@ -25,9 +25,9 @@ SKIP = {"make", "apt", "sudo", "cmake", "cd", "export", "mkdir", "xdg-open", "py
 
 
 # The statuses of an example that answers a question rather than does a
-# job: level check has something to say of the sample, and a level differs
-# from its edited copy.
-ANSWERS = {"level check": {0, 1}, "level diff": {1}}
+# job: level check has something to say of the sample, a level differs from
+# its edited copy, and the sample's owners are not all fairly placed.
+ANSWERS = {"level check": {0, 1}, "level diff": {1}, "level analyse": {0, 1}}
 
 
 def first_word(line):
