@@ -105,8 +105,10 @@ std::string ClipboardLine(const Piece& piece) {
     if (!piece.objects.empty()) {
         line += " objects";
         for (const PieceObject& o : piece.objects) {
-            line += " " + Number(o.kind) + " " + Number(o.model) + " " + Number(o.owner) + " " + Number(o.x) + " " +
-                    Number(o.z);
+            for (const int value : {int{o.kind}, int{o.model}, int{o.owner}, int{o.x}, int{o.z}}) {
+                line += ' ';
+                line += Number(value);
+            }
         }
     }
     return line;
