@@ -104,6 +104,38 @@ TEST(Balance, TwoOwnersOnOneIslandAtKnownDistances) {
     EXPECT_EQ(analysis.part[5 + 5 * 128], PlaneSpread::kNobody) << "water";
 }
 
+TEST(Balance, CostsBetweenPointsAreThoseOfThePathSearch) {
+    // Land broken by water here and there, so that the paths wind: between
+    // points all over it, the cost of the path search's own path, and "no
+    // path" where it finds none.
+    const LevelImage level = Level([](int x, int z) { return (x * 7 + z * 13 + x * z) % 5 != 0 || x % 9 == 0; },
+                                   [](int, int) { return 40; });
+    Landscape ground;
+    ground.Create(kLevelSide);
+    ground.heights.assign(level.heights.begin(), level.heights.end());
+    PlaneSpread spread;
+    spread.SetLand(level.heights);
+    int found = 0;
+    for (int i = 0; i < 60; ++i) {
+        const PlaneSpread::Point from{(i * 37) % 256, (i * 91 + 7) % 256};
+        const PlaneSpread::Point to{(i * 53 + 100) % 256, (i * 29 + 200) % 256};
+        Unit walker(0);
+        walker.location.x = static_cast<float>(from.x);
+        walker.location.z = static_cast<float>(from.z);
+        PathFinder finder(&walker, to.x, to.z, &ground);
+        const bool searched = finder.Search() == 1;
+        std::uint32_t steps = 0;
+        const PathCost cost = spread.Between(from, to, steps);
+        ASSERT_EQ(cost != kNoCost, searched) << i;
+        if (searched) {
+            ++found;
+            EXPECT_NEAR(CostValue(cost), finder.Cost(), 1e-9) << i;
+            EXPECT_EQ(steps + 1, finder.Path().size()) << i;
+        }
+    }
+    EXPECT_GT(found, 20);
+}
+
 TEST(Balance, TwoIslandsHaveNoPathAndSayWhyItIsUnfair) {
     LevelImage level =
         Level([](int x, int z) { return z >= 10 && z <= 20 && (x <= 20 || x >= 30); }, [](int, int) { return 500; });

@@ -127,21 +127,26 @@ TEST(Paste, AtTheEdgeIsClippedAndSaysHowMuchFellOutside) {
 
 TEST(Paste, ThatNeedsMoreRecordsThanAreFreeIsRefusedWholeAndChangesNothing) {
     Bytes file = PieceLevel();
-    for (int k = 7; k < 2000; ++k) {
+    for (int k = 10; k < 2000; ++k) {
         test::SetLevelRecord(file, k, 0, 4, 0, 0, 0);  // kind 4: no object, and not free
     }
-    // Free: records 1 to 4. The piece's two objects, four ways, need 8.
+    // Free: records 1 to 4 and 7 to 9, seven. The piece's two objects, four ways, need 8.
     Editor editor(Document(file));
     MustRunScript(editor, "copy box 10 20 12 21\nsymmetry four\n");
     std::string problem;
     Pasting paste;
     paste.at = {30, 30};
     EXPECT_FALSE(editor.Run(paste, problem));
-    EXPECT_EQ(problem, "no room: 8 records are needed and 4 of the 2000 are free (kind 0)");
+    EXPECT_EQ(problem, "no room: 8 records are needed and 7 of the 2000 are free (kind 0)");
     EXPECT_EQ(editor.Document().Bytes(), file);
     EXPECT_EQ(editor.GetHistory().Size(), 0u);
     paste.objects = false;
     EXPECT_TRUE(editor.Run(paste, problem)) << "without its objects it fits";
+    // With an eighth record free, just enough.
+    test::SetLevelRecord(file, 1999, 0, 0, 0, 0, 0);
+    Editor room(Document(file));
+    MustRunScript(room, "copy box 10 20 12 21\nsymmetry four\npaste at 30 30\n");
+    EXPECT_EQ(room.Document().Record(1999).kind, 2) << "the last copy of the building";
 }
 
 TEST(Paste, CopiedAndPastedWhereItWasGivesTheSameBytes) {

@@ -133,7 +133,7 @@ class AnalyseTest(LevelCase):
                              cwd=self.dir)[1].split("\n")[-2], "cost 40.000")
 
     def test_the_picture_tints_each_owners_part_and_draws_the_path(self):
-        colours = {220: (200, 16, 16), 244: (16, 16, 200)}
+        colours = {220: (201, 17, 16), 244: (17, 16, 201)}  # odd sums with the land's (82, 50, 2): halves round up
         dataset.write(self.dir, "data/pal0-c.dat", dataset.palette_file(colours))
         level = self.island((0, 25, 31), (1, 65, 31))
         code, out, err = run("level", "analyse", self.path("island.dat"), "-o", self.path("fair.png"), cwd=self.dir)
