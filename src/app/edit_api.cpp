@@ -211,9 +211,9 @@ EMSCRIPTEN_KEEPALIVE const char* brevane_edit_piece(const char* name, std::size_
     }
     std::string problem;
     brevane::Piece piece = brevane::DecodePiece(bytes, length, problem);
-    const bool taken = problem.empty() && (name_length == 0 ? editor->SetClipboard(std::move(piece), problem)
-                                                            : editor->AddPiece(std::string(name, name_length),
-                                                                               std::move(piece), problem));
+    const bool taken = problem.empty() &&
+                       (name_length == 0 ? editor->SetClipboard(std::move(piece), problem)
+                                         : editor->AddPiece(std::string(name, name_length), std::move(piece), problem));
     return taken ? nullptr : brevane::Problem(problem);
 }
 
