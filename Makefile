@@ -73,11 +73,13 @@ fuzz-smoke: fuzz
 	@sh scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
 # The pictures in the README: the sample map, the gallery page of a sample
-# set with six levels (headless Chromium, installed when missing), and the
-# page's editor (the page's build, with what it installs).
+# set with six levels (headless Chromium, installed when missing), the
+# balance analysis of a four-island map, and the page's editor (the page's
+# build, with what it installs).
 docs: build $(SAMPLE)/levels/levl2131.dat web
 	@$(BUILD)/brevane-tool render --data $(SAMPLE) -o docs/sample-map.png
 	@sh scripts/docs-gallery.sh $(BUILD)
+	@sh scripts/docs-analysis.sh $(BUILD)
 	@$(PYTHON) scripts/docs_editor.py $(WEB_BUILD)/site docs/editor.png
 
 # The Debian package: the viewer, the tool, the README, the tool's manual page.

@@ -16,6 +16,8 @@
 #include "data/level_file.h"
 #include "data/palette.h"
 #include "data/sprite_bank.h"
+#include "edit/editor.h"
+#include "edit/piece_file.h"
 #include "exchange/level_text.h"
 #include "exchange/palette_text.h"
 #include "exchange/png_file.h"
@@ -171,12 +173,39 @@ int main(int argc, char** argv) {
         "raise 40 52 radius 70 strength 3\n",
         "select\trecords 4 # x\r\nrase 1 2\n",
         "\xEF\xBB\xBFraise 1 2 radius 0 strength 3\rdelete\r\nraise\xC2\xA0 1 1\n",
+        ("copy box 10 10 30 25\nsymmetry left-right\npaste at 50 60 turn 90 mirror top-bottom heights add\n"
+         "limit box 0 0 63 127\ncut box 0 0 20 20\npaste at 120 120 objects none\nfill 5 5 height 300 tolerance 40\n"),
+        "clipboard 2 1 heights 5 65535 objects 1 -3 2 3 0\npaste at -1 0 heights max\nlimit none\n",
+        "paste at 0 0\ncopy box 1 2 3\npaste piece.bvp at 1 1\nfill 1 1 tolerance 2\n",
     };
     for (std::size_t i = 0; i < sizeof scripts / sizeof scripts[0]; ++i) {
         const std::string text = scripts[i];
         Write(root / "script" / ("seed" + std::to_string(i)), Bytes(text.begin(), text.end()));
     }
     Write(root / "script" / "utf16", Utf16("symmetry four\r\nraise 3 4 radius 2 strength 9\r\n"));
+    // Pieces copied from a sample level, the whole map among them, and damaged ones.
+    for (const brevane::SampleFile& file : brevane::MakeSampleDataSet(2)) {
+        if (file.path.find("levels/") != 0) {
+            continue;
+        }
+        std::string problem;
+        const brevane::LevelDocument level =
+            brevane::LevelDocument::FromBytes(file.bytes.data(), file.bytes.size(), problem);
+        const brevane::CellBox boxes[] = {{{0, 0}, {127, 127}}, {{10, 20}, {40, 35}}, {{5, 5}, {5, 5}}};
+        for (std::size_t i = 0; i < sizeof boxes / sizeof boxes[0]; ++i) {
+            const Bytes piece = brevane::EncodePiece(brevane::CopyPiece(level, boxes[i]));
+            Write(root / "piece" / ("seed" + std::to_string(i)), piece);
+            if (i == 1) {
+                Write(root / "piece" / "short", Bytes(piece.begin(), piece.end() - 3));
+                Bytes count = piece;
+                count[10] = count[11] = 0xFF;
+                Write(root / "piece" / "huge_count", count);
+            }
+        }
+        break;
+    }
+    Write(root / "piece" / "empty", Bytes{'B', 'V', 'P', 'C'});
+
     // The round trip makes its files from the input; the first byte picks
     // level, bank or language.
     for (std::uint8_t pick = 0; pick < 3; ++pick) {

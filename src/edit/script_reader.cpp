@@ -311,6 +311,150 @@ Selecting ReadSelect(LineReader& in) {
     return s;
 }
 
+CellBox ReadBox(LineReader& in, const std::string& command) {
+    const Word box = in.Take("\"box X0 Z0 X1 Z1\"");
+    if (box.text != "box") {
+        throw Fault{box.column, command + " takes \"box X0 Z0 X1 Z1\", not " + Quoted(box.text)};
+    }
+    CellBox b;
+    b.from = in.Point("the first corner's", 0, kLevelSide - 1);
+    b.to = in.Point("the second corner's", 0, kLevelSide - 1);
+    in.End(command + " box");
+    return b;
+}
+
+Pasting ReadPaste(LineReader& in) {
+    Pasting p;
+    const Word first = in.Take("\"at X Z\" or the name of a piece");
+    if (first.text != "at") {
+        p.piece = std::string(first.text);
+        if (!in.Next("at")) {
+            throw Fault{in.Column(), "paste " + Shown(first.text) + " needs \"at X Z\""};
+        }
+    }
+    p.at = in.Point("the paste's", -(kLevelSide - 1), kLevelSide - 1);
+    bool turn = false, mirror = false, heights = false, objects = false;
+    while (!in.AtEnd()) {
+        const Word word = in.Take("an option");
+        bool* given = word.text == "turn"      ? &turn
+                      : word.text == "mirror"  ? &mirror
+                      : word.text == "heights" ? &heights
+                      : word.text == "objects" ? &objects
+                                               : nullptr;
+        if (given == nullptr) {
+            throw Fault{word.column, Quoted(word.text) + " is not an option of paste (turn, mirror, heights, objects)"};
+        }
+        if (*given) {
+            throw Fault{word.column, std::string(word.text) + " is given twice"};
+        }
+        *given = true;
+        const Word value = in.Take("the " + std::string(word.text));
+        if (word.text == "turn") {
+            if (value.text != "90" && value.text != "180" && value.text != "270") {
+                throw Fault{value.column, "turn " + Quoted(value.text) + " is none of 90, 180, 270"};
+            }
+            p.turn = value.text == "90" ? 1 : value.text == "180" ? 2 : 3;
+        } else if (word.text == "mirror") {
+            const std::optional<Mirror> m = MirrorOfWord(value.text);
+            if (!m) {
+                throw Fault{value.column, "mirror " + Quoted(value.text) + " is none of " + MirrorWords()};
+            }
+            p.mirror = *m;
+        } else if (word.text == "heights") {
+            const std::optional<PasteHeights> h = PasteHeightsOfWord(value.text);
+            if (!h) {
+                throw Fault{value.column, "heights " + Quoted(value.text) + " is none of " + PasteHeightsWords()};
+            }
+            p.heights = *h;
+        } else {
+            if (value.text != "keep" && value.text != "none") {
+                throw Fault{value.column, "objects " + Quoted(value.text) + " is none of keep, none"};
+            }
+            p.objects = value.text == "keep";
+        }
+    }
+    return p;
+}
+
+Filling ReadFill(const Word& verb, LineReader& in) {
+    Filling f;
+    f.at = in.Point("the fill's", 0, kLevelSide - 1);
+    bool height = false, tolerance = false;
+    while (!in.AtEnd()) {
+        const Word word = in.Take("an option");
+        bool* given = word.text == "height" ? &height : word.text == "tolerance" ? &tolerance : nullptr;
+        if (given == nullptr) {
+            throw Fault{word.column, Quoted(word.text) + " is not an option of fill (height, tolerance)"};
+        }
+        if (*given) {
+            throw Fault{word.column, std::string(word.text) + " is given twice"};
+        }
+        *given = true;
+        (word.text == "height" ? f.height : f.tolerance) = in.Int(std::string(word.text), 0, 65535);
+    }
+    if (!height) {
+        throw Fault{verb.column, "fill needs a height"};
+    }
+    return f;
+}
+
+ClipboardSetting ReadClipboard(LineReader& in) {
+    Piece piece;
+    piece.width = in.Int("the width", 1, Piece::kMostSide);
+    piece.height = in.Int("the height", 1, Piece::kMostSide);
+    const Word heights = in.Take("\"heights\"");
+    if (heights.text != "heights") {
+        throw Fault{heights.column, "the clipboard's heights begin with \"heights\", not " + Quoted(heights.text)};
+    }
+    const auto cells = static_cast<std::size_t>(piece.width * piece.height);
+    piece.heights.reserve(cells);
+    while (piece.heights.size() < cells) {
+        piece.heights.push_back(static_cast<std::uint16_t>(in.Int("height", 0, 65535)));
+    }
+    if (in.Next("objects")) {
+        do {
+            if (piece.objects.size() >= Piece::kMostObjects) {
+                throw Fault{in.Column(),
+                            "a clipboard holds at most " + std::to_string(Piece::kMostObjects) + " objects"};
+            }
+            PieceObject o;
+            o.kind = static_cast<std::uint8_t>(in.Int("the object's kind", kKindUnit, kKindBuilding));
+            o.model = static_cast<std::int8_t>(in.Int("the object's model", -128, 127));
+            o.owner = static_cast<std::uint8_t>(in.Int("the object's owner", 0, 255));
+            o.x = static_cast<std::uint8_t>(in.Int("the object's x", 0, 2 * piece.width - 1));
+            o.z = static_cast<std::uint8_t>(in.Int("the object's z", 0, 2 * piece.height - 1));
+            piece.objects.push_back(o);
+        } while (!in.AtEnd());
+    }
+    in.End("clipboard");
+    return ClipboardSetting{std::make_shared<const Piece>(std::move(piece))};
+}
+
+Command ReadRegionCommand(const Word& verb, LineReader& in) {
+    if (verb.text == "copy" || verb.text == "cut") {
+        return Copying{ReadBox(in, std::string(verb.text)), verb.text == "cut"};
+    }
+    if (verb.text == "paste") {
+        return ReadPaste(in);
+    }
+    if (verb.text == "fill") {
+        return ReadFill(verb, in);
+    }
+    if (verb.text == "limit") {
+        if (in.Next("none")) {
+            in.End("limit none");
+            return Limiting{};
+        }
+        return Limiting{false, ReadBox(in, "limit")};
+    }
+    if (verb.text == "clipboard") {
+        return ReadClipboard(in);
+    }
+    throw Fault{verb.column, "unknown operation " + Quoted(verb.text) +
+                                 " (raise, lower, flatten, smooth, noise, set, add, delete, move, select, symmetry, "
+                                 "copy, cut, paste, fill, limit, clipboard)"};
+}
+
 Command ReadCommand(const Word& verb, LineReader& in) {
     if (const std::optional<BrushTool> tool = ToolOfWord(verb.text)) {
         return ReadBrush(*tool, verb, in);
@@ -351,8 +495,7 @@ Command ReadCommand(const Word& verb, LineReader& in) {
         in.End("symmetry");
         return SymmetryChoice{*symmetry};
     }
-    throw Fault{verb.column, "unknown operation " + Quoted(verb.text) +
-                                 " (raise, lower, flatten, smooth, noise, set, add, delete, move, select, symmetry)"};
+    return ReadRegionCommand(verb, in);
 }
 
 }  // namespace
@@ -367,6 +510,7 @@ bool ReadScript(std::string_view bytes, std::vector<ScriptLine>& lines, ScriptFa
         return false;
     }
     std::size_t dabs = 0;
+    std::size_t clipboard_values = 0;
     TextLines text(decoded.text);
     std::string_view line;
     while (text.Next(line)) {
@@ -385,6 +529,13 @@ bool ReadScript(std::string_view bytes, std::vector<ScriptLine>& lines, ScriptFa
                 dabs += brush->dabs.size();
                 if (dabs > kMostScriptDabs) {
                     throw Fault{verb.column, "a script holds at most " + std::to_string(kMostScriptDabs) + " dabs"};
+                }
+            }
+            if (const auto* setting = std::get_if<ClipboardSetting>(&command)) {
+                clipboard_values += setting->piece->heights.size() + setting->piece->objects.size();
+                if (clipboard_values > kMostScriptClipboardValues) {
+                    throw Fault{verb.column, "a script's clipboards hold at most " +
+                                                 std::to_string(kMostScriptClipboardValues) + " heights and objects"};
                 }
             }
             lines.push_back({number, verb.column, std::move(command)});

@@ -30,6 +30,9 @@ struct ScriptFault {
 // whatever the text.
 constexpr std::size_t kMostScriptCommands = 100000;
 constexpr std::size_t kMostScriptDabs = 100000;
+// The clipboard lines of a script hold at most this many heights and objects
+// in all: 64 whole maps.
+constexpr std::size_t kMostScriptClipboardValues = 64 * 128 * 128;
 
 // Reads a whole script from its file's bytes, decoded as every text the
 // tool reads is (data/file_text.h: UTF-8 or UTF-16, a byte-order mark passed

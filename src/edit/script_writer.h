@@ -11,8 +11,8 @@ namespace brevane {
 std::string CommandLine(const Command& command);
 
 // Writes steps of a history as a script that replays them: before a step it
-// writes the symmetry and the selection the step used, where they differ from
-// what the lines so far leave in force.
+// writes the symmetry, the selection, the limit and the clipboard the step
+// used, where they differ from what the lines so far leave in force.
 class ScriptWriter {
 public:
     void Add(const Step& step);
@@ -22,6 +22,8 @@ private:
     std::string text_;
     Symmetry symmetry_ = Symmetry::none;
     Selection selection_;
+    Limiting limit_;
+    std::uint64_t clipboard_ = 0;  // the number of the clipboard the lines so far leave
 };
 
 }  // namespace brevane

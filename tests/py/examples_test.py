@@ -25,11 +25,11 @@ SKIP = {"make", "apt", "sudo", "cmake", "cd", "export", "mkdir", "xdg-open", "py
 
 
 # The statuses of an example that answers a question rather than does a
-# job: level check has something to say of an edited level, and a level
-# differs from its edited copy.
-ANSWERS = {"level check": {0, 1}, "level diff": {1}}
+# job: level check has something to say of an edited level, a level differs
+# from its edited copy, and a level's owners may not all be fairly placed.
+ANSWERS = {"level check": {0, 1}, "level diff": {1}, "level analyse": {0, 1}}
 # The helps' examples work on the sample, which passes its own level check.
-HELP_ANSWERS = {"level diff": {1}}
+HELP_ANSWERS = {"level diff": {1}, "level analyse": {0, 1}}
 
 
 def first_word(line):

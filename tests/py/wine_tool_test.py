@@ -312,6 +312,10 @@ class EditTest(WineToolCase):
                            "set 5 5 radius 3 height 65535\nflatten all strength 123 height 700\n",
         "objects": "symmetry left-right\nadd unit model -7 owner 2 at 17 200\nselect owner 1\n"
                    "move by -30 45\nset model 100\nselect box 0 0 120 120\ndelete\n",
+        "regions": "copy box 10 20 40 35\nsymmetry four\npaste at 50 40 turn 90 mirror top-bottom heights add\n"
+                   "limit box 0 0 70 127\ncut box 60 60 90 90\nsymmetry half-turn\npaste at 100 -5 heights max\n"
+                   "fill 30 30 height 777 tolerance 300\nlimit none\n"
+                   "clipboard 2 2 heights 1 2 3 65535 objects 2 -5 7 3 3\npaste at 126 126 turn 270\n",
     }
 
     def test_the_same_scripts_give_the_same_bytes_as_on_linux(self):
@@ -330,6 +334,22 @@ class EditTest(WineToolCase):
                     windows_bytes, linux_bytes = w.read(), lx.read()
                 self.assertNotEqual(windows_bytes, original)
                 self.assertEqual(windows_bytes, linux_bytes)
+
+    def test_a_piece_and_the_analysis_are_what_they_are_on_linux(self):
+        self.assert_ok(linux("sample", self.path("s"), "--seed", "5"))
+        level = self.path("s", "levels", "levl2131.dat")
+        self.assert_ok(exe("level", "copy", level, "--box", "3", "90", "60", "20", "-o", self.path("windows.piece")))
+        self.assert_ok(linux("level", "copy", level, "--box", "3", "90", "60", "20", "-o", self.path("linux.piece")))
+        with open(self.path("windows.piece"), "rb") as w, open(self.path("linux.piece"), "rb") as lx:
+            self.assertEqual(w.read(), lx.read())
+        dataset.write(self.dir, "paste.txt", ("paste %s at 70 70 turn 180\n" % self.path("linux.piece")).encode())
+        for run, name in ((exe, "windows.dat"), (linux, "linux.dat")):
+            self.assert_ok(run("level", "edit", level, "--script", self.path("paste.txt"), "-o", self.path(name)))
+        with open(self.path("windows.dat"), "rb") as w, open(self.path("linux.dat"), "rb") as lx:
+            self.assertEqual(w.read(), lx.read())
+        for args in (["level", "analyse", level], ["level", "analyse", level, "--owners", "0,2", "--room", "77"]):
+            with self.subTest(args=args[2:]):
+                self.assertEqual(exe(*args), linux(*args))
 
     def test_check_diff_and_a_fault_say_what_they_say_on_linux(self):
         self.assert_ok(linux("sample", self.path("s"), "--seed", "6"))

@@ -18,7 +18,7 @@ void AddLevelCheck(CLI::App& level, int& status) {
     auto path = std::make_shared<std::string>();
     auto owners = std::make_shared<OwnersChoice>();
     command->add_option("LEVEL", *path, "Level file")->required()->type_name("");
-    AddOwnersOption(command, *owners);
+    AddOwnersOption(command, *owners, "one of them without a unit is a finding");
     command->footer(
         "Prints each finding on a line of its own, with the place it concerns. An owner without a unit\n"
         "is a finding only when --owners names it.\n"

@@ -1,6 +1,6 @@
 // brevane-tool level export LEVEL -o DIR
 // brevane-tool level import DIR [--height-scale K] --base LEVEL -o NEW
-// (level edit, check and diff: level_*_command.cpp)
+// (level edit, copy, check, diff and analyse: level_*_command.cpp)
 #include <charconv>
 #include <iostream>
 #include <memory>
@@ -156,20 +156,24 @@ void AddImport(CLI::App& parent, int& status) {
 }  // namespace
 
 void AddLevelCommand(CLI::App& app, int& status) {
-    auto* command = app.add_subcommand("level", "Take a level apart and put it back; edit, check and compare levels");
+    auto* command = app.add_subcommand(
+        "level", "Take a level apart and put it back; edit, copy from, check, compare and analyse levels");
     command->require_subcommand(1, 1);
     AddExport(*command, status);
     AddImport(*command, status);
     AddLevelEdit(*command, status);
+    AddLevelCopy(*command, status);
     AddLevelCheck(*command, status);
     AddLevelDiff(*command, status);
+    AddLevelAnalyse(*command, status);
     // Set after the subcommands, which would take it over as their own.
     command->footer(
         "Every subcommand of level has --help. Level files are taken from the current folder, as every path is.\n"
         "\n"
         "Exit status:\n"
-        "  0  done; check: nothing to say; diff: the heights and records are the same\n"
-        "  1  check: something to say of the level; diff: the levels differ\n"
+        "  0  done; check: nothing to say; diff: the heights and records are the same; analyse: every\n"
+        "     verdict a ratio\n"
+        "  1  check: something to say of the level; diff: the levels differ; analyse: a verdict is unfair\n"
         "  2  an error, one line on standard error that names the file or argument: a wrong argument, a\n"
         "     level that cannot be read, a fault in a script or in what is put back, a file not written\n"
         "\n"

@@ -12,27 +12,13 @@
 #include "helpers/known_file.h"
 #include "helpers/level_document.h"
 #include "helpers/png_output.h"
+#include "helpers/unit_colours.h"
 #include "report/tool_error.h"
 #include "world/level.h"
 
 namespace brevane::tool {
 
 namespace {
-
-// The palette units are drawn in. Without the default palette, units are
-// black, as the viewer draws them; a palette the user named must load.
-void LoadUnitColours(const std::string& path, bool named) {
-    const PaletteRead read = ReadPalette(path);
-    if (named) {
-        Require(read.verdict);
-    }
-    if (palette == nullptr) {
-        palette = new Palette{};
-    }
-    if (read.verdict.Loaded()) {
-        *palette = read.colours;
-    }
-}
 
 // The map the viewer draws for the document's bytes.
 std::vector<std::uint8_t> MapOf(const LevelDocument& document) {

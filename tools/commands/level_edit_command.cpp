@@ -1,11 +1,13 @@
 // brevane-tool level edit LEVEL --script FILE|- -o NEW
 #include <iostream>
 #include <new>
+#include <set>
 
 #include "commands/level_commands.h"
 #include "data/file_read.h"
 #include "data/system_reason.h"
 #include "edit/editor.h"
+#include "edit/piece_file.h"
 #include "edit/script_reader.h"
 #include "exchange/format_error.h"
 #include "exchange/text_table.h"
@@ -25,7 +27,31 @@ namespace {
 // How a script read from standard input is named in messages.
 constexpr const char* kStandardInput = "standard input";
 
-// Replays the script on the level; throws FormatError at the script's first fault.
+
+// Gives the editor each piece file the script's paste lines name, read once
+// each, from the current folder as every path is.
+void LoadPieces(const std::vector<ScriptLine>& lines, Editor& editor) {
+    std::set<std::string> loaded;
+    for (const ScriptLine& line : lines) {
+        const auto* pasting = std::get_if<Pasting>(&line.command);
+        if (pasting == nullptr || pasting->piece.empty() || !loaded.insert(pasting->piece).second) {
+            continue;
+        }
+        const std::vector<std::uint8_t> bytes = ReadInputFile(Utf8Path(pasting->piece));
+        std::string problem;
+        Piece piece = DecodePiece(bytes.data(), bytes.size(), problem);
+        if (problem.empty()) {
+            editor.AddPiece(pasting->piece, std::move(piece), problem);
+        }
+        if (!problem.empty()) {
+            throw ToolError(pasting->piece + ": no piece file: " + problem);
+        }
+    }
+}
+
+// Replays the script on the level; throws FormatError at the script's first
+// fault. What a line has to say besides (how much of a paste fell outside
+// the map) is a line of its own on standard output.
 LevelDocument Replay(LevelDocument level, const std::string& name, const std::vector<std::uint8_t>& script,
                      std::size_t& steps) {
     std::vector<ScriptLine> lines;
@@ -33,8 +59,18 @@ LevelDocument Replay(LevelDocument level, const std::string& name, const std::ve
     const std::string_view text(reinterpret_cast<const char*>(script.data()), script.size());
     // Nothing is undone here: the history keeps no step, and no script of them.
     Editor editor(std::move(level), History::Limits{0, 0, false});
-    if (!ReadScript(text, lines, fault) || !RunScript(lines, editor, fault)) {
+    if (!ReadScript(text, lines, fault)) {
         throw FormatError(TextFault(name, fault.line, fault.column, fault.what));
+    }
+    LoadPieces(lines, editor);
+    for (const ScriptLine& line : lines) {
+        std::string problem;
+        if (!editor.Run(line.command, problem)) {
+            throw FormatError(TextFault(name, line.line, line.column, problem));
+        }
+        if (!editor.Note().empty()) {
+            std::cout << TextFault(name, line.line, line.column, editor.Note()) << '\n';
+        }
     }
     steps = editor.GetHistory().Forgotten();
     return editor.Document();

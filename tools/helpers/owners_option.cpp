@@ -22,11 +22,12 @@ std::string_view Trimmed(std::string_view word) {
 
 }  // namespace
 
-void AddOwnersOption(CLI::App* command, OwnersChoice& choice) {
+void AddOwnersOption(CLI::App* command, OwnersChoice& choice, const std::string& description) {
     choice.option = command
                         ->add_option("--owners", choice.list,
                                      "The players the level is for: owners 0 to 255 apart by commas, as 0,2 "
-                                     "(default: the owners that have units); one of them without a unit is a finding")
+                                     "(default: the owners that have units); " +
+                                         description)
                         ->type_name("LIST");
 }
 
@@ -45,14 +46,14 @@ std::vector<int> ParseOwners(const std::string& list) {
                                            : Quoted(word) + " is no owner, a whole number from 0 to 255") +
                              " (owners apart by commas, as 0,2)");
         }
-        owners.push_back(owner);
+        if (std::find(owners.begin(), owners.end(), owner) == owners.end()) {
+            owners.push_back(owner);
+        }
         if (comma == std::string_view::npos) {
             break;
         }
         rest.remove_prefix(comma + 1);
     }
-    std::sort(owners.begin(), owners.end());
-    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
     return owners;
 }
 

@@ -15,14 +15,15 @@ struct OwnersChoice {
     std::string list;  // as given
     CLI::Option* option = nullptr;
 
-    // The owners of the list, each once, in rising order; none when --owners
+    // The owners of the list, each once, in the order given; none when --owners
     // was left out. A list that is not one is a UsageError naming the option
     // and the word at fault.
     std::optional<std::vector<int>> Owners() const;
 };
 
-// Adds --owners LIST to command; what is given lands in choice.
-void AddOwnersOption(CLI::App* command, OwnersChoice& choice);
+// Adds --owners LIST to command, its help the description of what the
+// command makes of the players; what is given lands in choice.
+void AddOwnersOption(CLI::App* command, OwnersChoice& choice, const std::string& description);
 
 // The owners of list, as Owners() reads them.
 std::vector<int> ParseOwners(const std::string& list);

@@ -7,6 +7,7 @@
 #include "data/level_file.h"
 #include "data/palette.h"
 #include "data/utf8.h"
+#include "edit/piece_file.h"
 #include "exchange/level_text.h"
 
 namespace brevane::tool {
@@ -106,6 +107,8 @@ const char* KindNoun(OutputKind kind) {
             return "a new data set's file";
         case OutputKind::gallery_mark:
             return "a list of a gallery's files";
+        case OutputKind::piece:
+            return "a piece file";
     }
     return "";
 }
@@ -194,6 +197,9 @@ std::string NotOwn(OutputKind kind, const Standing& old, const std::string& name
         case OutputKind::gallery_mark:
             return Begins(old, kGalleryMarkHeader, std::strlen(kGalleryMarkHeader)) ? ""
                                                                                     : "is no list of a gallery's files";
+        case OutputKind::piece:
+            return Begins(old, kPieceMagic, sizeof kPieceMagic) ? ""
+                                                                : "is no piece file (it does not begin with \"BVPC\")";
     }
     return "";
 }

@@ -17,7 +17,8 @@ enum class OutputKind {
     objects_csv,   // level export's objects.csv
     html_page,     // the gallery's page
     new_data_set,  // a file of a new data set (sample): replaces nothing
-    gallery_mark,  // the list a gallery keeps of its files
+    gallery_mark,  // the list a gallery keeps of its files: only such a list
+    piece,         // a piece file (level copy): only a file that begins like one
 };
 
 // The first bytes of every PNG file.
