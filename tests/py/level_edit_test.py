@@ -447,12 +447,17 @@ class HelpTest(LevelCase):
                 self.assertIn(span, intro if first is None else entry(first))
 
     def test_every_example_of_the_script_words_runs(self):
+        # Each example runs after the ones before it, as a reader of the help
+        # would try them: a paste takes what the copy's example put into the
+        # clipboard.
         _, entries = script_help()
+        before = ""
         for tag, lines in entries.items():
             with self.subTest(tag=tag):
                 examples = [line[len("Example: "):] for line in lines if line.startswith("Example: ")]
                 self.assertEqual(len(examples), 1, lines)
-                code, out, err = run("level", "edit", self.level, "--script", self.script(examples[0] + "\n"),
+                before += examples[0] + "\n"
+                code, out, err = run("level", "edit", self.level, "--script", self.script(before),
                                      "-o", self.path("new.dat"))
                 self.assertEqual((code, err), (0, ""), examples[0])
 

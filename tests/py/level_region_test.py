@@ -91,8 +91,12 @@ class PieceTest(LevelCase):
     def test_copy_replaces_only_a_piece_file_and_checks_its_box(self):
         dataset.write(self.dir, "notes.txt", b"my notes")
         self.assert_one_line(self.copy(0, 0, 1, 1, output="notes.txt"), 2, "notes.txt",
-                             'is no piece file (it does not begin with "BVPC")', "--force")
+                             "is a text, not a piece file", "--force")
         self.assertEqual(read(self.path("notes.txt")), b"my notes")
+        dataset.write(self.dir, "other.bin", b"\x00\x01 not text")
+        self.assert_one_line(self.copy(0, 0, 1, 1, output="other.bin"), 2, "other.bin",
+                             'is no piece file (it does not begin with "BVPC")', "--force")
+        self.assertEqual(read(self.path("other.bin")), b"\x00\x01 not text")
         self.assertEqual(self.copy(0, 0, 1, 1, output="notes.txt", extra=("--force",))[0], 0)
         self.assertEqual(self.copy(3, 3, 3, 3, output="notes.txt")[0], 0, "a piece file is replaced")
         self.assertEqual(read(self.path("notes.txt")), piece_file(1, 1, [1000], []))

@@ -170,7 +170,8 @@ class TextCases:
                      stdin=b"\xff\xfe" + "delete\r\nraise 1 1 radius 70 strength 1\r\n".encode("utf-16-le"))
 
     def test_what_cannot_be_seen_in_a_script_is_shown(self):
-        everything = "(raise, lower, flatten, smooth, noise, set, add, delete, move, select, symmetry)"
+        everything = ("(raise, lower, flatten, smooth, noise, set, add, delete, move, select, symmetry, copy, cut, paste, "
+                      "fill, limit, clipboard)")
         cases = [
             ("a no-break space", "raise\u00a0 1 1 radius 0 strength 1\n".encode(),
              'edit.txt:1:1: unknown operation "raise\\u{00A0}" ' + everything),

@@ -107,7 +107,7 @@ class UsageCases:
             (["level", "frob"], 'brevane-tool: "frob" is no subcommand of level (see brevane-tool level --help)'),
             (["level", "frob", "x.dat"],
              'brevane-tool: "frob" is no subcommand of level (see brevane-tool level --help)'),
-            (["level"], "brevane-tool: level needs a subcommand: export, import, edit, check or diff "
+            (["level"], "brevane-tool: level needs a subcommand: export, import, edit, copy, check, diff or analyse "
                         "(see brevane-tool level --help)"),
             (["level", "--frob"], 'brevane-tool: unknown option "--frob" of level (see brevane-tool level --help)'),
         ]

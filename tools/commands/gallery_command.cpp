@@ -25,6 +25,7 @@
 #include "helpers/data_folder.h"
 #include "helpers/palette_failure.h"
 #include "helpers/png_output.h"
+#include "helpers/whole_number.h"
 #include "platform/cores.h"
 #include "platform/in_order.h"
 #include "render/frame.h"
@@ -42,22 +43,6 @@ namespace fs = std::filesystem;
 
 // More levels at once than this would only cost memory.
 constexpr unsigned kMostJobs = 256;
-
-// --jobs as a whole number from 1 to kMostJobs, in the words of the tool's
-// other numbers; no notation of its own in the help.
-CLI::Validator JobsCount() {
-    return CLI::Validator(
-        [](const std::string& text) {
-            unsigned value = 0;
-            const char* end = text.data() + text.size();
-            const auto [stop, error] = std::from_chars(text.data(), end, value);
-            if (text.empty() || error != std::errc() || stop != end || value < 1 || value > kMostJobs) {
-                return Quoted(text) + " is not a whole number from 1 to " + std::to_string(kMostJobs);
-            }
-            return std::string();
-        },
-        "");
-}
 
 // NAME.png for levels/NAME.dat; a name the output has already (in any case,
 // for folders that ignore case) gets -2, -3, ... after it.
@@ -147,7 +132,7 @@ void AddGalleryCommand(CLI::App& app, int& status) {
         ->add_option("-j,--jobs", *jobs,
                      kHasThreads ? "Levels drawn at once, 1 to 256 (default: one per core this process may use)"
                                  : "Levels drawn at once, 1 to 256; this build draws one at a time, whatever N is")
-        ->check(JobsCount())
+        ->check(WholeNumberFrom(1, kMostJobs))
         ->type_name("N");
     command->footer(
         "Every regular file of the levels folder (any case of its name) is taken for a level; one that is\n"

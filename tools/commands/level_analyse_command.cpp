@@ -13,6 +13,7 @@
 #include "helpers/level_document.h"
 #include "helpers/owners_option.h"
 #include "helpers/unit_colours.h"
+#include "helpers/whole_number.h"
 #include "report/tool_error.h"
 #include "world/level.h"
 
@@ -53,7 +54,7 @@ void AddLevelAnalyse(CLI::App& level, int& status) {
     AddOwnersOption(command, *owners, "each is measured against the others");
     command->add_option("--room", *room, "The path cost within which land counts as room around a start (1 to 512)")
         ->capture_default_str()
-        ->check(CLI::Range(1, 512))
+        ->check(WholeNumberFrom(1, 512))
         ->type_name("R");
     auto* palette_option =
         command->add_option("--palette", *palette_path, "Palette the picture's units and parts are coloured by")

@@ -27,7 +27,6 @@ namespace {
 // How a script read from standard input is named in messages.
 constexpr const char* kStandardInput = "standard input";
 
-
 // Gives the editor each piece file the script's paste lines name, read once
 // each, from the current folder as every path is.
 void LoadPieces(const std::vector<ScriptLine>& lines, Editor& editor) {
