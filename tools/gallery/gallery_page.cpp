@@ -100,8 +100,9 @@ std::string GalleryPage(const GallerySet& set, const std::vector<GalleryEntry>& 
     const std::string side = std::to_string(kThumbnailSide);
     std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Levels of " +
                        HtmlText(set.title) +
-                       "</title>\n<style>\n"
+                       "</title>\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<style>\n"
                        "body { font-family: sans-serif; margin: 1.5em; background: #f4f4f0; color: #222; }\n"
+                       "h1, p { overflow-wrap: anywhere; }\n"
                        "ul.levels { list-style: none; padding: 0; display: flex; flex-wrap: wrap; gap: 1em; "
                        "align-items: flex-start; }\n"
                        "li.level { background: #fff; border: 1px solid #ccc; padding: 0.6em; width: " +
@@ -118,7 +119,7 @@ std::string GalleryPage(const GallerySet& set, const std::vector<GalleryEntry>& 
                        "border: 1px solid #666; vertical-align: -0.1em; }\n" +
                        OwnerStyles(set.owners) +
                        "li.refused { background: #fbeaea; }\n"
-                       "</style>\n</head>\n<body>\n<h1>Levels of " +
+                       "</style>\n</head>\n<body>\n<main>\n<h1>Levels of " +
                        HtmlText(set.title) + "</h1>\n<p>" + std::to_string(entries.size()) + " level files, " +
                        std::to_string(entries.size() - refused) + " drawn, " + std::to_string(refused) +
                        " refused.</p>\n" + PaletteLine(set) + "<ul class=\"levels\">\n";
@@ -142,7 +143,7 @@ std::string GalleryPage(const GallerySet& set, const std::vector<GalleryEntry>& 
                 Fact("Buildings", f.buildings) + Fact("Lowest height", f.lowest) + Fact("Highest height", f.highest) +
                 "</dl>\n</li>\n";
     }
-    page += "</ul>\n</body>\n</html>\n";
+    page += "</ul>\n</main>\n</body>\n</html>\n";
     return page;
 }
 
