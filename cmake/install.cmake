@@ -14,6 +14,8 @@ set(BREVANE_OFFLINE_PAGE "" CACHE FILEPATH
   "The page as one file (make web's build-web/offline/index.html), installed as share/brevane/web/index.html")
 if(BREVANE_OFFLINE_PAGE)
   install(FILES ${BREVANE_OFFLINE_PAGE} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/brevane/web RENAME index.html)
+  install(FILES docs/package/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+    RENAME brevane)
 endif()
 
 find_program(GZIP gzip)

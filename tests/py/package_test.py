@@ -155,6 +155,10 @@ class PackageTest(unittest.TestCase):
             self.skipTest("make web has not made the page as one file, so this build's package holds none")
         with open(self.installed("/usr/share/brevane/web/index.html"), "rb") as shipped, open(page, "rb") as made:
             self.assertEqual(shipped.read(), made.read())
+        # Not even a note: a page is no documentation out of place.
+        result = subprocess.run(["lintian", "--pedantic", "-I", self.package], capture_output=True, text=True,
+                                timeout=600)
+        self.assertEqual([line for line in result.stdout.splitlines() if "usr/share/brevane" in line], [])
 
     def test_the_maintainer_is_a_cmake_variable(self):
         with tempfile.TemporaryDirectory(prefix="brevane-package-configure-") as build:
