@@ -1,5 +1,6 @@
 # cmake --install: the viewer, the tool, their manual pages, the README, the
-# changelog and the copyright file.
+# changelog, the copyright file and, where make web has made it, the page as
+# one file.
 # make package: the same as a Debian package, made by CPack.
 include(GNUInstallDirs)
 
@@ -9,6 +10,13 @@ set(BREVANE_MAINTAINER "Brevane developers <maintainer@brevane.invalid>" CACHE S
 set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/brevane)
 install(TARGETS brevane brevane-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES README.md DESTINATION ${doc_dir})
+set(BREVANE_OFFLINE_PAGE "" CACHE FILEPATH
+  "The page as one file (make web's build-web/offline/index.html), installed as share/brevane/web/index.html")
+if(BREVANE_OFFLINE_PAGE)
+  install(FILES ${BREVANE_OFFLINE_PAGE} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/brevane/web RENAME index.html)
+  install(FILES docs/package/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+    RENAME brevane)
+endif()
 
 find_program(GZIP gzip)
 if(GZIP AND NOT CMAKE_CROSSCOMPILING)

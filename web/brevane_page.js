@@ -56,14 +56,17 @@ function say(text) {
   }
 }
 
-// The wasm is compiled once; each module is an instance of it.
+// The wasm is compiled once; each module is an instance of it. It lies
+// beside the page, or, in the page as one file (web/offline), in the page's
+// own script, whose data: address brevaneWasm holds.
+const WASM = window.brevaneWasm ?? "brevane.wasm";
 const compiled = (async () => {
-  const answer = fetch("brevane.wasm");
+  const answer = fetch(WASM);
   try {
     return await WebAssembly.compileStreaming(answer);
   } catch (error) {
-    // A server that does not send application/wasm.
-    return WebAssembly.compile(await (await fetch("brevane.wasm")).arrayBuffer());
+    // A server that does not send application/wasm, or a data: address.
+    return WebAssembly.compile(await (await fetch(WASM)).arrayBuffer());
   }
 })();
 
@@ -592,6 +595,10 @@ element("open-folder").addEventListener("click", async () => {
   } else if (kept) {
     window.brevane.givenMs = performance.now();
     begin({ folder: kept.folder, byName: kept.byName ?? [], entries: keptEntries(kept.kept, keptBytes) });
+  } else if (new URLSearchParams(location.search).has("demo") && location.protocol === "file:") {
+    // A page opened from a file may fetch nothing, the sample beside it neither.
+    say("A page opened from a file cannot show the sample data set: the browser lets it read only the files " +
+      "you pick. brevane-tool sample my-set makes one; pick that folder.");
   } else if (new URLSearchParams(location.search).has("demo")) {
     window.brevane.givenMs = 0;
     begin(await demoEntries());

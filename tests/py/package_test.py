@@ -200,6 +200,20 @@ class PackageTest(unittest.TestCase):
                     self.assertIn(notice.read(), text)
         self.assertIn("LGPL-2.1", text, "classic SDL 1.2 in place of sdl12-compat")
 
+    def test_the_page_as_one_file_is_in_it_and_the_manual_names_it(self):
+        viewer, _ = manual(self.installed("/usr/share/man/man1/brevane.1.gz"))
+        self.assertIn("/usr/share/brevane/web/index.html", section(viewer, "IN A BROWSER"))
+        with open(os.path.join(BUILD, "CMakeCache.txt"), encoding="utf-8") as cache:
+            page = re.search(r"^BREVANE_OFFLINE_PAGE:FILEPATH=(.*)$", cache.read(), re.M).group(1)
+        if not page:
+            self.skipTest("make web has not made the page as one file, so this build's package holds none")
+        with open(self.installed("/usr/share/brevane/web/index.html"), "rb") as shipped, open(page, "rb") as made:
+            self.assertEqual(shipped.read(), made.read())
+        # Not even a note: a page is no documentation out of place.
+        result = subprocess.run(["lintian", "--pedantic", "-I", self.package], capture_output=True, text=True,
+                                timeout=600)
+        self.assertEqual([line for line in result.stdout.splitlines() if "usr/share/brevane" in line], [])
+
     def test_the_maintainer_is_a_cmake_variable(self):
         with tempfile.TemporaryDirectory(prefix="brevane-package-configure-") as build:
             who = "Ann Smith <ann@example.org>"

@@ -24,6 +24,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DIST = os.path.abspath(os.environ.get("BREVANE_DIST", os.path.join(HERE, "..", "..", "dist")))
 # The four owners' colours of the sample palette, which the icon's units wear.
 OWNER_COLOURS = [(230, 30, 30), (40, 90, 240), (30, 200, 60), (250, 220, 20)]
+# The page as one file, which make web made and the zip holds.
+OFFLINE_PAGE = os.path.abspath(os.environ.get("BREVANE_OFFLINE_PAGE", os.path.join(HERE, "..", "..", "build-web",
+                                                                                  "offline", "index.html")))
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "shell32.dll", "gdi32.dll", "advapi32.dll",
                "winmm.dll"}
 
@@ -160,7 +163,7 @@ class ZipTest(unittest.TestCase):
 
     def test_holds_the_programs_the_dll_and_the_texts_at_its_top(self):
         self.assertEqual(sorted(self.names), ["LICENCES.txt", "README.txt", "SDL-COPYING.txt", "SDL.dll",
-                                              "brevane-tool.exe", "brevane.exe"])
+                                              "brevane-tool.exe", "brevane.exe", "brevane.html"])
         with open(os.path.join(self.dir, "README.txt"), "rb") as readme:
             text = readme.read()
         self.assertIn(b"Double-click brevane.exe", text)
@@ -180,6 +183,12 @@ class ZipTest(unittest.TestCase):
                 self.assertNotIn(b"\n", text_file.read().replace(b"\r\n", b""), "Windows line ends in " + name)
         with open(os.path.join(self.dir, "SDL-COPYING.txt"), "rb") as licence:
             self.assertIn(b"GNU LESSER GENERAL PUBLIC LICENSE", licence.read())
+
+    def test_holds_the_page_as_one_file_and_the_readme_tells_of_it(self):
+        with open(os.path.join(self.dir, "brevane.html"), "rb") as shipped, open(OFFLINE_PAGE, "rb") as made:
+            self.assertEqual(shipped.read(), made.read(), "the zip's brevane.html is not " + OFFLINE_PAGE)
+        with open(os.path.join(self.dir, "README.txt"), "rb") as readme:
+            self.assertIn(b"Double-click brevane.html", readme.read())
 
     def test_the_licences_of_brevane_and_of_what_the_tool_holds(self):
         with open(os.path.join(self.dir, "LICENCES.txt"), "rb") as licences:

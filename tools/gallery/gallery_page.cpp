@@ -100,8 +100,9 @@ std::string GalleryPage(const GallerySet& set, const std::vector<GalleryEntry>& 
     const std::string side = std::to_string(kThumbnailSide);
     std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Levels of " +
                        HtmlText(set.title) +
-                       "</title>\n<style>\n"
+                       "</title>\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<style>\n"
                        "body { font-family: sans-serif; margin: 1.5em; background: #f4f4f0; color: #222; }\n"
+                       "h1, p { overflow-wrap: anywhere; }\n"
                        "ul.levels { list-style: none; padding: 0; display: flex; flex-wrap: wrap; gap: 1em; "
                        "align-items: flex-start; }\n"
                        "li.level { background: #fff; border: 1px solid #ccc; padding: 0.6em; width: " +
