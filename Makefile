@@ -14,15 +14,22 @@ BUILD_FLAGS := -DBREVANE_WERROR=$(WERROR)
 PYTHON := /usr/bin/python3
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run test bench bench-tools sanitize fuzz fuzz-smoke docs package clean web web-test windows test-windows test-sdl12 style
+.PHONY: all deps build run test bench bench-tools sanitize fuzz fuzz-smoke docs package clean web web-test serve windows \
+	test-windows test-sdl12 style
 
 all: build
 
 deps:
 	@sh scripts/deps.sh
 
+# The page as one file (make web makes it) goes into the Debian package and
+# the Windows zip; the Linux build takes it once it is there.
+WEB_BUILD ?= build-web
+OFFLINE_PAGE := $(abspath $(WEB_BUILD))/offline/index.html
+
 build: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(BUILD_FLAGS) -DCMAKE_UNITY_BUILD=$(UNITY) >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(BUILD_FLAGS) -DCMAKE_UNITY_BUILD=$(UNITY) \
+	    -DBREVANE_OFFLINE_PAGE=$(wildcard $(OFFLINE_PAGE)) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The sample data set is made once; the viewer reads it from its working folder.
@@ -73,20 +80,24 @@ fuzz-smoke: fuzz
 	@sh scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
 # The pictures in the README: the sample map, the gallery page of a sample
-# set with six levels (headless Chromium, installed when missing), and the
-# page's editor (the page's build, with what it installs).
+# set with six levels (headless Chromium, installed when missing), the
+# balance analysis of a four-island map, and the page's editor (the page's
+# build, with what it installs).
 docs: build $(SAMPLE)/levels/levl2131.dat web
 	@$(BUILD)/brevane-tool render --data $(SAMPLE) -o docs/sample-map.png
 	@sh scripts/docs-gallery.sh $(BUILD)
+	@sh scripts/docs-analysis.sh $(BUILD)
 	@$(PYTHON) scripts/docs_editor.py $(WEB_BUILD)/site docs/editor.png
 
-# The Debian package: the viewer, the tool, the README, the tool's manual page.
-package: build
+# The Debian package: the viewer, the tool, the README, the manual pages, the page as one file.
+package: web
+	@cmake -S . -B $(BUILD) -DBREVANE_OFFLINE_PAGE=$(OFFLINE_PAGE) >/dev/null
 	@cmake --build $(BUILD) --target package
 
 # The page: the viewer compiled to WebAssembly in build-web/site, with the
-# sample data set for ?demo. The browser tests compare it with this build's tool.
-WEB_BUILD ?= build-web
+# sample data set for ?demo, and the page as one file, which works opened
+# from the disk, in build-web/offline/index.html. The browser tests compare
+# them with this build's tool.
 web: build $(SAMPLE)/levels/levl2131.dat
 	@sh scripts/web-deps.sh $(WEB_BUILD)
 	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBREVANE_NATIVE_BUILD=$(abspath $(BUILD)) \
@@ -96,14 +107,19 @@ web: build $(SAMPLE)/levels/levl2131.dat
 web-test: web
 	@cd $(WEB_BUILD) && ctest --output-on-failure -L web
 
+# The built page on 127.0.0.1: port 8000, or a free one when 8000 is taken; it prints the address.
+serve: web
+	@$(PYTHON) scripts/serve.py $(WEB_BUILD)/site
+
 # The 32-bit Windows zip, dist/brevane-VERSION-win32.zip. Its own setup step
 # installs MinGW, Wine and the cross-built SDL and libpng (once per folder).
 WINDOWS_BUILD ?= build-windows
 
-windows: deps
+windows: deps web
 	@sh scripts/windows-deps.sh $(WINDOWS_BUILD)/deps
 	@cmake -S . -B $(WINDOWS_BUILD) --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake \
 	    -DBREVANE_WINDOWS_DEPS=$(abspath $(WINDOWS_BUILD)/deps) -DBREVANE_TESTS=OFF -DBREVANE_BENCH=OFF \
+	    -DBREVANE_OFFLINE_PAGE=$(OFFLINE_PAGE) \
 	    -DCMAKE_BUILD_TYPE=Release $(BUILD_FLAGS) -DCMAKE_UNITY_BUILD=$(UNITY) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target all windows-zip
 
@@ -111,6 +127,7 @@ windows: deps
 # tool's pictures are the reference.
 test-windows: windows build
 	@cd tests/py && BREVANE_BUILD=$(abspath $(BUILD)) BREVANE_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) \
+	    BREVANE_OFFLINE_PAGE=$(OFFLINE_PAGE) \
 	    $(PYTHON) -m unittest wine_window_test wine_tool_test wine_zip_test; status=$$?; \
 	    WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine wineserver -k 2>/dev/null; exit $$status
 

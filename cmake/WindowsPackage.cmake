@@ -1,7 +1,8 @@
 # The Windows build's zip: dist/brevane-VERSION-win32.zip with both programs,
-# SDL.dll, README.txt, LICENCES.txt (Brevane's licence and the notices of the
-# libraries brevane-tool.exe holds) and SDL's licence, all at the top so that
-# the zip unpacks straight into a data set's folder.
+# SDL.dll, the page as one file (brevane.html), README.txt, LICENCES.txt
+# (Brevane's licence and the notices of the libraries brevane-tool.exe holds)
+# and SDL's licence, all at the top so that the zip unpacks straight into a
+# data set's folder.
 #   cmake --build build-windows --target windows-zip
 set(BREVANE_DIST_DIR ${CMAKE_SOURCE_DIR}/dist CACHE PATH "Where the Windows zip is written")
 set(BREVANE_SDL_DLL ${SDL_PREFIX}/bin/SDL.dll)
@@ -16,6 +17,13 @@ foreach(needed ${BREVANE_SDL_DLL} ${BREVANE_SDL_LICENCE} ${BREVANE_PNG_NOTICE} $
     message(FATAL_ERROR "${needed} is missing: make windows puts it there (scripts/deps.sh, scripts/windows-deps.sh)")
   endif()
 endforeach()
+set(BREVANE_OFFLINE_PAGE "" CACHE FILEPATH "The page as one file (make web's build-web/offline/index.html)")
+if(NOT EXISTS "${BREVANE_OFFLINE_PAGE}")
+  message(FATAL_ERROR "The page as one file (BREVANE_OFFLINE_PAGE: \"${BREVANE_OFFLINE_PAGE}\") is missing: "
+    "make windows makes it first (make web)")
+endif()
+
+include(${CMAKE_SOURCE_DIR}/cmake/WindowsResources.cmake)
 
 # SDL.dll beside the programs in the build folder too, so that they run there.
 add_custom_command(OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/SDL.dll
@@ -25,6 +33,10 @@ add_custom_target(brevane_sdl_dll ALL DEPENDS ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/
 
 # The texts with Windows line ends, for Notepad.
 set(stage ${CMAKE_BINARY_DIR}/zip)
+include(${CMAKE_SOURCE_DIR}/cmake/script_words.cmake)
+brevane_script_words(BREVANE_SCRIPT_WORDS)
+# configure_file sets Windows line ends in the template's lines alone.
+string(REPLACE "\n" "\r\n" BREVANE_SCRIPT_WORDS "${BREVANE_SCRIPT_WORDS}")
 configure_file(${CMAKE_SOURCE_DIR}/docs/windows/README.txt.in ${stage}/README.txt @ONLY NEWLINE_STYLE CRLF)
 file(READ ${BREVANE_SDL_LICENCE} licence)
 string(REPLACE "\r\n" "\n" licence "${licence}")
@@ -48,10 +60,11 @@ add_custom_target(windows-zip
   COMMAND ${CMAKE_STRIP} -o ${stage}/brevane.exe $<TARGET_FILE:brevane>
   COMMAND ${CMAKE_STRIP} -o ${stage}/brevane-tool.exe $<TARGET_FILE:brevane-tool>
   COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${stage}/SDL.dll ${BREVANE_SDL_DLL}
+  COMMAND ${CMAKE_COMMAND} -E copy ${BREVANE_OFFLINE_PAGE} ${stage}/brevane.html
   COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip
-          brevane.exe brevane-tool.exe SDL.dll README.txt LICENCES.txt SDL-COPYING.txt
+          brevane.exe brevane-tool.exe SDL.dll brevane.html README.txt LICENCES.txt SDL-COPYING.txt
   WORKING_DIRECTORY ${stage}
-  DEPENDS brevane brevane-tool brevane_sdl_dll
+  DEPENDS brevane brevane-tool brevane_sdl_dll ${BREVANE_OFFLINE_PAGE}
   COMMENT "Packing ${zip}"
   VERBATIM)

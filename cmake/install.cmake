@@ -1,5 +1,6 @@
 # cmake --install: the viewer, the tool, their manual pages, the README, the
-# changelog and the copyright file.
+# changelog, the copyright file and, where make web has made it, the page as
+# one file.
 # make package: the same as a Debian package, made by CPack.
 include(GNUInstallDirs)
 
@@ -9,15 +10,42 @@ set(BREVANE_MAINTAINER "Brevane developers <maintainer@brevane.invalid>" CACHE S
 set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/brevane)
 install(TARGETS brevane brevane-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES README.md DESTINATION ${doc_dir})
+set(BREVANE_OFFLINE_PAGE "" CACHE FILEPATH
+  "The page as one file (make web's build-web/offline/index.html), installed as share/brevane/web/index.html")
+if(BREVANE_OFFLINE_PAGE)
+  install(FILES ${BREVANE_OFFLINE_PAGE} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/brevane/web RENAME index.html)
+  install(FILES docs/package/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+    RENAME brevane)
+endif()
 
 find_program(GZIP gzip)
 if(GZIP AND NOT CMAKE_CROSSCOMPILING)
+  # Both pages are dated by the newest entry of the changelog, so that the
+  # same sources give the same pages.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/changelog)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/docs/changelog signed REGEX "^ -- .*  [A-Z][a-z][a-z], [0-9]+ [A-Z][a-z][a-z] [0-9]+ ")
+  list(GET signed 0 signed)
+  if(NOT signed MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ")
+    message(FATAL_ERROR "docs/changelog: its first entry has no date")
+  endif()
+  set(day ${CMAKE_MATCH_1})
+  set(year ${CMAKE_MATCH_3})
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(FIND months ${CMAKE_MATCH_2} month)
+  math(EXPR month "${month} + 1")
+  if(month LESS 10)
+    set(month 0${month})
+  endif()
+  if(day LESS 10)
+    set(day 0${day})
+  endif()
+  set(BREVANE_MAN_DATE ${year}-${month}-${day})
   # The tool's page is made from its own --help, so it cannot drift; the
   # viewer, which has no options, has a page written by hand.
   set(tool_page ${CMAKE_BINARY_DIR}/brevane-tool.1.gz)
   add_custom_command(OUTPUT ${tool_page}
     COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:brevane-tool> -DGZIP=${GZIP} -DVERSION=${PROJECT_VERSION}
-            -DOUT=${tool_page} -P ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
+            -DDATE=${BREVANE_MAN_DATE} -DOUT=${tool_page} -P ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
     DEPENDS brevane-tool ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
     COMMENT "Making the manual page of brevane-tool")
   configure_file(${CMAKE_SOURCE_DIR}/docs/man/brevane.1.in ${CMAKE_BINARY_DIR}/man/brevane.1 @ONLY)

@@ -1,5 +1,6 @@
-// The PNG decoding of heights.png and of sprite pictures on hostile bytes:
-// a FormatError or a picture, never a crash, and (under -malloc_limit_mb)
+// The PNG decoding of heights.png (any grey picture, at either end of the
+// scales) and of sprite pictures on hostile bytes: a FormatError or a
+// picture, never a crash, and (under -malloc_limit_mb)
 // never an allocation the size a header or a chunk merely claims.
 #include <memory>
 #include <string>
@@ -14,9 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace brevane;
     const std::vector<std::uint8_t> file(data, data + size);
     auto level = std::make_unique<LevelImage>();
-    try {
-        ReadHeightsPng("heights.png", file, *level);
-    } catch (const FormatError&) {
+    for (const int scale : {kDefaultHeightScale, kMostHeightScale}) {
+        try {
+            ReadHeightsPng("heights.png", file, *level, scale);
+        } catch (const FormatError&) {
+        }
     }
     Palette colours{};
     for (int n = 0; n < 256; ++n) {
@@ -26,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint64_t nearest = 0;
     std::vector<std::uint8_t> rows;
     try {
-        const SpriteRowsFacts counted = PackSpritePng("0000.png", file, colours, true, nearest, nullptr);
-        const SpriteRowsFacts made = PackSpritePng("0000.png", file, colours, true, nearest, &rows);
+        // Taken as meant, so that pictures without transparency get as far as their rows.
+        const SpriteRowsFacts counted = PackSpritePng("0000.png", file, colours, true, nearest, nullptr, true);
+        const SpriteRowsFacts made = PackSpritePng("0000.png", file, colours, true, nearest, &rows, true);
         if (made.row_bytes != counted.row_bytes || rows.size() != made.row_bytes) {
             __builtin_trap();  // the count of the first pass is what the second makes
         }

@@ -1,7 +1,8 @@
 // The edit script reader on any text. A fault must name a line and column
-// inside the text in one line of words. What reads is replayed on a sample
-// level, and the script its history writes must read back and replay to the
-// very same bytes.
+// inside the text in one line of words, and the text read in UTF-16 or with
+// other line ends must read alike. What reads is replayed on a sample level,
+// and the script its history writes must read back and replay to the very
+// same bytes.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -9,6 +10,8 @@
 
 #include "edit/editor.h"
 #include "edit/script_reader.h"
+#include "edit/script_writer.h"
+#include "fuzz_text.h"
 #include "sample/sample_data.h"
 
 namespace {
@@ -43,16 +46,43 @@ bool Cheap(const std::vector<ScriptLine>& lines) {
     return lines.size() <= 64 && dabs <= 256;
 }
 
+// What a script reads as, in words: each command with its place, or the fault.
+std::string ReadAs(std::string_view text) {
+    std::vector<ScriptLine> lines;
+    ScriptFault fault;
+    if (!ReadScript(text, lines, fault)) {
+        return std::to_string(fault.line) + ":" + std::to_string(fault.column) + ": " + fault.what;
+    }
+    std::string read;
+    for (const ScriptLine& line : lines) {
+        read += std::to_string(line.line) + ":" + std::to_string(line.column) + " " + CommandLine(line.command) + "\n";
+    }
+    return read;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::vector<ScriptLine> lines;
     ScriptFault fault;
-    if (!ReadScript(text, lines, fault)) {
-        const auto line_count = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    const bool read = ReadScript(text, lines, fault);
+    if (size <= 4096) {  // a few forms of the same text, of the sizes a person writes
+        const std::string as = ReadAs(text);
+        for (const auto& form : {fuzz::AsUtf16(text, true), fuzz::AsUtf16(text, false), fuzz::WithLineEnds(text, "\r"),
+                                 fuzz::WithLineEnds(text, "\r\n")}) {
+            if (form && ReadAs(*form) != as) {
+                __builtin_trap();
+            }
+        }
+    }
+    if (!read) {
+        // Every line end ends a line; a UTF-16 character is at most 3 bytes of UTF-8.
+        const auto line_count =
+            static_cast<int>(std::count(text.begin(), text.end(), '\n') + std::count(text.begin(), text.end(), '\r')) +
+            1;
         if (fault.line < 1 || fault.line > line_count || fault.column < 1 ||
-            fault.column > static_cast<int>(size) + 1 || fault.what.empty() ||
+            fault.column > 2 * static_cast<int>(size) + 1 || fault.what.empty() ||
             fault.what.find_first_of("\n\r") != std::string::npos || fault.what.size() > 300) {
             __builtin_trap();
         }

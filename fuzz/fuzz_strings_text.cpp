@@ -1,22 +1,46 @@
 // The strings text reader on hostile text: a FormatError or a language file,
-// and that file's own text reads back to the same bytes.
+// the same text in UTF-16 or with other line ends reading alike, and that
+// file's own text reads back to the same bytes.
 #include <sstream>
 #include <string>
 
 #include "exchange/format_error.h"
 #include "exchange/strings_text.h"
+#include "fuzz_text.h"
+
+namespace {
+
+// The language file's bytes, or the fault's message after a zero byte.
+std::string ReadAs(const std::string& text) {
+    try {
+        const std::vector<std::uint8_t> file = brevane::ReadStringsText("strings.txt", text);
+        return std::string(file.begin(), file.end());
+    } catch (const brevane::FormatError& error) {
+        return std::string(1, '\0') + error.what();
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevane;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string as = ReadAs(text);
+    for (const auto& form : {fuzz::AsUtf16(text, true), fuzz::AsUtf16(text, false), fuzz::WithLineEnds(text, "\r"),
+                             fuzz::WithLineEnds(text, "\r\n")}) {
+        if (form && ReadAs(*form) != as) {
+            __builtin_trap();
+        }
+    }
     std::vector<std::uint8_t> file;
     try {
-        file = ReadStringsText("strings.txt", std::string(reinterpret_cast<const char*>(data), size));
+        file = ReadStringsText("strings.txt", text);
     } catch (const FormatError&) {
         return 0;
     }
-    std::ostringstream text;
-    WriteStringsText(file, text);
-    if (ReadStringsText("strings.txt", text.str()) != file) {
+    std::ostringstream written;
+    WriteStringsText(file, written);
+    if (ReadStringsText("strings.txt", written.str()) != file) {
         __builtin_trap();
     }
     return 0;

@@ -17,29 +17,31 @@ ROOMS = {
     "src/world": {"data", "display", "world"},
     "src/render": {"data", "display", "world", "render"},
     "src/path": {"path", "world"},
-    # edit: the page's entry holds the editor's C API.
-    "src/app": {"app", "data", "display", "world", "render", "edit"},
+    # edit and balance: the page's entry holds the editor's C API.
+    "src/app": {"app", "balance", "data", "display", "world", "render", "edit"},
     "src/check": {"check", "data", "world"},
     "src/exchange": {"exchange", "data"},
     "src/sample": {"sample", "data"},
     "src/edit": {"edit", "data", "world"},
+    "src/balance": {"balance", "data", "display", "path", "world"},
     # The tool's rooms. Its entry (tools/main.cpp) adds the subcommands and
     # catches their failures; each subcommand is options and calls into the
     # engine and the tool's other rooms.
-    "tools": {"commands", "exchange", "platform", "report", "write"},
-    "tools/commands": {"app", "check", "commands", "data", "display", "edit", "exchange", "gallery", "helpers",
-                       "path", "platform", "render", "report", "sample", "world", "write"},
+    "tools": {"commands", "data", "exchange", "platform", "report", "write"},
+    "tools/commands": {"app", "balance", "check", "commands", "data", "display", "edit", "exchange", "gallery",
+                       "helpers", "path", "platform", "render", "report", "sample", "world", "write"},
     "tools/gallery": {"data", "display", "exchange", "gallery", "helpers", "platform", "render", "report", "world",
                       "write"},
-    "tools/helpers": {"app", "check", "data", "display", "edit", "exchange", "helpers", "path", "platform", "render",
-                      "report", "world", "write"},
+    "tools/helpers": {"app", "balance", "check", "data", "display", "edit", "exchange", "helpers", "path", "platform",
+                      "render", "report", "world", "write"},
     "tools/platform": {"platform"},
     "tools/report": {"report"},
     "tools/write": {"data", "exchange", "report", "write"},
-    "tests": {"app", "check", "data", "display", "edit", "exchange", "path", "platform", "render", "sample", "world"},
+    "tests": {"app", "balance", "check", "data", "display", "edit", "exchange", "path", "platform", "render", "sample",
+              "world"},
     "tests/exchange": {"exchange", "data"},
     "fuzz": {"data", "display", "edit", "exchange", "render", "sample", "world"},
-    "bench": {"data", "display", "edit", "exchange", "path", "render", "world"},
+    "bench": {"balance", "data", "display", "edit", "exchange", "path", "render", "world"},
 }
 
 # Single headers a room may include beyond its rules, and why.
@@ -49,6 +51,8 @@ EXCEPTIONS = {
     # The page's entry prints the check of its data set, and finds it as check does.
     ("src/app", "check/file_check.h"),
     ("src/app", "check/data_set_search.h"),
+    # The write path knows a piece file by its magic, and reads one back as level edit does.
+    ("tools/write", "edit/piece_file.h"),
 }
 
 # Platform code lives in files named for their platform; every other file is

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Makes docs/editor.png: the page's level editor on the sample data set
-(?demo) after a few edits, as headless Chromium shows it: a mirrored hill
-raised across the water, a building placed, the units of owner 1 selected,
-the changes compared with the level as it was read, the brush ring under the
-pointer. Usage: docs_editor.py SITE OUTPUT (SITE: the page's build, from make web)."""
+(?demo) after a few edits, as headless Chromium shows it in a 1280 x 800
+window: a mirrored hill raised across the water, a building placed, the
+units of owner 1 selected, the changes compared with the level as it was
+read, the heights view with contour lines, the brush ring under the pointer.
+Usage: docs_editor.py SITE OUTPUT (SITE: the page's build, from make web)."""
 
 import functools
 import http.server
@@ -42,7 +43,8 @@ def main(site, output):
     driver = webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),
                               options=options)
     try:
-        driver.set_window_size(1280, 1250)
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                               {"width": 1280, "height": 800, "deviceScaleFactor": 1, "mobile": False})
         driver.get("http://127.0.0.1:%d/index.html?demo" % server.server_address[1])
         wait(driver, "window.brevane && window.brevane.frames >= 2")
         driver.find_element(By.ID, "edit").click()
@@ -80,7 +82,11 @@ def main(site, output):
         driver.execute_script("document.querySelector('.select-owner[data-owner=\"1\"]').click()")
         Select(driver.find_element(By.ID, "compare")).select_by_value("folder")
         driver.find_element(By.ID, "tool-raise").click()
-        driver.execute_script("scrollTo(0, 0)")
+        fill("contour-interval", "250")
+        driver.find_element(By.ID, "contours").click()
+        driver.find_element(By.ID, "view-heights").click()
+        wait(driver, "window.brevane.heightsShown")
+        driver.execute_script("document.getElementById('panel').scrollTop = 0")
         at(6 * 90, 6 * 100).perform()
         time.sleep(0.3)
         driver.save_screenshot(output)

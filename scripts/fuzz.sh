@@ -12,7 +12,7 @@ set -u
 build=$1
 seconds=$2
 runs=${3:-}
-targets="level palette sprite_bank language roundtrip objects_csv strings_text palette_text png script"
+targets="level palette sprite_bank language roundtrip objects_csv strings_text palette_text png script piece"
 limits="-rss_limit_mb=1024 -malloc_limit_mb=64"
 corpus="$build/corpus"
 rm -rf "$corpus"
@@ -27,7 +27,7 @@ fuzz_one() {
     target=$1
     case $target in
         level) max_len=200000 ;;
-        objects_csv|strings_text) max_len=65536 ;;
+        objects_csv|strings_text|piece) max_len=65536 ;;
         *) max_len=8192 ;;
     esac
     fuzzer="$build/fuzz_$target"

@@ -152,18 +152,20 @@ TEST(Noise, SplitMix64GivesThePublishedSequence) {
     EXPECT_EQ(random.Next(), 0x06C45D188009454Fu);
 }
 
+// The noise of a cell by the definition: the first SplitMix64 output of the
+// state seed << 32 | dab << 14 | cell / 2, its top half r for an even cell
+// and its low half for an odd one, then (r * (2s + 1)) >> 32 - s.
+std::int64_t ExpectedNoise(std::uint32_t seed, std::uint32_t dab, std::uint32_t cell, std::int64_t s) {
+    std::uint64_t z = (std::uint64_t{seed} << 32 | std::uint64_t{dab} << 14 | cell / 2) + 0x9E3779B97F4A7C15u;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    z ^= z >> 31;
+    const std::uint64_t r = cell % 2 == 0 ? z >> 32 : z & 0xFFFFFFFFu;
+    return static_cast<std::int64_t>((r * static_cast<std::uint64_t>(2 * s + 1)) >> 32) - s;
+}
+
 TEST(Noise, TheAmountOfACellComesFromItsSeedDabAndCell) {
-    // By the definition: the first SplitMix64 output of the state
-    // seed << 32 | dab << 14 | cell / 2, its top half r for an even cell and
-    // its low half for an odd one, then (r * (2s + 1)) >> 32 - s.
-    const auto expected = [](std::uint32_t seed, std::uint32_t dab, std::uint32_t cell, std::int64_t s) {
-        std::uint64_t z = (std::uint64_t{seed} << 32 | std::uint64_t{dab} << 14 | cell / 2) + 0x9E3779B97F4A7C15u;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-        z ^= z >> 31;
-        const std::uint64_t r = cell % 2 == 0 ? z >> 32 : z & 0xFFFFFFFFu;
-        return static_cast<std::int64_t>((r * static_cast<std::uint64_t>(2 * s + 1)) >> 32) - s;
-    };
+    const auto expected = ExpectedNoise;
     BrushStroke noise = Dab(BrushTool::noise, 40, 52, 0, 300);
     noise.seed = 7;
     noise.dabs.push_back({41, 52});
@@ -245,6 +247,63 @@ TEST(Symmetry, MirroredNoiseIsAMirrorImage) {
         EXPECT_EQ(changes.at({127 - x, z}).second, heights.second);
         EXPECT_EQ(changes.at({x, 127 - z}).second, heights.second);
     }
+}
+
+TEST(Symmetry, OverlappingCopiesOfNoiseLeaveAMirrorImage) {
+    // A dab at the map's centre, whose copies overlap: each cell takes the
+    // copy whose centre is nearest, so every cell equals its mirror under
+    // every falloff.
+    struct Case {
+        Symmetry symmetry;
+        bool across, down, turned;  // which mirrors of a cell the symmetry makes
+    };
+    const Case cases[] = {
+        {Symmetry::left_right, true, false, false},
+        {Symmetry::top_bottom, false, true, false},
+        {Symmetry::half_turn, false, false, true},
+        {Symmetry::four, true, true, true},
+    };
+    for (const Case& c : cases) {
+        for (const Falloff falloff : {Falloff::constant, Falloff::linear, Falloff::smooth}) {
+            SCOPED_TRACE(testing::Message()
+                         << "symmetry " << static_cast<int>(c.symmetry) << " falloff " << static_cast<int>(falloff));
+            BrushStroke noise = Dab(BrushTool::noise, 63, 63, 2, 5000, falloff);
+            noise.seed = 7;
+            const LevelDocument after = After(FlatLevel(20000), noise, c.symmetry);
+            for (int z = 0; z < 128; ++z) {
+                for (int x = 0; x < 128; ++x) {
+                    const int h = after.HeightAt(x, z);
+                    if (c.turned) {
+                        EXPECT_EQ(after.HeightAt(127 - x, 127 - z), h) << x << "," << z;
+                    }
+                    if (c.across) {
+                        EXPECT_EQ(after.HeightAt(127 - x, z), h) << x << "," << z;
+                    }
+                    if (c.down) {
+                        EXPECT_EQ(after.HeightAt(x, 127 - z), h) << x << "," << z;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(Symmetry, CopiesEquallyNearGiveTheNoiseOfTheSmallerOrigin) {
+    // Turned half round, a dab at 63,63 has its copy at 64,64; 63,64 and
+    // 64,63 lie 1 from both. Mirrored back into the dab's frame, 63,64 is
+    // 63,64 (the dab) or 64,63 (the copy), and 64,63 the other way round:
+    // both take origin 64,63, cell 64 + 63 * 128, the smaller.
+    BrushStroke noise = Dab(BrushTool::noise, 63, 63, 2, 5000);
+    noise.seed = 7;
+    const LevelDocument after = After(FlatLevel(20000), noise, Symmetry::half_turn);
+    const std::int64_t expected = 20000 + ExpectedNoise(7, 0, 64 + 63 * 128, 5000);
+    ASSERT_NE(expected, 20000 + ExpectedNoise(7, 0, 63 + 64 * 128, 5000));
+    EXPECT_EQ(after.HeightAt(63, 64), expected);
+    EXPECT_EQ(after.HeightAt(64, 63), expected);
+    // The cells nearer one centre keep their own noise: 63,63 is the dab's
+    // centre, 64,64 its copy's, both mirrored back to 63,63.
+    EXPECT_EQ(after.HeightAt(63, 63), 20000 + ExpectedNoise(7, 0, 63 + 63 * 128, 5000));
+    EXPECT_EQ(after.HeightAt(64, 64), after.HeightAt(63, 63));
 }
 
 TEST(WholeMap, EveryCellAtFullStrengthHeldToTheRange) {

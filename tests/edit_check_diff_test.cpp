@@ -41,7 +41,7 @@ TEST(LevelCheck, NamesObjectsOnWaterCrowdedPlacesAndOwnersWithoutUnits) {
     test::SetLevelRecord(file, 12, 0, 1, 0, 10, 50);     // on top of record 0
     test::SetLevelRecord(file, 13, 0, 7, 0, 10, 50);     // kind 7 is no object: not counted
     test::SetLevelRecord(file, 20, 0, 2, 200, 101, 61);  // on top of record 7
-    const std::vector<Finding> findings = CheckLevel(Document(file));
+    const std::vector<Finding> findings = CheckLevel(Document(file), {0, 1, 2, 3});
     EXPECT_EQ(Texts(findings), (std::vector<std::string>{
                                    "record 7: building of owner 1 at 101,61 stands on water (cell 50,30)",
                                    "record 9: unit of owner 1 at 100,60 stands on water (cell 50,30)",
@@ -55,6 +55,33 @@ TEST(LevelCheck, NamesObjectsOnWaterCrowdedPlacesAndOwnersWithoutUnits) {
     EXPECT_EQ(findings[0].at, (MapPoint{101, 61}));
     EXPECT_EQ(findings[3].records, (Selection{0, 12}));
     EXPECT_EQ(findings[5].owner, 3);
+}
+
+TEST(LevelCheck, AnOwnerWithoutAUnitIsAFindingOnlyWhenTheLevelIsForThem) {
+    Bytes file = CleanLevel();
+    test::SetLevelRecord(file, 1, 0, 2, 1, 30, 50);    // owner 1's one unit becomes a building
+    test::SetLevelRecord(file, 20, 0, 1, 200, 60, 8);  // a unit of owner 200
+    test::SetLevelRecord(file, 21, 0, 9, 7, 61, 8);    // kind 9 is no unit of owner 7
+    const LevelDocument level = Document(file);
+    EXPECT_EQ(OwnersWithUnits(level), (std::vector<int>{0, 2, 3, 200}));
+    EXPECT_TRUE(CheckLevel(level).empty()) << "by default the level is for the owners that have units";
+    const struct {
+        std::vector<int> owners;
+        std::vector<std::string> findings;
+    } cases[] = {
+        {{0, 2}, {}},
+        {{0, 200}, {}},
+        {{2, 1, 1}, {"owner 1 has no unit"}},
+        {{255, 7, 1, 0}, {"owner 1 has no unit", "owner 7 has no unit", "owner 255 has no unit"}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Finding> findings = CheckLevel(level, c.owners);
+        EXPECT_EQ(Texts(findings), c.findings) << testing::PrintToString(c.owners);
+        for (const Finding& f : findings) {
+            EXPECT_EQ(f.kind, Finding::Kind::owner_without_unit);
+            EXPECT_EQ(f.text, "owner " + std::to_string(f.owner) + " has no unit");
+        }
+    }
 }
 
 TEST(LevelDiff, OfALevelWithItselfSaysNothing) {
@@ -86,7 +113,36 @@ TEST(LevelDiff, AfterOneEditNamesExactlyThatEdit) {
         test::MustRunScript(editor, c.script);
         const LevelDiff diff = DiffLevels(Document(file), editor.Document());
         EXPECT_FALSE(diff.Same()) << c.script;
-        EXPECT_EQ(DiffLines(diff), c.lines) << c.script;
+        EXPECT_EQ(DiffLines(diff, true), c.lines) << c.script;
+        if (c.lines.front().find("no object") == std::string::npos) {
+            EXPECT_EQ(DiffLines(diff), c.lines) << c.script;
+        }
+    }
+}
+
+TEST(LevelDiff, RecordsThatAreNoObjectOnEitherSideAreSummedInOneLine) {
+    const Bytes file = CleanLevel();
+    struct Case {
+        int first, last;  // the records 4.. whose model changes, kind 0 or 9 on both sides
+        std::string line;
+    };
+    const Case cases[] = {
+        {10, 10, "1 record that is no object on either side differs in bytes the viewer does not read"},
+        {10, 1998, "1,989 records that are no object on either side differ in bytes the viewer does not read"},
+    };
+    for (const Case& c : cases) {
+        Bytes other = file;
+        for (int k = c.first; k <= c.last; ++k) {
+            test::SetLevelRecord(other, k, 45, k % 2 == 0 ? 0 : 9, 0, 0, 0);
+        }
+        test::SetLevelRecord(other, 1, 0, 1, 1, 31, 50);  // record 1's unit moves one to the right
+        const LevelDiff diff = DiffLevels(Document(file), Document(other));
+        EXPECT_EQ(DiffLines(diff), (std::vector<std::string>{"record 1: moved unit from 30,50 to 31,50", c.line}));
+        const std::vector<std::string> every = DiffLines(diff, true);
+        ASSERT_EQ(every.size(), static_cast<std::size_t>(c.last - c.first + 2));
+        EXPECT_EQ(every[1], "record " + std::to_string(c.first) +
+                                ": changed, no object: " + (c.first % 2 == 0 ? "" : "kind 0 to 9, ") + "model 0 to 45");
+        EXPECT_FALSE(diff.Same()) << "their fields are the records' all the same";
     }
 }
 
@@ -101,7 +157,7 @@ TEST(LevelDiff, BytesTheViewerDoesNotReadAreALineOfTheirOwnAndLeaveTheLevelsTheS
     EXPECT_EQ(DiffLines(diff),
               std::vector<std::string>{"not read by the viewer: 5 bytes differ (A has 191987 bytes, B 191990)"});
     other[test::RecordByte(5, 4)] = 9;  // record 5's x: read
-    EXPECT_EQ(DiffLines(DiffLevels(Document(file), Document(other))),
+    EXPECT_EQ(DiffLines(DiffLevels(Document(file), Document(other)), true),
               (std::vector<std::string>{"record 5: changed, no object: place 0,0 to 9,0",
                                         "not read by the viewer: 5 bytes differ (A has 191987 bytes, B 191990)"}));
 }

@@ -64,6 +64,21 @@ TEST(ScriptReader, ReadsEveryCommandAndWritesItBackInTheSameWords) {
         {"symmetry top-bottom", "symmetry top-bottom"},
         {"symmetry half-turn", "symmetry half-turn"},
         {"symmetry none", "symmetry none"},
+        {"copy box 12 21 10 20", "copy box 12 21 10 20"},
+        {"cut box 0 0 127 127", "cut box 0 0 127 127"},
+        {"paste at -127 127", "paste at -127 127 heights replace objects keep"},
+        {"paste at 5 6 objects none mirror top-bottom heights max turn 270",
+         "paste at 5 6 turn 270 mirror top-bottom heights max objects none"},
+        {"paste castle.piece at 1 2 turn 90 heights add", "paste castle.piece at 1 2 turn 90 heights add objects keep"},
+        {"paste at 1 2 turn 180 mirror left-right heights none",
+         "paste at 1 2 turn 180 mirror left-right heights none objects keep"},
+        {"fill 3 4 height 500", "fill 3 4 height 500 tolerance 0"},
+        {"fill 127 0 tolerance 65535 height 0", "fill 127 0 height 0 tolerance 65535"},
+        {"limit box 1 2 3 4", "limit box 1 2 3 4"},
+        {"limit none", "limit none"},
+        {"clipboard 2 1 heights 0 65535", "clipboard 2 1 heights 0 65535"},
+        {"clipboard 1 2 heights 7 8 objects 1 -128 255 1 3 2 127 0 0 0",
+         "clipboard 1 2 heights 7 8 objects 1 -128 255 1 3 2 127 0 0 0"},
     };
     for (const auto& [text, written] : cases) {
         const std::vector<ScriptLine> lines = Read(text);
@@ -90,6 +105,48 @@ TEST(ScriptReader, SkipsBlankLinesAndCommentsAndTellsWhereEachCommandStands) {
     EXPECT_TRUE(std::holds_alternative<SymmetryChoice>(lines[1].command));
 }
 
+// text in UTF-16 of the byte order asked, after its byte-order mark: each
+// byte of text one code unit.
+std::string Utf16(const std::string& text, bool little) {
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char c : text) {
+        bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+    }
+    return bytes;
+}
+
+TEST(ScriptReader, ReadsTheTextAsEditorsSaveIt) {
+    // The same three commands on lines 1, 3 and 4, each line end and
+    // encoding as some editor saves it.
+    const std::string lines[] = {"raise 1 2 radius 0 strength 3", "", "  delete", "symmetry four"};
+    const auto joined = [&](const std::string& end) {
+        std::string text;
+        for (const std::string& line : lines) {
+            text += line + end;
+        }
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"LF", joined("\n")},
+        {"CRLF", joined("\r\n")},
+        {"CR alone", joined("\r")},
+        {"UTF-8 with a byte-order mark, as Notepad saves it", "\xEF\xBB\xBF" + joined("\r\n")},
+        {"UTF-16 LE, as Notepad's \"Unicode\"", Utf16(joined("\r\n"), true)},
+        {"UTF-16 BE", Utf16(joined("\n"), false)},
+    };
+    for (const auto& c : cases) {
+        const std::vector<ScriptLine> read = Read(c.text);
+        ASSERT_EQ(read.size(), 3u) << c.name;
+        EXPECT_EQ(CommandLine(read[0].command), "raise 1 2 radius 0 strength 3 falloff constant") << c.name;
+        EXPECT_EQ((std::pair{read[0].line, read[0].column}), (std::pair{1, 1})) << c.name;
+        EXPECT_EQ((std::pair{read[1].line, read[1].column}), (std::pair{3, 3})) << c.name;
+        EXPECT_EQ((std::pair{read[2].line, read[2].column}), (std::pair{4, 1})) << c.name;
+    }
+}
+
 TEST(ScriptReader, NamesTheLineColumnAndWhatIsWrong) {
     struct Case {
         const char* text;
@@ -98,7 +155,8 @@ TEST(ScriptReader, NamesTheLineColumnAndWhatIsWrong) {
     };
     const Case cases[] = {
         {"rase 1 2", 1, 1,
-         "unknown operation \"rase\" (raise, lower, flatten, smooth, noise, set, add, delete, move, select, symmetry)"},
+         "unknown operation \"rase\" (raise, lower, flatten, smooth, noise, set, add, delete, move, select, symmetry, "
+         "copy, cut, paste, fill, limit, clipboard)"},
         {"\n\nraise 40 52 radius 70 strength 3", 3, 20, "radius 70 is outside 0..64"},
         {"raise 128 0 radius 1 strength 3", 1, 7, "the dab's x 128 is outside 0..127"},
         {"raise 1 radius 1 strength 3", 1, 9, "the dab's z must be a whole number, not \"radius\""},
@@ -139,10 +197,48 @@ TEST(ScriptReader, NamesTheLineColumnAndWhatIsWrong) {
          "record 00000000000000000000000000000000... is outside 0..1999"},
         {"ra\x01se\"\\", 1, 1,
          "unknown operation \"ra\\x01se\\\"\\\\\" (raise, lower, flatten, smooth, noise, set, add, delete, move, "
-         "select, symmetry)"},
+         "select, symmetry, copy, cut, paste, fill, limit, clipboard)"},
         {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 1, 1,
          "unknown operation \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" (raise, lower, flatten, smooth, noise, set, add, "
-         "delete, move, select, symmetry)"},
+         "delete, move, select, symmetry, copy, cut, paste, fill, limit, clipboard)"},
+        {"copy 1 2 3 4", 1, 6, "copy takes \"box X0 Z0 X1 Z1\", not \"1\""},
+        {"cut box 1 2 3 128", 1, 15, "the second corner's z 128 is outside 0..127"},
+        {"copy box 1 2 3", 1, 15, "the line ends where the second corner's z belongs"},
+        {"paste 3 4", 1, 9, "paste 3 needs \"at X Z\""},
+        {"paste at -128 0", 1, 10, "the paste's x -128 is outside -127..127"},
+        {"paste at 1 2 turn 45", 1, 19, "turn \"45\" is none of 90, 180, 270"},
+        {"paste at 1 2 mirror both", 1, 21, "mirror \"both\" is none of left-right, top-bottom"},
+        {"paste at 1 2 heights min", 1, 22, "heights \"min\" is none of replace, add, max, none"},
+        {"paste at 1 2 objects all", 1, 22, "objects \"all\" is none of keep, none"},
+        {"paste at 1 2 turn 90 turn 90", 1, 22, "turn is given twice"},
+        {"paste at 1 2 rotate 90", 1, 14, "\"rotate\" is not an option of paste (turn, mirror, heights, objects)"},
+        {"fill 1 2 tolerance 3", 1, 1, "fill needs a height"},
+        {"fill 1 2 height 65536", 1, 17, "height 65536 is outside 0..65535"},
+        {"limit box 0 0 1", 1, 16, "the line ends where the second corner's z belongs"},
+        {"limit none 3", 1, 12, "limit none takes nothing more, not \"3\""},
+        {"clipboard 2 1 heights 5", 1, 24, "the line ends where height belongs"},
+        {"clipboard 0 1 heights", 1, 11, "the width 0 is outside 1..128"},
+        {"clipboard 1 1 heights 5 6", 1, 25, "clipboard takes nothing more, not \"6\""},
+        {"clipboard 1 1 heights 5 objects 3 0 0 0 0", 1, 33, "the object's kind 3 is outside 1..2"},
+        {"clipboard 1 1 heights 5 objects 1 0 0 2 0", 1, 39, "the object's x 2 is outside 0..1"},
+        {"clipboard 1 1 heights 5 objects 1 0 0 1", 1, 40, "the line ends where the object's z belongs"},
+        // What cannot be seen in a word is shown, as in every text the tool reads.
+        {"raise\xC2\xA0 1 2", 1, 1,
+         "unknown operation \"raise\\u{00A0}\" (raise, lower, flatten, smooth, noise, set, add, delete, move, select, "
+         "symmetry, copy, cut, paste, fill, limit, clipboard)"},
+        {"select all\n\xEF\xBB\xBF"
+         "delete",
+         2, 1,
+         "unknown operation \"\\u{FEFF}delete\" (raise, lower, flatten, smooth, noise, set, add, delete, move, "
+         "select, symmetry, copy, cut, paste, fill, limit, clipboard)"},
+        {"set owner 1\xFF", 1, 11, "owner must be a whole number, not \"1\\xFF\""},
+        {"delete\x1b[2J", 1, 1,
+         "unknown operation \"delete\\x1B[2J\" (raise, lower, flatten, smooth, noise, set, "
+         "add, delete, move, select, symmetry, copy, cut, paste, fill, limit, clipboard)"},
+        {"select all\rmove sideways", 2, 6, "move goes \"to X Z\" or \"by DX DZ\", not \"sideways\""},
+        {"\xFF\xFE"
+         "d",
+         1, 1, "the UTF-16 text ends in an odd byte, half a code unit"},
     };
     for (const Case& c : cases) {
         const ScriptFault fault = Fault(c.text);
@@ -281,6 +377,86 @@ TEST(ScriptWriter, EachStepHasItsOwnPartOfTheScript) {
     EXPECT_EQ(history.StepLines(5), "symmetry none\nraise 9 9 radius 0 strength 1 falloff constant\n")
         << "the applied steps before it leave left-right in force, the undone placement's none is gone";
     EXPECT_EQ(history.Pushed(), 9u);
+}
+
+// The clipboard a paste took is written before it where the lines so far
+// leave another: a copy of its box where the level there is as it was when
+// copied, else the clipboard whole. The limit and symmetry of pastes, fills
+// and cuts as for brushes.
+TEST(ScriptWriter, WritesTheClipboardLimitAndSymmetryEachPasteUsed) {
+    test::Bytes file = FlatLevel(10);
+    test::SetLevelHeight(file, 1, 1, 300);
+    test::SetLevelRecord(file, 4, 7, 1, 2, 3, 2);  // on cell 1,1
+    Editor editor(Document(file));
+    test::MustRunScript(editor,
+                        "copy box 0 0 1 1\n"
+                        "raise 50 50 radius 0 strength 1\n"  // elsewhere: a copy of 0 0 1 1 gives the clipboard again
+                        "paste at 20 20\n"
+                        "paste at 30 20\n"  // the same clipboard: no line before it
+                        "limit box 0 0 63 127\n"
+                        "symmetry left-right\n"
+                        "cut box 20 20 21 21\n"  // the cut's clipboard comes with its line
+                        "paste at 40 40 turn 90\n"
+                        "fill 0 0 height 9\n"
+                        "raise 1 1 radius 0 strength 5\n"  // the copied cells change
+                        "copy box 0 0 1 1\n"
+                        "raise 1 1 radius 0 strength 5\n"
+                        "limit none\n"
+                        "symmetry none\n"
+                        "paste at 60 60 objects none\n");
+    const std::string script = editor.Script();
+    EXPECT_EQ(script,
+              "raise 50 50 radius 0 strength 1 falloff constant\n"
+              "copy box 0 0 1 1\n"
+              "paste at 20 20 heights replace objects keep\n"
+              "paste at 30 20 heights replace objects keep\n"
+              "limit box 0 0 63 127\n"
+              "cut box 20 20 21 21\n"
+              "symmetry left-right\n"
+              "paste at 40 40 turn 90 heights replace objects keep\n"
+              "fill 0 0 height 9 tolerance 0\n"
+              "raise 1 1 radius 0 strength 5 falloff constant\n"
+              "raise 1 1 radius 0 strength 5 falloff constant\n"
+              "symmetry none\n"  // before a step: its symmetry, limit and clipboard in that order
+              "limit none\n"
+              "clipboard 2 2 heights 9 9 9 305 objects 1 7 2 3 2\n"
+              "paste at 60 60 heights replace objects none\n");
+    Editor replay(Document(file));
+    test::MustRunScript(replay, script);
+    EXPECT_EQ(replay.Document().Bytes(), editor.Document().Bytes());
+    EXPECT_EQ(replay.Script(), script) << "and writes itself again";
+    // Each step's own lines carry the clipboard, limit and symmetry it needs
+    // after the steps before it, so that kept one at a time they join to it.
+    std::string joined;
+    for (std::size_t i = 0; i < editor.GetHistory().Size(); ++i) {
+        joined += editor.GetHistory().StepLines(i);
+    }
+    EXPECT_EQ(joined, script);
+}
+
+TEST(ScriptWriter, AClipboardFromAnotherLevelOrAnUndoneCutReplaysToTheSameBytes) {
+    test::Bytes other = FlatLevel(40);
+    test::SetLevelRecord(other, 0, -3, 2, 1, 1, 0);
+    Editor from(Document(other));
+    test::MustRunScript(from, "copy box 0 0 2 0\n");
+    const test::Bytes file = FlatLevel(10);
+    Editor editor(Document(file));
+    std::string problem;
+    ASSERT_TRUE(editor.SetClipboard(*from.Clipboard(), problem)) << problem;
+    test::MustRunScript(editor, "paste at 5 5\ncut box 5 5 6 5\n");
+    ASSERT_TRUE(editor.Undo());
+    test::MustRunScript(editor, "paste at 9 9 mirror left-right\n");
+    EXPECT_EQ(editor.Script(),
+              "clipboard 3 1 heights 40 40 40 objects 2 -3 1 1 0\n"
+              "paste at 5 5 heights replace objects keep\n"
+              "copy box 5 5 6 5\n"  // the cut was undone: the cells are as they were
+              "paste at 9 9 mirror left-right heights replace objects keep\n");
+    Editor replay(Document(file));
+    test::MustRunScript(replay, editor.Script());
+    EXPECT_EQ(replay.Document().Bytes(), editor.Document().Bytes());
+    // The clipboard is the cut's 2 x 1 piece, mirrored: its building at 1,0
+    // stands at 2 * 2 - 1 - 1 = 2,0, map 20,18.
+    EXPECT_EQ(replay.Document().Record(1), (LevelRecord{-3, 2, 1, 20, 18}));
 }
 
 }  // namespace

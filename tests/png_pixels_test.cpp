@@ -76,6 +76,7 @@ TEST(EncodePixelsPng, PaletteWhereTheColoursFitAndTheSamePixelsBack) {
         {"256 colours", 3, 256, kPaletteType, 8, 256, -1},
         {"257 colours: RGB", 3, 257, kRgbType, 8, -1, -1},
         {"RGBA of 5 colours, the last transparent", 4, 5, kPaletteType, 4, 5, 5},
+        {"RGBA of 3 opaque colours: still a tRNS, of one entry", 4, 3, kPaletteType, 2, 3, 1},
         {"RGBA of 300 colours", 4, 300, kRgbaType, 8, -1, -1},
     };
     for (const Case& c : cases) {

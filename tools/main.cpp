@@ -3,10 +3,12 @@
 #include <new>
 
 #include "commands/commands.h"
+#include "data/quoted.h"
 #include "exchange/format_error.h"
 #include "platform/utf8_console.h"
 #include "report/doing.h"
 #include "write/clean_up.h"
+#include "write/place_rule.h"
 
 namespace {
 
@@ -24,6 +26,8 @@ int main(int argc, char** argv) {
     const Utf8Console console(argc, argv);
     StartCleanUp();
     CLI::App app{"Makes, renders and inspects data sets for the Brevane viewer.", "brevane-tool"};
+    // Set before the subcommands, which take the help flag's words from here.
+    app.set_help_flag("-h,--help", "Print this help and end");
     app.set_version_flag("--version", "brevane-tool " BREVANE_VERSION, "Print the version and end");
     app.require_subcommand(0, 1);  // none is an error of its own, after the options are known
     app.fallthrough(false);
@@ -49,7 +53,7 @@ int main(int argc, char** argv) {
         "Exit status:\n"
         "  0  done\n"
         "  1  a negative answer: a data file missing or refused (check, render, gallery), no path, a\n"
-        "     damaged sprite\n"
+        "     damaged sprite, something to say of a level (level check), levels that differ (level diff)\n"
         "  2  an error, one line on standard error that names the file or argument: a wrong argument, a\n"
         "     file that cannot be read or written, a fault in what is put back\n"
         "\n"
@@ -58,22 +62,55 @@ int main(int argc, char** argv) {
         "  brevane-tool check --data my-set\n"
         "  brevane-tool render --data my-set -o map.png\n"
         "  brevane-tool gallery --data my-set -o my-gallery");
-    // The tool has no option that takes a value, so a subcommand can only be
-    // the first word; errors point at its --help.
-    const auto named = [&](CLI::App* sub) { return sub->check_name(argv[1]); };
-    const bool has_word = argc > 1 && argv[1][0] != '-';
-    if (has_word && app.get_subcommands(named).empty()) {
-        std::cerr << "brevane-tool: unknown subcommand \"" << argv[1] << "\" (see brevane-tool --help)\n";
+    // Neither the tool nor level has an option that takes a value, so the
+    // subcommands named are the first words; errors point at the help of the
+    // innermost one.
+    CLI::App* named = &app;
+    std::string help = "brevane-tool";
+    int word = 1;
+    for (; word < argc && argv[word][0] != '-'; ++word) {
+        const auto found = named->get_subcommands([&](CLI::App* sub) { return sub->check_name(argv[word]); });
+        if (found.empty()) {
+            break;
+        }
+        named = found.front();
+        help += std::string(" ") + argv[word];
+    }
+    help += " --help";
+    const std::vector<CLI::App*> choices = named->get_subcommands([](CLI::App*) { return true; });
+    if (!choices.empty() && word < argc && argv[word][0] != '-') {
+        std::cerr << "brevane-tool: " << brevane::Quoted(argv[word]) << " is no subcommand"
+                  << (named == &app ? "" : " of " + named->get_name()) << " (see " << help << ")\n";
         return 2;
     }
-    // The tool's own options stand before the subcommand; any other there is unknown.
-    if (argc > 1 && !has_word && app.get_option_no_throw(argv[1]) == nullptr) {
-        std::cerr << "brevane-tool: unknown option \"" << argv[1] << "\" (see brevane-tool --help)\n";
+    if (!choices.empty() && named != &app && word == argc) {
+        std::string names;
+        for (std::size_t i = 0; i < choices.size(); ++i) {
+            names += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + choices[i]->get_name();
+        }
+        std::cerr << "brevane-tool: " << named->get_name() << " needs a subcommand: " << names << " (see " << help
+                  << ")\n";
         return 2;
     }
-    const std::string help = has_word ? std::string("brevane-tool ") + argv[1] + " --help" : "brevane-tool --help";
+    // The tool's and level's own options stand before the subcommand; any other there is unknown.
+    if (!choices.empty() && word < argc && named->get_option_no_throw(argv[word]) == nullptr) {
+        std::cerr << "brevane-tool: unknown option " << brevane::Quoted(argv[word])
+                  << (named == &app ? "" : " of " + named->get_name()) << " (see " << help << ")\n";
+        return 2;
+    }
+    // Whatever ends a command with an error, the folders it made for its
+    // files go with them.
+    struct Failing {
+        bool done = false;
+        ~Failing() {
+            if (!done) {
+                RemoveFoldersMade();
+            }
+        }
+    } failing;
     try {
         app.parse(argc, argv);
+        failing.done = true;
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == 0) {
             return app.exit(error);  // --help, --version

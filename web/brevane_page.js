@@ -17,8 +17,8 @@ import { Editor } from "./editor.js";
 import { below, canOpenFolders, folderEntries, mayRead, mayWrite, openFolder } from "./folder_access.js";
 import { belongsTo, fileAgainst, keptName } from "./keep_rules.js";
 import { LevelList, levelName, rememberLevel, wantedLevel } from "./level_list.js";
-import { stash, takeStash } from "./stash.js";
-import { guardMap, savePng, startRun, stopRun } from "./viewer_run.js";
+import { keptBytes, stash, takeStash } from "./stash.js";
+import { givingWay, guardMap, savePng, startRun, stopRun } from "./viewer_run.js";
 
 // Read by the browser tests, and a help when something goes wrong: the
 // current run's frames drawn, whether it ended and its status; when the data
@@ -29,13 +29,17 @@ import { guardMap, savePng, startRun, stopRun } from "./viewer_run.js";
 // editor's: whether it is on, its steps and how many are applied, how many
 // records are selected, the state of the history last kept in IndexedDB
 // (its id, steps, position and unsaved steps), the zoom, what it said last,
-// the time from each dab's mouse event, and from its handler, to the redrawn
-// map, and of the end of each step (ms), and how many questions a save asked.
+// the time from each dab's pointer event, and from its handler, to the
+// redrawn map, and of the end of each step (ms), each map's drawing time,
+// and how many questions a save asked; whether the heights view is shown;
+// entering the editor: from the click to the editor shown, the handler's own
+// part of that, and to the next display frame (ms), and the browser's
+// timing of the click's events where it gives one.
 window.brevane = {
   frames: 0, ended: false, status: null, givenMs: null, firstFrameMs: null, frameMs: null, ticks: [],
   tickMs: null, runs: 0, read: [], level: null, levelsCounted: false,
   editing: false, editSteps: 0, editPosition: 0, editSelected: 0, kept: null, zoom: 1, editSaid: "", dabMs: [],
-  dabWorkMs: [], questions: 0,
+  dabWorkMs: [], questions: 0, drawMs: [], heightsShown: false, enter: null, enterEvents: [],
 };
 
 const element = (id) => document.getElementById(id);
@@ -46,25 +50,34 @@ let folderHandle = null;  // the picked folder, where it was opened for writing
 let pendingHandle = null;  // a folder opened before a reload, waiting for the browser's leave to read it
 let standalone = null;  // edits brought back with no data set given yet
 
+// The page's messages: while editing, in the editor's status line under the map.
 function say(text) {
-  element("state").textContent = text;
+  if (window.brevane.editing) {
+    element("edit-state").textContent = text;
+    window.brevane.editSaid = text;
+  } else {
+    element("state").textContent = text;
+  }
 }
 
-// The wasm is compiled once; each module is an instance of it.
+// The wasm is compiled once; each module is an instance of it. It lies
+// beside the page, or, in the page as one file (web/offline), in the page's
+// own script, whose data: address brevaneWasm holds.
+const WASM = window.brevaneWasm ?? "brevane.wasm";
 const compiled = (async () => {
-  const answer = fetch("brevane.wasm");
+  const answer = fetch(WASM);
   try {
     return await WebAssembly.compileStreaming(answer);
   } catch (error) {
-    // A server that does not send application/wasm.
-    return WebAssembly.compile(await (await fetch("brevane.wasm")).arrayBuffer());
+    // A server that does not send application/wasm, or a data: address.
+    return WebAssembly.compile(await (await fetch(WASM)).arrayBuffer());
   }
 })();
 
 function makeModule(options) {
   return Brevane(Object.assign({
     instantiateWasm: (imports, receive) => {
-      compiled.then((module) => WebAssembly.instantiate(module, imports))
+      givingWay(compiled.then((module) => WebAssembly.instantiate(module, imports)))
         .then((instance) => receive(instance), (error) => fail(error));
       return {};
     },
@@ -139,13 +152,22 @@ function showFacts(path, again = false) {
   if (again || !levels.hasFacts(path)) {
     levels.showFacts(path, dataSet.module.ccall("brevane_level_facts", "string", ["string"], [path]));
   }
+  showChosenFacts(path);
+}
+
+// The chosen level's facts in full under the list, which has no room for them.
+function showChosenFacts(path) {
+  if (path !== window.brevane.level) return;
+  const facts = levels.facts(path);
+  element("level-facts").textContent = facts === null ? "" : levelName(path) + ": " + facts + ".";
 }
 
 // Runs the level, its module made while its files are read; then lists what
 // check says of them, in the 70 ms before the first tick.
 async function choose(path, focus) {
   window.brevane.level = path;
-  const session = editor.sessions.get(sessionKey(path));
+  showChosenFacts(path);
+  const session = editor.sessionOf(sessionKey(path));
   // A level being edited runs as it would be saved.
   startFiles = session ? session.viewerFiles(session.engine.bytes()) : dataSet.viewerStart(path);
   await newRun(focus);
@@ -156,14 +178,17 @@ async function choose(path, focus) {
 }
 
 // The facts of every other level, one file at a time, after the first frame.
-let counting = false;
+let counting = null;  // the data set whose levels are counted
 async function countLevels() {
-  if (counting) return;
-  counting = true;
+  if (counting === dataSet) return;
+  const set = dataSet;
+  counting = set;
   for (const path of levels.options.keys()) {
     if (levels.hasFacts(path)) continue;
     const kept = window.brevane.level === path;
-    await dataSet.fill(path);
+    await set.fill(path);
+    // Another data set came meanwhile (see startHere).
+    if (set !== dataSet) return;
     showFacts(path);
     if (!kept && window.brevane.level !== path) dataSet.forget(path);
   }
@@ -175,6 +200,7 @@ async function countLevels() {
 // once the engine has named its files.
 async function start(source) {
   say("Looking for the data files…");
+  const note = source.note;
   const module = await makeModule({ print: () => {}, printErr: console.error });
   if (source.files) source = pickedEntries(source.files, viewerFilesOf(module));
   if (source.handle) {
@@ -196,6 +222,7 @@ async function start(source) {
     element("folder-state").textContent += " There is no level " + wanted.unknown + "; " + levelName(fixed) +
       " is shown.";
   }
+  if (note) element("folder-state").textContent += " " + note;
   await choose(wanted.path, true);
   await carryOver();
   await offerEdits();
@@ -218,11 +245,14 @@ const editor = new Editor(element("map"), makeModule);
 
 const PICKERS = ["folder", "data-files"];
 
-// A folder, or data files, picked.
+// A folder, or data files, picked. The picker is emptied once its files
+// are taken: a pick of the same files again is a new pick, and no later pick
+// brings these along.
 function picked(input) {
   const given = performance.now();
   const files = [...input.files];
   if (files.length === 0) return;
+  input.value = "";
   if (started && !dataSet) {
     say("Still starting: pick the data set again in a moment.");
   } else if (started) {
@@ -231,17 +261,32 @@ function picked(input) {
     address.searchParams.delete("level");
     history.replaceState(null, "", address);
     const source = pickedEntries(files, dataSet.viewerFiles);
-    stash({ folder: source.folder, byName: source.byName, kept: entriesToKeep(dataSet, source.entries) })
+    stash({ folder: source.folder, byName: source.byName, files: entriesToKeep(dataSet, source.entries) })
       .then(() => {
         // Firefox gives a reloaded page the files its pickers held, the old
         // folder's among them: the new load takes the stash alone.
         for (const id of PICKERS) element(id).value = "";
         location.reload();
-      }, fail);
+      }, (error) => startHere(files, given, error));
   } else {
     window.brevane.givenMs = given;
     begin({ files });
   }
+}
+
+// Where the browser keeps nothing for the page over a reload (IndexedDB
+// refused even the files' bytes: storage that is full, or none at all), the
+// new data set starts in this page, and the old one's edits and runs go as a
+// reload would take them.
+function startHere(files, given, error) {
+  console.error("the files could not be kept over a reload:", error);
+  if (editor.active) quitEditor();
+  editor.forgetAll();
+  standalone = null;
+  folderHandle = null;
+  pendingHandle = null;
+  Object.assign(window.brevane, { givenMs: given, firstFrameMs: null, read: [], levelsCounted: false });
+  begin({ files, note: "This browser keeps nothing for the page: edits will not survive a reload." });
 }
 
 // What was picked while the scripts still loaded is taken as well.
@@ -252,7 +297,7 @@ for (const id of PICKERS) {
 
 element("level").addEventListener("change", (event) => {
   rememberLevel(event.target.value);
-  choose(event.target.value, false).catch(fail);
+  (editor.active ? editLevel(event.target.value) : choose(event.target.value, false)).catch(fail);
 });
 element("restart").addEventListener("click", () => newRun(true).catch(fail));
 element("png").addEventListener("click", () => {
@@ -324,16 +369,62 @@ function keptContext(record) {
 function showEditing(editing) {
   element("edit").textContent = editing ? "Back to the viewer" : "Edit this level";
   element("edit").disabled = false;
-  element("level").disabled = editing || levels.options.size === 0;
+  element("level").disabled = levels.options.size === 0;
   element("restart").disabled = editing || !dataSet;
+}
+
+// Each level's mark in the list: whether it holds edits not saved.
+editor.onUnsaved = (session) => {
+  if (dataSet && session.key === sessionKey(session.path)) levels.markUnsaved(session.path, session.unsaved());
+};
+
+// The session of a level of the data set: the one open in this page, else
+// a new one, which keeps its edits in records of its own from its first
+// step. { session } or { problem }. A level asked for twice while its module
+// is made gets the one session. Edits kept by an earlier page come back only
+// through the offer (restore), which asks where the folder's file changed.
+const making = new Map();
+async function sessionFor(path) {
+  const key = sessionKey(path);
+  const kept = editor.sessionOf(key);
+  if (kept) return { session: kept };
+  if (!making.has(key)) {
+    making.set(key, (async () => {
+      const context = await levelContext(path);
+      return context.problem ? context : editor.make(context);
+    })().finally(() => making.delete(key)));
+  }
+  return making.get(key);
 }
 
 function enterEditor(session) {
   stopRun();
   editor.enter(session, [...levels.options.keys()]);
   showEditing(true);
-  say("Editing " + session.path + ": the editor's keys work while the map has the focus. Back to the viewer " +
-    "runs the level as edited.");
+  element("state").textContent = "";
+  say("Editing " + session.path + ": the editor's keys work while the map has the focus (? lists them). Back to " +
+    "the viewer runs the level as edited.");
+}
+
+// Another level chosen while editing: it is edited in its turn, and every
+// level keeps its own history and view meanwhile.
+async function editLevel(path) {
+  const before = editor.session;
+  window.brevane.level = path;
+  const made = await sessionFor(path);
+  if (window.brevane.level !== path) return;
+  if (made.problem) {
+    window.brevane.level = before.path;
+    levels.select.value = before.path;
+    rememberLevel(before.path);
+    showChosenFacts(before.path);
+    editor.say(levelName(path) + " cannot be edited: " + made.problem + ". Still editing " + before.path + ".");
+    return;
+  }
+  showChecks(dataSet.check(path));
+  showFacts(path);
+  enterEditor(made.session);
+  editor.say("Editing " + path + (made.session.engine.steps() > 0 ? ", its history as it was" : "") + ".");
 }
 
 // Leaves the editor without a run (a new data set comes).
@@ -342,7 +433,8 @@ function quitEditor() {
   showEditing(false);
 }
 
-async function toggleEditor() {
+async function toggleEditor(event) {
+  const began = performance.now();
   if (editor.active) {
     const session = editor.session;
     const bytes = editor.leave();
@@ -351,18 +443,43 @@ async function toggleEditor() {
     await newRun(true);
     return;
   }
-  let session = dataSet ? editor.sessions.get(sessionKey(window.brevane.level)) : standalone;
+  let session = dataSet ? editor.sessionOf(sessionKey(window.brevane.level)) : standalone;
+  const before = performance.now();
   if (!session) {
     const path = window.brevane.level;
-    const context = await levelContext(path);
-    const made = context.problem ? context : await editor.make(context);
+    const made = await sessionFor(path);
     if (made.problem) {
       say(levelName(path) + " cannot be edited: " + made.problem);
       return;
     }
     session = made.session;
   }
+  const made = performance.now();
   enterEditor(session);
+  const shown = performance.now();
+  // Entering's timings: the click to the editor shown, the page's own work in that, the module's making,
+  // and the click to the next display frame after it.
+  const enter = { shownMs: shown - event.timeStamp, workMs: shown - began, makeMs: made - before,
+    enterMs: shown - made, paintMs: null };
+  requestAnimationFrame(() => setTimeout(() => {
+    enter.paintMs = performance.now() - event.timeStamp;
+    window.brevane.enter = enter;
+  }, 0));
+}
+
+// The browser's own timing of the events of a click on the edit button
+// (Event Timing, where it is given): from the input to the next frame.
+if (typeof PerformanceObserver === "function" &&
+    (PerformanceObserver.supportedEntryTypes || []).includes("event")) {
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      if (entry.target && entry.target.id === "edit") {
+        window.brevane.enterEvents.push({ name: entry.name, durationMs: entry.duration,
+          inputDelayMs: entry.processingStart - entry.startTime, processingMs: entry.processingEnd -
+            entry.processingStart });
+      }
+    }
+  }).observe({ type: "event", durationThreshold: 16, buffered: true });
 }
 
 // Kept edits, and where they belong: "here" (the data set open now, the
@@ -506,7 +623,7 @@ async function carryOver() {
   const { answer, now, newPath } = await folderAgainst(record, context.palette);
   if (answer === "drop") {
     if (editor.active && editor.session === s) quitEditor();
-    editor.sessions.delete(s.key);
+    editor.forget(s.key);
     await s.keeper.forget();
     say("The edits to " + s.path + " are dropped.");
     return;
@@ -514,9 +631,10 @@ async function carryOver() {
   if (answer === "replay") {
     const made = await keptSession({ ...record, applied: s.engine.script() }, context, { replay: true, now });
     if (!made) return;
-    editor.sessions.delete(s.key);
+    editor.forget(s.key);
+    const kept = made.keeper.update(made.engine);
     await showSession(made, true);
-    await made.keeper.update(made.engine);
+    await kept;
     await s.keeper.forget();
     editor.say("The edits are replayed onto " + made.path + " of this folder.");
     return;
@@ -526,16 +644,16 @@ async function carryOver() {
   Object.assign(s, { root: placed.root, readFile: placed.readFile, viewerFiles: placed.viewerFiles,
     savedInPlace: placed.savedInPlace, disk: answer === "keep" ? null : now, path, name: levelName(path),
     picked: dataSet.picked(path) });
-  editor.sessions.delete(s.key);
+  editor.forget(s.key);
   s.key = sessionKey(path);
-  editor.sessions.set(s.key, s);
+  editor.remember(s);
   s.keeper.relocate(s.keptLevel());
   await showSession(s, levels.options.has(path));
   editor.say(answer === "keep" ? "The edits stay on the level they were made on: Save writes them as " + path + "." :
     "The edits carry over to " + s.path + " of this folder.");
 }
 
-element("edit").addEventListener("click", () => toggleEditor().catch(fail));
+element("edit").addEventListener("click", (event) => toggleEditor(event).catch(fail));
 
 // Opening the folder for reading and writing, where the browser can.
 element("open-folder-line").hidden = !canOpenFolders();
@@ -584,7 +702,11 @@ element("open-folder").addEventListener("click", async () => {
     }
   } else if (kept) {
     window.brevane.givenMs = performance.now();
-    begin({ folder: kept.folder, byName: kept.byName ?? [], entries: keptEntries(kept.kept) });
+    begin({ folder: kept.folder, byName: kept.byName ?? [], entries: keptEntries(kept.kept, keptBytes) });
+  } else if (new URLSearchParams(location.search).has("demo") && location.protocol === "file:") {
+    // A page opened from a file may fetch nothing, the sample beside it neither.
+    say("A page opened from a file cannot show the sample data set: the browser lets it read only the files " +
+      "you pick. brevane-tool sample my-set makes one; pick that folder.");
   } else if (new URLSearchParams(location.search).has("demo")) {
     window.brevane.givenMs = 0;
     begin(await demoEntries());

@@ -16,7 +16,8 @@
 export const ROOT = "/data";
 
 // An entry is a picked file: { path: "DATA/PAL0-C.DAT" below the picked
-// folder, size in bytes, read: () => a promise of its bytes (ArrayBuffer) }.
+// folder, size in bytes, read: () => a promise of its bytes (an ArrayBuffer or
+// a Uint8Array) }.
 // The size is asked for only when wanted: the browser asks the system for
 // it anew for each file, and a folder of many files would pay for all.
 function fileEntry(path, file) {
@@ -79,18 +80,19 @@ export async function demoEntries() {
 }
 
 // The entries worth keeping for the next page load (see stash.js): the
-// outline's, each with its File, or only its size when it is too large to be
-// read (keeping it would copy it).
+// outline's, each with the means to read it, or only its size when it is too
+// large to be read (keeping it would copy it).
 export function entriesToKeep(dataSet, entries) {
   const { files, used } = outline(entries, dataSet.viewerFiles);
   const readable = new Set([...files.values()].filter((entry) => entry.size <= dataSet.mostBytes));
   return entries.filter((entry) => used.has(entry))
-    .map((entry) => ({ path: entry.path, size: entry.size, file: readable.has(entry) ? entry.file : null }));
+    .map((entry) => ({ path: entry.path, size: entry.size, read: readable.has(entry) ? entry.read : null }));
 }
 
-export function keptEntries(kept) {
-  return kept.map(({ path, size, file }) =>
-    file ? fileEntry(path, file) : { path, size, read: () => Promise.reject(new Error("not kept")) });
+// The entries of files kept so ({ path, size, key }), read by readKept(key).
+export function keptEntries(kept, readKept) {
+  return kept.map(({ path, size, key }) =>
+    ({ path, size, read: key ? () => readKept(key) : () => Promise.reject(new Error("not kept")) }));
 }
 
 // ASCII letters only, as the engine folds names (data/fold_case.h).

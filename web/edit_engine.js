@@ -157,4 +157,21 @@ export class EditEngine {
     return rows(this.call("brevane_edit_copies", "string", ["number", "number", "number"], [x, z, highest]))
       .map(([cx, cz]) => ({ x: +cx, z: +cz }));
   }
+
+  // The heights view of the level as it would be saved, put on canvas whole
+  // (brevane_edit_draw_heights): never the map's canvas.
+  drawHeights(canvas) {
+    const m = this.module;
+    const at = m._brevane_edit_draw_heights();
+    if (at === 0) return;
+    const pixels = new Uint8ClampedArray(m.HEAPU8.buffer, at, SIDE * SIDE * 4);
+    canvas.getContext("2d").putImageData(new ImageData(pixels, SIDE, SIDE), 0, 0);
+  }
+
+  // The 128 x 128 heights as edited, cell x + 128 z: a copy.
+  heights() {
+    const m = this.module;
+    const at = m._brevane_edit_heights();
+    return at === 0 ? new Uint16Array(128 * 128) : m.HEAPU16.slice(at >> 1, (at >> 1) + 128 * 128);
+  }
 }

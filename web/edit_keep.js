@@ -318,6 +318,14 @@ export class Keeper {
     return this.writing;
   }
 
+  // The edits stay kept, but no longer open in this tab (another data set
+  // starts in it): once the last write is done, they are offered as after a
+  // reload.
+  async release() {
+    await (this.next || this.writing || Promise.resolve());
+    letGo(this.id);
+  }
+
   // The edits are not to be kept (dropped, or kept under another id now).
   async forget() {
     this.broken = true;

@@ -1,6 +1,7 @@
 // The editor's panels beside the map, laid out from what the engine
 // answers: the readout under the cursor, the counts per owner and kind with
-// each owner's colour, the checks, the history and a comparison's lines.
+// each owner's colour and the selection's, the checks, the history and a
+// comparison's lines with the legend of its marks.
 "use strict";
 
 import { HistoryList } from "./history_list.js";
@@ -32,6 +33,17 @@ export function showReadout(cell, height, objects) {
   element("readout").textContent = text;
 }
 
+// selection: the records selected, as the engine gives them.
+export function showSelected(selection) {
+  const counted = (n, one, many) => n + " " + (n === 1 ? one : many);
+  const units = selection.filter((r) => r.kind === 1).length;
+  const buildings = selection.filter((r) => r.kind === 2).length;
+  const others = selection.length - units - buildings;
+  let text = "Selected: " + counted(units + buildings, "object", "objects") + ": " +
+    counted(units, "unit", "units") + ", " + counted(buildings, "building", "buildings");
+  if (others > 0) text += ", and " + counted(others, "record", "records") + " of other kinds";
+  element("selected").textContent = selection.length === 0 ? "Nothing is selected." : text + ".";
+}
 // counts: five { units, buildings }, owners 0 to 3 then the others; colours: five [r, g, b].
 export function showCounts(counts, colours, onSelect) {
   const body = element("counts");
@@ -47,6 +59,7 @@ export function showCounts(counts, colours, onSelect) {
     const action = make("td");
     if (owner < 4) {
       const button = make("button", "select");
+      button.setAttribute("aria-label", "Select owner " + owner + "'s objects");
       button.type = "button";
       button.className = "select-owner";
       button.dataset.owner = String(owner);
@@ -86,6 +99,16 @@ export function showHistory(steps, position, forgotten, name, onJump, source) {
   if (!historyList) historyList = new HistoryList(element("history"), onJump);
   historyList.onJump = onJump;
   historyList.show(steps, position, forgotten, name, source);
+}
+
+// colours: the marks' [r, g, b] (0 none, 1 heights, 2 objects), or null: no legend.
+export function showLegend(colours) {
+  element("compare-legend").hidden = !colours;
+  if (!colours) return;
+  for (const [id, mark] of [["legend-heights", 1], ["legend-objects", 2]]) {
+    element(id).style.background = "rgb(" + colours[mark].join(", ") + ")";
+    element(id).dataset.rgb = colours[mark].join(",");
+  }
 }
 
 export function showCompare(text, lines) {

@@ -1,7 +1,9 @@
 // The editor's tools and their controls, and the script line each use of a
 // tool is: the page hands the engine the same words a script holds, and the
-// engine checks every value (a strength of 300 for smooth is its "strength
-// 300 is outside 0..100"), so no rule of an edit lives here.
+// engine checks every value again, so no rule of an edit lives here. Before
+// that, a control's value is held to the range the control itself gives
+// (its min and max), so that a mistake is told in the page's words, naming
+// the control: "Radius is a whole number from 0 to 64".
 "use strict";
 
 // Each tool: its button, its key, and the script's word for a brush.
@@ -23,12 +25,27 @@ export const KIND_NUMBERS = { unit: 1, building: 2 };
 
 const element = (id) => document.getElementById(id);
 
-// A control's value as one word of the script: whatever it holds that is
-// not one word would add words of its own, so it becomes a word the engine
-// refuses by name.
+// What each number control is called in a message.
+const NAMES = { "brush-radius": "Radius", "brush-strength": "Strength", "brush-height": "Height",
+  "place-owner": "Owner", "place-model": "Model", "contour-interval": "The contour interval" };
+
+// A number control's value, a whole number within its min and max; else an
+// error that names the control and its range.
+export function wholeNumber(id) {
+  const control = element(id);
+  const text = control.value.trim();
+  const value = /^[-+]?[0-9]+$/.test(text) ? Number(text) : NaN;
+  const lowest = Number(control.min);
+  const highest = Number(control.max);
+  if (!(value >= lowest && value <= highest)) {
+    throw new Error(NAMES[id] + " is a whole number from " + lowest + " to " + highest);
+  }
+  return value;
+}
+
+// The same as one word of the script.
 function word(id) {
-  const text = element(id).value.trim();
-  return /^[-+]?[0-9]+$/.test(text) ? text : "\"" + text.replace(/[\s#"]/g, "_") + "\"";
+  return String(wholeNumber(id));
 }
 
 export class Tools {
@@ -54,6 +71,8 @@ export class Tools {
     for (const tool of TOOLS) {
       element("tool-" + tool.name).setAttribute("aria-pressed", tool.name === name ? "true" : "false");
     }
+    // Smooth's strength is a percentage.
+    element("brush-strength").max = name === "smooth" ? "100" : "65535";
     element("brush-strength").disabled = name === "set" || !this.current().brush;
     if (this.onChange) this.onChange();
   }
@@ -62,9 +81,10 @@ export class Tools {
     return TOOLS.find((tool) => tool.key === key.toLowerCase());
   }
 
+  // The radius for the brush ring: 0 while the control holds none.
   radius() {
     const radius = parseInt(element("brush-radius").value, 10);
-    return Number.isNaN(radius) ? 0 : radius;
+    return Number.isNaN(radius) ? 0 : Math.min(64, Math.max(0, radius));
   }
 
   changeRadius(by) {
@@ -73,18 +93,23 @@ export class Tools {
   }
 
   // The script line of a stroke's first dab at cell (x, z). reversed: raise
-  // lowers and lower raises (Ctrl held).
-  brushLine(cell, reversed) {
+  // lowers and lower raises (Ctrl held). pressure: a pen's, 0 to 1, which
+  // the strength is multiplied by and rounded (halves up, as every value
+  // here is positive); null for a mouse or a finger, which press with the
+  // strength as it is.
+  brushLine(cell, reversed, pressure = null) {
     let tool = this.tool;
     if (reversed && tool === "raise") tool = "lower";
     else if (reversed && tool === "lower") tool = "raise";
     let line = tool + " " + cell.x + " " + cell.z + " radius " + word("brush-radius");
     const height = element("brush-height").value.trim();
     if (tool === "set" && height === "") {
-      throw new Error("Set needs a height: type one under Height, or Shift+click a cell to take its height.");
+      throw new Error("Set needs a height: type one under Height, or Shift+click a cell to take its height");
     }
     if (tool === "set") return line + " height " + word("brush-height");
-    line += " strength " + word("brush-strength") + " falloff " + element("brush-falloff").value;
+    const strength = wholeNumber("brush-strength");
+    line += " strength " + (pressure === null ? strength : Math.round(strength * pressure)) + " falloff " +
+      element("brush-falloff").value;
     if (tool === "flatten" && height !== "") line += " height " + word("brush-height");
     // A seed of the stroke's own; the script keeps it, so a replay gives the same heights.
     if (tool === "noise") line += " seed " + crypto.getRandomValues(new Uint32Array(1))[0];

@@ -3,16 +3,23 @@
 // keeping of edits. What a person does becomes engine calls (edit_engine.js);
 // after each change the map is drawn again by the engine and the panels and
 // the overlay are laid out afresh from what the engine answers.
+//
+// While it is on, the page is a workspace (body.editing): the tools on the
+// left, the map in the middle with the status line under it (the readout and
+// every message), the panels on the right.
 "use strict";
 
 import { EditEngine } from "./edit_engine.js";
 import { Keys } from "./edit_keys.js";
 import { Keeper, newKeptId } from "./edit_keep.js";
-import { Overlay } from "./edit_overlay.js";
-import { showChecks, showCompare, showCounts, showHistory, showReadout } from "./edit_panels.js";
+import { Overlay, contourEdges, selectionColour } from "./edit_overlay.js";
+import { Overview } from "./edit_overview.js";
+import {
+  showChecks, showCompare, showCounts, showHistory, showLegend, showReadout, showSelected,
+} from "./edit_panels.js";
 import { Pointer } from "./edit_pointer.js";
 import { download, lockName, saveInPlace, tabsGuarded } from "./edit_save.js";
-import { Tools } from "./edit_tools.js";
+import { Tools, wholeNumber } from "./edit_tools.js";
 import { canOpenFolders } from "./folder_access.js";
 import { SaveFailure, refusedText, saveFailureText } from "./keep_rules.js";
 import { MapView } from "./map_view.js";
@@ -23,12 +30,26 @@ function stem(name) {
   return name.includes(".") ? name.substring(0, name.lastIndexOf(".")) : name;
 }
 
+function plural(count, one, many) {
+  return count + " " + (count === 1 ? one : many);
+}
+
 // The marks of both sides of a comparison on one map: the outline of the
 // changed cells, and each changed object where it stood and where it stands.
 function bothSides(before, after) {
   const marks = after.slice();
   for (let i = 0; i < marks.length; ++i) if (marks[i] === 0) marks[i] = before[i];
   return marks;
+}
+
+// What a download of a level says: where the file belongs, and that a
+// browser names a second download of the same name its own way.
+export function downloadWords(session) {
+  const dot = session.name.lastIndexOf(".");
+  const second = dot > 0 ? session.name.substring(0, dot) + "(1)" + session.name.substring(dot) :
+    session.name + "(1)";
+  return "Downloaded " + session.name + ": it belongs in " + session.path + " of the data folder. A second " +
+    "download of it may arrive as " + second + ", the browser's name for it: rename it " + session.name + ".";
 }
 
 // A level being edited. context: { key, folder, picked (the level's path
@@ -51,6 +72,13 @@ class Session {
     this.disk = context.disk !== undefined ? context.disk : context.bytes;
     this.colours = engine.ownerColours();
     this.reference = null;  // the bytes compared with, and what they are
+    this.look = null;  // the zoom and pan when another level was chosen
+  }
+
+  // Whether the level holds edits that are not saved: steps its file last
+  // saved lacks, as its kept records count them.
+  unsaved() {
+    return this.keeper.state().unsaved > 0;
   }
 
   // Where the kept records say the level belongs and what it was made on.
@@ -65,23 +93,57 @@ export class Editor {
   constructor(holder, makeModule) {
     this.holder = holder;
     this.makeModule = makeModule;
-    this.sessions = new Map();  // key -> Session
+    this.sessions = new Map();  // key -> Session; reached through sessionOf(), remember() and forget() alone
     this.session = null;
     this.active = false;
     this.lastHover = null;
+    this.heightsShown = false;
+    this.onUnsaved = null;  // told (session) whenever a level's edits may have been saved or made
     this.view = new MapView(holder);
     this.overlay = new Overlay(element("overlay"), this.view);
+    this.overview = new Overview(element("overview"), this.view, () => this.viewChanged());
     this.tools = new Tools(() => this.hover(this.lastHover));
     this.pointer = new Pointer(this, holder);
     this.keys = new Keys(this, holder);
     window.brevane.dabMs = [];
     window.brevane.dabWorkMs = [];
     window.brevane.stepEndMs = [];
+    window.brevane.drawMs = [];
+    // The view follows the window's size: the overlay is drawn at the screen's resolution.
+    new ResizeObserver(() => { if (this.active) this.viewChanged(); }).observe(holder);
     this.wire();
   }
 
   get engine() { return this.session.engine; }
   get canvas() { return this.session.canvas; }
+
+  // The session of a level (its key) open in this page, or none. The one
+  // place sessions are looked up. Each session's edits are kept, as they are
+  // made, in records of its own (its keeper, edit_keep.js): these are what
+  // outlive the page, and what a reload offers back, each level on its own.
+  sessionOf(key) {
+    return this.sessions.get(key) || null;
+  }
+
+  remember(session) {
+    this.sessions.set(session.key, session);
+  }
+
+  forget(key) {
+    this.sessions.delete(key);
+  }
+
+  // Every session let go (another data set starts in this page): their
+  // edits stay kept, to be offered as after a reload.
+  forgetAll() {
+    for (const session of this.sessions.values()) session.keeper.release();
+    this.sessions.clear();
+  }
+
+  // The keys of the levels whose edits are not saved.
+  unsavedKeys() {
+    return [...this.sessions.values()].filter((s) => s.unsaved()).map((s) => s.key);
+  }
 
   wire() {
     element("symmetry").addEventListener("change", () => {
@@ -92,7 +154,7 @@ export class Editor {
     for (const id of ["place-owner", "place-kind", "place-model"]) {
       element(id).addEventListener("change", () => {
         if (this.active && this.tools.tool === "select" && this.engine.selection().length > 0) {
-          this.apply(this.tools.selectionLine(id));
+          this.attempt(() => this.tools.selectionLine(id));
         }
         this.hover(this.lastHover);
       });
@@ -107,6 +169,15 @@ export class Editor {
         this.session.name + " --script " + stem(this.session.name) + "-edit.txt -o NEW` replays it.");
     });
     element("compare").addEventListener("change", () => this.compareWith(element("compare").value));
+    element("view-heights").addEventListener("click", () => this.toggleHeights());
+    element("contours").addEventListener("change", () => this.contoursChanged());
+    // As it is typed: the lines follow the interval.
+    element("contour-interval").addEventListener("input", () => {
+      if (element("contours").checked) this.contoursChanged();
+    });
+    element("png-heights").addEventListener("click", () => this.saveHeightsPng());
+    element("show-keys").addEventListener("click", () => this.showKeys());
+    element("key-list").addEventListener("close", () => { if (this.active) this.canvas.focus(); });
   }
 
   // Makes the session of a level on a canvas of its own: { session } or { problem }.
@@ -119,7 +190,7 @@ export class Editor {
     const engine = new EditEngine(module, context.palette);
     const problem = engine.open(context.bytes);
     if (problem) return { problem };
-    // The map at its own size, whatever the viewer's run left in the style
+    // The map at the view's size, whatever the viewer's run left in the style
     // of the canvas this one is copied from.
     canvas.style.removeProperty("width");
     canvas.style.removeProperty("height");
@@ -130,18 +201,22 @@ export class Editor {
     }
     const session = new Session(context, engine, canvas);
     this.keepIn(session, context.kept || null);
-    this.sessions.set(context.key, session);
+    this.remember(session);
     return { session };
   }
 
   // The session's edits kept as they are made: on in the kept records of
   // kept ({ id, steps, saved }) where the replay has as many steps, else
-  // under a new id, the whole history written at its next step.
+  // under a new id, the whole history written at its next step. Every
+  // level's session has its own records, so that each level's history is
+  // kept, and offered after a reload, on its own.
   keepIn(session, kept) {
     const e = session.engine;
     const same = kept && e.forgotten() + e.steps() === kept.steps;
     session.keptId = same ? kept.id : newKeptId();
+    session.keptState = null;
     session.keeper = new Keeper(session.keptId, session.keptLevel(), same ? kept : null, (state) => {
+      session.keptState = state;
       if (this.session === session) window.brevane.kept = state;
     }, () => {
       window.brevane.keepTrouble = true;
@@ -151,18 +226,20 @@ export class Editor {
     return same;
   }
 
-  // Shows the session on the map in place of what was there, the map focused.
+  // Shows the session on the map in place of what was there, the map
+  // focused; the level it replaces, if another, keeps its history and its view.
   enter(session, compareChoices) {
+    if (this.active && this.session && this.session !== session) this.putAside();
     this.session = session;
     this.active = true;
+    window.brevane.kept = session.keptState;
     element("canvas").replaceWith(session.canvas);
-    this.view.zoom = 1;
-    this.view.panX = 0;
-    this.view.panY = 0;
-    this.view.apply(session.canvas);
+    Object.assign(this.view, session.look || { zoom: 1, panX: 0, panY: 0 });
+    document.body.classList.add("editing");
     this.holder.classList.add("editing");
-    element("editor").hidden = false;
-    element("overlay").hidden = false;
+    for (const id of ["editor", "overlay", "tool-column", "status"]) element(id).hidden = false;
+    element("heights").hidden = !this.heightsShown;
+    element("loading").open = false;
     element("editing-name").textContent = session.path;
     const compare = element("compare");
     compare.replaceChildren(new Option("nothing", ""), new Option(session.readFile ?
@@ -170,24 +247,34 @@ export class Editor {
     ...(compareChoices || []).filter((p) => p !== session.path).map((p) => new Option(p, p)));
     session.reference = null;
     this.overlay.showMarks(null);
+    this.overlay.selectionColour = selectionColour(session.colours);
     showCompare("", []);
+    showLegend(null);
     this.engine.run(this.tools.symmetryLine());
-    this.engine.draw();
+    this.viewChanged();
+    this.redraw();
     this.changed(false);
+    this.say("");
     window.brevane.editing = true;
-    window.brevane.zoom = 1;
     session.canvas.focus();
+  }
+
+  // The level on the map now makes room for another: its view is kept, a gesture dropped.
+  putAside() {
+    this.pointer.cancel();
+    this.session.look = { zoom: this.view.zoom, panX: this.view.panX, panY: this.view.panY };
   }
 
   // Back to the viewer: the map is left unscaled, and the level's bytes as
   // it would be saved are given for the viewer's run.
   leave() {
-    this.pointer.cancel();
+    this.putAside();
     this.active = false;
     this.session.canvas.style.transform = "";
+    document.body.classList.remove("editing");
     this.holder.classList.remove("editing");
-    element("editor").hidden = true;
-    element("overlay").hidden = true;
+    for (const id of ["editor", "overlay", "tool-column", "status", "heights"]) element(id).hidden = true;
+    element("loading").open = true;
     window.brevane.editing = false;
     return this.engine.bytes();
   }
@@ -197,11 +284,11 @@ export class Editor {
     window.brevane.editSaid = text;
   }
 
-  // The map drawn again after the level changed; timeStamp: the event's and
-  // taken: when its handler began, to measure from the mouse to the redrawn
-  // map, and the page's own part of that.
+  // The map drawn again after the level changed (and the heights view, when
+  // it is shown); timeStamp: the event's and taken: when its handler began,
+  // to measure from the pointer to the redrawn map, and the page's own part of that.
   drawn(timeStamp, taken = null) {
-    this.engine.draw();
+    this.redraw();
     if (timeStamp === null) return;
     const now = performance.now();
     for (const [times, since] of [[window.brevane.dabMs, timeStamp], [window.brevane.dabWorkMs, taken]]) {
@@ -210,10 +297,34 @@ export class Editor {
     }
   }
 
+  redraw() {
+    const began = performance.now();
+    this.engine.draw();
+    const times = window.brevane.drawMs;
+    times.push(performance.now() - began);
+    if (times.length > 200) times.shift();
+    if (this.heightsShown) this.engine.drawHeights(element("heights"));
+    if (element("contours").checked) this.overlay.showContours(this.contours());
+    this.overview.schedule(this.heightsShown ? element("heights") : this.canvas);
+  }
+
+  // Runs the script line that make() gives, telling why when there is none.
+  attempt(make) {
+    let line;
+    try {
+      line = make();
+    } catch (error) {
+      this.say(error.message + ".");
+      return;
+    }
+    this.apply(line);
+  }
+
   apply(lines) {
     const fault = this.engine.run(lines);
-    if (fault) this.say("Not done: " + fault + ".");
-    this.engine.draw();
+    // The page's controls are checked before a line is made: what is left is the engine's own word.
+    if (fault) this.say("Not done: " + fault.replace(/^[0-9]+:[0-9]+: /, "") + ".");
+    this.redraw();
     this.changed();
   }
 
@@ -225,15 +336,17 @@ export class Editor {
     const steps = e.steps();
     const position = e.position();
     showHistory(steps, position, e.forgotten(), (i) => e.stepName(i), (at) => this.jump(at), e);
-    showCounts(e.counts(), s.colours, (owner) => this.apply("select owner " + owner));
+    showCounts(e.counts(), s.colours, (owner) => this.selectOwner(owner));
     showChecks(e.check(), (finding) => this.showFinding(finding));
     const selection = e.selection();
+    showSelected(selection);
     this.overlay.show({ buildings: e.find("select kind 2"), colours: s.colours, selection, flash: null });
     element("undo").disabled = position === 0;
     element("redo").disabled = position === steps;
     if (s.reference) this.compare();
     Object.assign(window.brevane, { editSteps: steps, editPosition: position, editSelected: selection.length });
     if (keep) this.keep();
+    if (this.onUnsaved) this.onUnsaved(s);
     this.hover(this.lastHover);
     if (keep) {
       // The end of a step, as the page's report measures it against the history's length.
@@ -249,31 +362,67 @@ export class Editor {
   undo() {
     this.pointer.gesture = null;
     this.engine.undo();
-    this.engine.draw();
+    this.redraw();
     this.changed();
   }
 
   redo() {
     this.pointer.gesture = null;
     this.engine.redo();
-    this.engine.draw();
+    this.redraw();
     this.changed();
   }
 
   jump(position) {
     this.pointer.gesture = null;
     this.engine.jump(position);
-    this.engine.draw();
+    this.redraw();
     this.changed();
   }
 
-  // Escape: a stroke, a box or a move is dropped; else the selection.
+  selectOwner(owner) {
+    this.apply("select owner " + owner);
+    const count = this.engine.selection().length;
+    this.say(count === 0 ? "Owner " + owner + " has no object to select." :
+      "Selected " + plural(count, "object", "objects") + " of owner " + owner + ".");
+  }
+
+  // Ctrl+A: every object, with the select tool to act on them.
+  selectAll() {
+    this.pointer.cancel();
+    this.tools.choose("select");
+    this.apply("select all");
+    const count = this.engine.selection().length;
+    this.say(count === 0 ? "The level has no object to select." : "Selected all " +
+      plural(count, "object", "objects") + ": drag one to move them, Delete removes them.");
+  }
+
+  // Escape: a stroke, a box or a move is dropped; else the selection. It says which.
   escape() {
-    if (!this.pointer.cancel() && this.engine.selection().length > 0) this.apply("select none");
+    const dropped = this.pointer.cancel();
+    if (dropped === "stroke") {
+      this.say("Dropped the stroke: the heights are as they were before it.");
+    } else if (dropped === "box") {
+      this.say("Dropped the box: the selection is as it was.");
+    } else if (dropped === "move") {
+      this.say("Dropped the move: the selection stays where it was.");
+    } else if (this.engine.selection().length > 0) {
+      const count = this.engine.selection().length;
+      this.apply("select none");
+      this.say("Dropped the selection of " + plural(count, "object", "objects") + ".");
+    } else {
+      this.say("Escape: nothing to drop (no stroke, box, move or selection).");
+    }
   }
 
   deleteSelection() {
-    if (this.engine.selection().length > 0) this.apply("delete");
+    const count = this.engine.selection().length;
+    if (count === 0) {
+      this.say("Nothing is selected to delete.");
+      return;
+    }
+    this.apply("delete");
+    this.say("Deleted " + plural(count, "object", "objects") + " (Ctrl+Z brings them back).");
   }
 
   takeHeight(cell) {
@@ -306,9 +455,85 @@ export class Editor {
   }
 
   viewChanged() {
+    this.view.hold();
     this.view.apply(this.canvas);
+    this.view.apply(element("heights"));
     this.overlay.schedule();
+    element("overview-box").hidden = this.view.zoom < 2;
+    this.overview.schedule(this.heightsShown ? element("heights") : this.canvas);
     window.brevane.zoom = this.view.zoom;
+  }
+
+  // + and -: a step of zoom about the middle of the view.
+  zoomBy(steps) {
+    if (this.view.zoomAt({ x: 384, y: 384 }, steps)) this.viewChanged();
+  }
+
+  panBy(dx, dy) {
+    this.view.panBy(dx, dy);
+    this.viewChanged();
+  }
+
+  // T: the heights view over the map, or the map alone again. The map's
+  // canvas is never drawn in any other way, so it stays what it was.
+  toggleHeights() {
+    this.heightsShown = !this.heightsShown;
+    element("view-heights").setAttribute("aria-pressed", String(this.heightsShown));
+    element("heights").hidden = !this.heightsShown;
+    if (this.heightsShown) this.engine.drawHeights(element("heights"));
+    this.viewChanged();
+    window.brevane.heightsShown = this.heightsShown;
+    this.say(this.heightsShown ? "The heights view: the level's lowest land to its highest, lit from the top " +
+      "left; T shows the map again." : "The map, as the viewer draws it.");
+  }
+
+  toggleContours() {
+    element("contours").checked = !element("contours").checked;
+    this.contoursChanged();
+  }
+
+  // The contour lines of the level as it is now, or none while the interval is no number.
+  contours() {
+    try {
+      this.contourInterval = wholeNumber("contour-interval");
+    } catch (error) {
+      return null;
+    }
+    return contourEdges(this.engine.heights(), this.contourInterval);
+  }
+
+  contoursChanged() {
+    if (!this.active) return;
+    if (!element("contours").checked) {
+      this.overlay.showContours(null);
+      this.say("Contour lines off.");
+      return;
+    }
+    const edges = this.contours();
+    this.overlay.showContours(edges);
+    if (edges) {
+      this.say("Contour lines every " + this.contourInterval + " heights.");
+      return;
+    }
+    element("contours").checked = false;
+    try {
+      wholeNumber("contour-interval");
+    } catch (error) {
+      this.say(error.message + ".");
+    }
+  }
+
+  saveHeightsPng() {
+    const heights = element("heights");
+    this.engine.drawHeights(heights);
+    heights.toBlob((blob) => download(stem(this.session.name) + "-heights.png", blob, "image/png"), "image/png");
+    this.say("Downloaded the heights view as " + stem(this.session.name) + "-heights.png (Save the map as PNG " +
+      "saves the map as the viewer draws it).");
+  }
+
+  showKeys() {
+    const list = element("key-list");
+    if (!list.open) list.showModal();
   }
 
   showFinding(finding) {
@@ -347,6 +572,7 @@ export class Editor {
       this.compare();
     } else {
       this.overlay.showMarks(null);
+      showLegend(null);
       if (choice === "") showCompare("", []);
     }
   }
@@ -356,11 +582,13 @@ export class Editor {
     const result = s.engine.diff(s.reference.bytes);
     if (result.refused) {
       this.overlay.showMarks(null);
+      showLegend(null);
       showCompare(s.reference.what + " is no level: " + result.refused + ".", []);
       return;
     }
     const colours = [0, 1, 2].map((mark) => s.engine.markColour(mark));
     this.overlay.showMarks(bothSides(s.engine.marks(false), s.engine.marks(true)), colours);
+    showLegend(colours);
     showCompare("Against " + s.reference.what + (result.lines.length === 0 ? ": the same, byte for byte." : ":"),
       result.lines);
   }
@@ -370,6 +598,9 @@ export class Editor {
     window.brevane.questions += 1;
     element("save-question-text").textContent = question;
     element("save-question").hidden = false;
+    element("panel-level").open = true;
+    element("save-question").scrollIntoView({ block: "nearest" });
+    this.say("Saving " + this.session.path + " waits for an answer under Level file: " + question);
     return new Promise((resolve) => {
       const answer = (yes) => {
         element("save-question").hidden = true;
@@ -382,9 +613,10 @@ export class Editor {
     });
   }
 
-  // The level as edited is saved: into the folder (inPlace), or downloaded.
-  saved(data, inPlace) {
-    this.session.keeper.savedNow(inPlace ? data : undefined);
+  // session's level as edited is saved: into the folder (inPlace), or downloaded.
+  saved(session, data, inPlace) {
+    session.keeper.savedNow(inPlace ? data : undefined);
+    if (this.onUnsaved) this.onUnsaved(session);
   }
 
   // #download: the level, where the viewer could read it.
@@ -397,7 +629,7 @@ export class Editor {
       return;
     }
     download(s.name, data);
-    this.say("Downloaded " + s.name + ".");
+    this.say(downloadWords(s));
   }
 
   // #save: into the folder where the page may write there, else a download.
@@ -412,9 +644,9 @@ export class Editor {
     }
     if (!s.root) {
       download(s.name, data);
-      this.saved(data, false);
-      this.say("Downloaded " + s.name + (canOpenFolders() ? ": to save into your folder itself, open it with " +
-        "Open the data folder." : "."));
+      this.saved(s, data, false);
+      this.say(downloadWords(s) + (canOpenFolders() ? " To save into your folder itself, open it with " +
+        "Open the data folder." : ""));
       return;
     }
     this.say("Saving " + s.path + "…");
@@ -426,7 +658,7 @@ export class Editor {
         return;
       }
       s.disk = data;
-      this.saved(data, true);
+      this.saved(s, data, true);
       s.savedInPlace(data);
       this.say("Saved in your folder: " + s.path + (result.backup ? "; the file it replaced is kept as " +
         result.backup : "") + "." + (tabsGuarded() ? "" : " This browser cannot keep another tab from saving " +

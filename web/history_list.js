@@ -115,7 +115,11 @@ export class HistoryList {
     if (button.textContent !== text) button.textContent = text;
     const state = at === this.position ? "current" : at > this.position ? "undone" : "";
     if (item.className !== state) item.className = state;
-    // Numbered as the steps are: the level as read is 0, step n is n.
+    // Numbered as the steps are, counted from the history's start: the level as read is 0, step n is n.
+    // The number is drawn before the row's text (the stylesheet's #history button::before); the list's
+    // own markers are off, and its value says the same number to whatever reads the list's order.
+    const step = String(this.forgotten + at);
+    if (button.dataset.step !== step) button.dataset.step = step;
     item.value = this.forgotten + at;
     if (at === this.position) button.setAttribute("aria-current", "step");
     else button.removeAttribute("aria-current");

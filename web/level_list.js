@@ -67,7 +67,27 @@ export class LevelList {
     const option = this.options.get(path);
     if (!option) return;
     option.dataset.facts = answer;
-    option.textContent = path + " \u2014 " + factsText(answer);
+    this.label(option);
     option.className = answer.startsWith("ok\t") ? "" : "bad";
+  }
+
+  // The facts of a level in words, or null before they are known.
+  facts(path) {
+    const option = this.options.get(path);
+    return option && option.dataset.facts !== undefined ? factsText(option.dataset.facts) : null;
+  }
+
+  // Marks a level that holds edits not saved.
+  markUnsaved(path, unsaved) {
+    const option = this.options.get(path);
+    if (!option || (option.dataset.unsaved === "yes") === unsaved) return;
+    option.dataset.unsaved = unsaved ? "yes" : "no";
+    this.label(option);
+  }
+
+  label(option) {
+    const edited = option.dataset.unsaved === "yes" ? " (edited, not saved)" : "";
+    const facts = option.dataset.facts;
+    option.textContent = option.value + edited + (facts === undefined ? "" : " \u2014 " + factsText(facts));
   }
 }

@@ -1,8 +1,10 @@
 // Where the editor's map is looked at: a whole zoom factor (1 to 8) and a
-// pan, both in screen pixels. The map canvas keeps its 768 x 768 pixels, the
+// pan, both in view pixels: the view is 768 of them a side, shown on screen
+// at the size the window leaves it (768 screen pixels where there is room,
+// fewer in a small window). The map canvas keeps its 768 x 768 pixels, the
 // viewer's; the browser scales them on screen without smoothing. So every
-// point the mouse gives is turned back into a pixel of the map here, and from
-// it into a cell (6 pixels to a side) or object coordinates (3 pixels each).
+// point the pointer gives is turned back into a pixel of the map here, and
+// from it into a cell (6 pixels to a side) or object coordinates (3 pixels each).
 "use strict";
 
 export const SIDE = 768;
@@ -18,10 +20,17 @@ export class MapView {
     this.panY = 0;
   }
 
-  // The event's place on the holder, in screen pixels from its top left.
+  // Screen pixels to a view pixel: 1 where the view has its 768 pixels.
+  shown() {
+    const width = this.holder.getBoundingClientRect().width;
+    return width > 0 ? width / SIDE : 1;
+  }
+
+  // The event's place on the holder, in view pixels from its top left.
   screenPoint(event) {
     const box = this.holder.getBoundingClientRect();
-    return { x: event.clientX - box.left, y: event.clientY - box.top };
+    const shown = box.width > 0 ? box.width / SIDE : 1;
+    return { x: (event.clientX - box.left) / shown, y: (event.clientY - box.top) / shown };
   }
 
   // The map pixel under a screen point (fractional; the map runs 0..768).
@@ -82,9 +91,15 @@ export class MapView {
     this.hold();
   }
 
+  // The map pixels in view: { x, y, side }.
+  visible() {
+    return { x: this.panX / this.zoom, y: this.panY / this.zoom, side: SIDE / this.zoom };
+  }
+
   // The canvas on screen: scaled and moved, its own pixels untouched.
   apply(canvas) {
+    const shown = this.shown();
     canvas.style.transform = this.zoom === 1 && this.panX === 0 && this.panY === 0 ? "" :
-      "translate(" + -this.panX + "px, " + -this.panY + "px) scale(" + this.zoom + ")";
+      "translate(" + -this.panX * shown + "px, " + -this.panY * shown + "px) scale(" + this.zoom + ")";
   }
 }

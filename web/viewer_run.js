@@ -89,6 +89,7 @@ export async function startRun(makeModule, files, report) {
   run.close = () => {
     if (!run.ended) module.ccall("brevane_close", null, [], []);
   };
+  run.module = module;
   run.canvas = canvas;
   if (run !== current) {
     // Another run was asked for while this one was being made: it never starts.
@@ -97,6 +98,23 @@ export async function startRun(makeModule, files, report) {
   }
   module.callMain([]);
   return run;
+}
+
+// Gives the promise's outcome; the run on the map pauses its loop until it
+// settles. WebKit hands a page the module of a WebAssembly.instantiate only
+// in a turn that no posted message takes, and the running viewer takes every
+// turn with one: a module made beside it (the editor's) would never start.
+export async function givingWay(promise) {
+  const run = current;
+  if (!run || run.ended || !run.module) return promise;
+  run.waiting = (run.waiting || 0) + 1;
+  if (run.waiting === 1) run.module.pauseMainLoop();
+  try {
+    return await promise;
+  } finally {
+    run.waiting -= 1;
+    if (run.waiting === 0 && !run.ended) run.module.resumeMainLoop();
+  }
 }
 
 // The map's own pixels as a PNG file named name, saved by the browser.

@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "data/language.h"
-#include "data/sprite_bank.h"
 #include "display/video.h"
 #include "render/frame.h"
 #include "world/level.h"
@@ -14,7 +12,6 @@
 namespace brevane {
 
 bool quit = false;
-Level* level = nullptr;
 
 namespace {
 constexpr Uint32 kTickMilliseconds = 70;
@@ -34,14 +31,6 @@ int Run() {
     MainLoop();
     Shutdown();
     return 1;
-}
-
-GraphicsVerdicts LoadData() {
-    LoadLanguage();
-    GraphicsVerdicts graphics = LoadGraphics();
-    // After the palette: the Level takes its owner colours from it.
-    level = new Level();
-    return graphics;
 }
 
 bool Init() {

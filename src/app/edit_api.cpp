@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "app/edit_session.h"
+#include "balance/analysis.h"
 #include "data/palette.h"
 #include "display/rgb_picture.h"
 #include "edit/diff_marks.h"
 #include "edit/editor.h"
+#include "edit/piece_file.h"
 #include "edit/script_reader.h"
 #include "render/frame.h"
 #include "world/level.h"
@@ -179,6 +181,76 @@ EMSCRIPTEN_KEEPALIVE const char* brevane_edit_script() {
     static std::string script;
     script = editor ? editor->Script() : "";
     return script.c_str();
+}
+
+// What the last line run has to say besides (how much of a paste fell
+// outside the map); empty when nothing.
+EMSCRIPTEN_KEEPALIVE const char* brevane_edit_note() {
+    static std::string note;
+    note = editor ? editor->Note() : "";
+    return note.c_str();
+}
+
+// The clipboard as a piece file (edit/piece_file.h), to save or to give to
+// the module of another level; null, with *length 0, while it is empty.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* brevane_edit_clipboard(std::size_t* length) {
+    static std::vector<std::uint8_t> bytes;
+    const brevane::Piece* piece = editor ? editor->Clipboard() : nullptr;
+    bytes = piece != nullptr ? brevane::EncodePiece(*piece) : std::vector<std::uint8_t>{};
+    *length = bytes.size();
+    return bytes.empty() ? nullptr : bytes.data();
+}
+
+// A piece file as the clipboard (say, what another level's module copied),
+// or, with a name, as the piece `paste NAME at ...` pastes. Null, or why the
+// bytes are no piece.
+EMSCRIPTEN_KEEPALIVE const char* brevane_edit_piece(const char* name, std::size_t name_length,
+                                                    const std::uint8_t* bytes, std::size_t length) {
+    if (!editor) {
+        return brevane::Problem("no level is open");
+    }
+    std::string problem;
+    brevane::Piece piece = brevane::DecodePiece(bytes, length, problem);
+    const bool taken = problem.empty() &&
+                       (name_length == 0 ? editor->SetClipboard(std::move(piece), problem)
+                                         : editor->AddPiece(std::string(name, name_length), std::move(piece), problem));
+    return taken ? nullptr : brevane::Problem(problem);
+}
+
+// The balance analysis of the level as edited, in the lines `brevane-tool
+// level analyse` prints: owners is a list as its --owners takes ("0,2"; empty
+// for every owner with units), room the cost of the room round each start.
+EMSCRIPTEN_KEEPALIVE const char* brevane_edit_analyse(const char* owners, std::size_t owners_length, int room) {
+    static std::string text;
+    text.clear();
+    if (!editor || room < 1 || room > 512) {
+        return text.c_str();
+    }
+    std::vector<int> playing;
+    for (std::size_t at = 0; at < owners_length;) {
+        std::size_t end = at;
+        int owner = 0;
+        while (end < owners_length && owners[end] >= '0' && owners[end] <= '9' && owner <= 255) {
+            owner = owner * 10 + (owners[end++] - '0');
+        }
+        if (end == at || owner > 255 || (end < owners_length && owners[end] != ',')) {
+            return text.c_str();  // no list: the page checks it before it asks
+        }
+        playing.push_back(owner);
+        at = end + 1;
+    }
+    try {
+        const brevane::LevelImage image = editor->Document().Image();
+        const brevane::BalanceAnalysis analysis =
+            brevane::AnalyseBalance(image, playing.empty() ? brevane::OwnersWithUnits(image) : playing, room);
+        bool unfair = false;
+        for (const std::string& line : brevane::BalanceLines(analysis, unfair)) {
+            text += line + "\n";
+        }
+    } catch (const std::bad_alloc&) {
+        text.clear();
+    }
+    return text.c_str();
 }
 
 // Draws the map of the level as it would be saved, as `brevane-tool render

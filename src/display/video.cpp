@@ -6,13 +6,22 @@
 
 #include "data/fold_case.h"
 #include "display/video_platform.h"
+#include "display/window_pixel.h"
 
 namespace brevane {
 
 SDL_Surface* screen = nullptr;
 
 namespace {
+
 bool AskedFor(std::string_view driver);
+
+void WindowPixel(int x, int y, Colour colour) { PutPixel(x, y, colour); }
+
+// The units' squares reach the surface wherever there can be one: this file
+// holds it, so wherever it is linked the pointer is set before main.
+[[maybe_unused]] const bool kUnitsReachTheWindow = (windowPixelWriter = WindowPixel, true);
+
 }  // namespace
 
 bool InitVideo() {

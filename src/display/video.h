@@ -6,10 +6,9 @@
 #include <string>
 
 #include "data/colour.h"
+#include "display/screen_size.h"
 
 namespace brevane {
-
-constexpr int kScreenSize = 768;  // the window is kScreenSize x kScreenSize pixels
 
 // The one display surface. Null until InitVideo, and for good when the video
 // mode was refused. The tool and the benchmarks point it at a software surface.

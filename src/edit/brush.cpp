@@ -136,19 +136,29 @@ const std::vector<DabScratch::Touch>& DabScratch::Gather(MapPoint centre, int ra
             const int oz = flip_z ? highest - z : z;
             const int x_end = std::min(copy.x + half, highest);
             for (int x = std::max(copy.x - half, 0); x <= x_end; ++x) {
-                const std::uint32_t weight = row[std::abs(x - copy.x)];
-                const auto cell = static_cast<std::uint16_t>(x + z * kLevelSide);
-                const auto origin = static_cast<std::uint16_t>((flip_x ? highest - x : x) + oz * kLevelSide);
+                const int dx = x - copy.x;
+                const Touch touch{static_cast<std::uint16_t>(x + z * kLevelSide),
+                                  static_cast<std::uint16_t>((flip_x ? highest - x : x) + oz * kLevelSide),
+                                  row[std::abs(dx)], static_cast<std::uint32_t>(dx * dx + dz * dz)};
                 if (apart) {
-                    touches_.push_back({cell, origin, weight});
+                    touches_.push_back(touch);
                     continue;
                 }
-                std::int32_t& slot = slot_[cell];
+                // The nearest centre, not the largest weight: where weights
+                // are equal (the constant falloff, or rounding) only the
+                // distance keeps each cell with the copy its mirror takes.
+                // Copies equally near (a half turn's, on the line between
+                // the centres) give the same weight; the smaller origin
+                // then, as the mirror cell takes that origin too.
+                std::int32_t& slot = slot_[touch.cell];
                 if (slot < 0) {
                     slot = static_cast<std::int32_t>(touches_.size());
-                    touches_.push_back({cell, origin, weight});
-                } else if (weight > touches_[static_cast<std::size_t>(slot)].weight) {
-                    touches_[static_cast<std::size_t>(slot)] = {cell, origin, weight};
+                    touches_.push_back(touch);
+                    continue;
+                }
+                Touch& kept = touches_[static_cast<std::size_t>(slot)];
+                if (touch.distance < kept.distance || (touch.distance == kept.distance && touch.origin < kept.origin)) {
+                    kept = touch;
                 }
             }
         }
@@ -164,7 +174,7 @@ int FlattenTarget(const BrushStroke& stroke, const LevelDocument& document) {
 }
 
 void ApplyDab(const BrushStroke& stroke, MapPoint centre, std::uint32_t dab, int target, Symmetry symmetry,
-              StepRecorder& recorder, DabScratch& scratch) {
+              const Limiting& limit, StepRecorder& recorder, DabScratch& scratch) {
     const std::vector<DabScratch::Touch>& touches = scratch.Gather(centre, stroke.radius, stroke.falloff, symmetry);
     // Every new height from the heights before the dab, then all written:
     // smoothing reads neighbours that the same dab changes.
@@ -175,11 +185,38 @@ void ApplyDab(const BrushStroke& stroke, MapPoint centre, std::uint32_t dab, int
         computed[i] = NewHeight(stroke, heights, touches[i].cell, touches[i].weight, dab, touches[i].origin, target);
     }
     for (std::size_t i = 0; i < touches.size(); ++i) {
-        recorder.SetHeight(touches[i].cell, computed[i]);
+        if (limit.AllowsCell(touches[i].cell)) {
+            recorder.SetHeight(touches[i].cell, computed[i]);
+        }
     }
 }
 
-void ApplyWholeMap(const BrushStroke& stroke, StepRecorder& recorder) {
+namespace {
+
+// The whole-map form on every cell, the limit aside.
+void ApplyToEveryCell(const BrushStroke& stroke, StepRecorder& recorder);
+
+}  // namespace
+
+void ApplyWholeMap(const BrushStroke& stroke, const Limiting& limit, StepRecorder& recorder) {
+    ApplyToEveryCell(stroke, recorder);
+    if (limit.none) {
+        return;
+    }
+    // Every cell at once is what keeps the whole-map forms fast; the cells
+    // outside the limit are put back after.
+    std::uint16_t* heights = recorder.AllHeights();
+    const std::uint16_t* before = recorder.HeightsBefore();
+    for (std::size_t cell = 0; cell < kLevelCells; ++cell) {
+        if (!limit.AllowsCell(cell)) {
+            heights[cell] = before[cell];
+        }
+    }
+}
+
+namespace {
+
+void ApplyToEveryCell(const BrushStroke& stroke, StepRecorder& recorder) {
     std::uint16_t* heights = recorder.AllHeights();
     switch (stroke.tool) {
         // In 32 bits, where the compiler works many cells at once.
@@ -274,5 +311,7 @@ void ApplyWholeMap(const BrushStroke& stroke, StepRecorder& recorder) {
         std::swap(here, below);
     }
 }
+
+}  // namespace
 
 }  // namespace brevane

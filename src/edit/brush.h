@@ -18,9 +18,11 @@ public:
         std::uint16_t cell;
         std::uint16_t origin;  // the cell in the frame of the dab as given (for noise)
         std::uint32_t weight;
+        std::uint32_t distance;  // dx * dx + dz * dz from the centre of the copy it was taken from
     };
-    // The cells of one dab and its symmetric copies, each once with the
-    // largest weight any copy gives it (the first copy's on a tie).
+    // The cells of one dab and its symmetric copies, each once, with the
+    // weight and origin of the copy whose centre is nearest (of copies
+    // equally near, the one whose origin is the smaller cell index).
     const std::vector<Touch>& Gather(MapPoint centre, int radius, Falloff falloff, Symmetry symmetry);
 
     // Room for the new heights of the cells gathered.
@@ -40,10 +42,11 @@ private:
 int FlattenTarget(const BrushStroke& stroke, const LevelDocument& document);
 
 // One dab of stroke at centre, the dab-th of its stroke; target as FlattenTarget gave it.
+// Cells outside the limit keep their heights.
 void ApplyDab(const BrushStroke& stroke, MapPoint centre, std::uint32_t dab, int target, Symmetry symmetry,
-              StepRecorder& recorder, DabScratch& scratch);
+              const Limiting& limit, StepRecorder& recorder, DabScratch& scratch);
 
-// The whole-map form of stroke: every cell at full weight, no symmetry.
-void ApplyWholeMap(const BrushStroke& stroke, StepRecorder& recorder);
+// The whole-map form of stroke: every cell inside the limit at full weight, no symmetry.
+void ApplyWholeMap(const BrushStroke& stroke, const Limiting& limit, StepRecorder& recorder);
 
 }  // namespace brevane

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <variant>
 #include <vector>
 
 #include "edit/falloff.h"
+#include "edit/piece.h"
 #include "edit/symmetry.h"
 
 namespace brevane {
@@ -60,9 +63,60 @@ struct SymmetryChoice {
     Symmetry symmetry = Symmetry::none;
 };
 
-// One line of a script. Brush strokes, placements and object changes make
-// steps of the history; selecting and choosing the symmetry set what the
+// copy box: the cells of box (0..127) and the objects on them into the
+// clipboard. cut box: the same, then those cells set to height 0 and those
+// objects deleted, as one step.
+struct Copying {
+    CellBox box;
+    bool cut = false;
+};
+
+// How a paste's heights meet those of the map.
+enum class PasteHeights { replace, add, max, none };
+
+// The clipboard, or the piece of that name, turned, then mirrored, with its
+// top-left cell at `at` (a cell; -127..127, so that a piece may hang over
+// any edge).
+struct Pasting {
+    std::string piece;  // empty: the clipboard
+    MapPoint at;
+    int turn = 0;  // quarter turns clockwise, 0..3
+    Mirror mirror = Mirror::none;
+    PasteHeights heights = PasteHeights::replace;
+    bool objects = true;
+};
+
+// The cells connected to `at` (four neighbours) whose height is within
+// tolerance of its height, set to height.
+struct Filling {
+    MapPoint at;
+    int height = 0;     // 0..65535
+    int tolerance = 0;  // 0..65535
+};
+
+// limit box: brushes, fill, paste and cut change the cells inside box alone;
+// limit none: every cell.
+struct Limiting {
+    bool none = true;
+    CellBox box;
+    bool Allows(int x, int z) const { return none || box.Contains(x, z); }
+    bool AllowsCell(std::size_t cell) const {
+        return Allows(static_cast<int>(cell % kLevelSide), static_cast<int>(cell / kLevelSide));
+    }
+    friend bool operator==(const Limiting&, const Limiting&) = default;
+};
+
+// The clipboard given whole, as the history writes a clipboard that no copy
+// in the script would give again (one from another level, say).
+struct ClipboardSetting {
+    std::shared_ptr<const Piece> piece;
+};
+
+// One line of a script. Brush strokes, placements, object changes, cuts,
+// pastes and fills make steps of the history; selecting, choosing the
+// symmetry and the limit, copying and setting the clipboard set what the
 // operations after them act on.
-using Command = std::variant<BrushStroke, Placement, ObjectChange, Selecting, SymmetryChoice>;
+using Command = std::variant<BrushStroke, Placement, ObjectChange, Selecting, SymmetryChoice, Copying, Pasting, Filling,
+                             Limiting, ClipboardSetting>;
 
 }  // namespace brevane

@@ -1,5 +1,8 @@
 #include "edit/editor.h"
 
+#include "edit/fill.h"
+#include "edit/paste.h"
+
 namespace brevane {
 
 namespace {
@@ -57,6 +60,41 @@ std::string ChangeProblem(const ObjectChange& c) {
     return {};
 }
 
+std::string BoxProblem(const CellBox& box) {
+    for (const MapPoint& corner : {box.from, box.to}) {
+        std::string problem = Outside("x", corner.x, 0, kLevelSide - 1);
+        problem = problem.empty() ? Outside("z", corner.z, 0, kLevelSide - 1) : problem;
+        if (!problem.empty()) {
+            return problem;
+        }
+    }
+    return {};
+}
+
+std::string RegionProblem(const Command& command) {
+    if (const auto* copying = std::get_if<Copying>(&command)) {
+        return BoxProblem(copying->box);
+    }
+    if (const auto* p = std::get_if<Pasting>(&command)) {
+        std::string problem = Outside("x", p->at.x, -(kLevelSide - 1), kLevelSide - 1);
+        problem = problem.empty() ? Outside("z", p->at.z, -(kLevelSide - 1), kLevelSide - 1) : problem;
+        return problem.empty() ? Outside("quarter turns", p->turn, 0, 3) : problem;
+    }
+    if (const auto* f = std::get_if<Filling>(&command)) {
+        std::string problem = Outside("x", f->at.x, 0, kLevelSide - 1);
+        problem = problem.empty() ? Outside("z", f->at.z, 0, kLevelSide - 1) : problem;
+        problem = problem.empty() ? Outside("height", f->height, 0, 65535) : problem;
+        return problem.empty() ? Outside("tolerance", f->tolerance, 0, 65535) : problem;
+    }
+    if (const auto* limit = std::get_if<Limiting>(&command)) {
+        return limit->none ? std::string() : BoxProblem(limit->box);
+    }
+    if (const auto* setting = std::get_if<ClipboardSetting>(&command)) {
+        return setting->piece == nullptr ? "no clipboard is given" : PieceProblem(*setting->piece);
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string CommandProblem(const Command& command) {
@@ -91,13 +129,14 @@ std::string CommandProblem(const Command& command) {
         return s->by == Selecting::By::owner || s->by == Selecting::By::kind ? Outside("value", s->value, 0, 255)
                                                                              : std::string();
     }
-    return {};
+    return RegionProblem(command);
 }
 
 Editor::Editor(LevelDocument document, History::Limits limits) : document_(std::move(document)), history_(limits) {}
 
 bool Editor::Run(const Command& command, std::string& problem) {
     EndStroke();
+    note_.clear();
     problem = CommandProblem(command);
     if (!problem.empty()) {
         return false;
@@ -110,23 +149,47 @@ bool Editor::Run(const Command& command, std::string& problem) {
         selection_ = Select(*selecting, document_);
         return true;
     }
+    if (const auto* limiting = std::get_if<Limiting>(&command)) {
+        limit_ = *limiting;
+        return true;
+    }
+    if (const auto* setting = std::get_if<ClipboardSetting>(&command)) {
+        TakeClipboard(setting->piece, std::nullopt);
+        return true;
+    }
+    if (const auto* copying = std::get_if<Copying>(&command)) {
+        if (!copying->cut) {
+            TakeClipboard(std::make_shared<const Piece>(CopyPiece(document_, copying->box)), copying->box);
+            return true;
+        }
+        return RunCut(*copying, problem);
+    }
+    if (const auto* pasting = std::get_if<Pasting>(&command)) {
+        return RunPaste(*pasting, problem);
+    }
     StepRecorder recorder(document_);
     Step step;
     step.command = command;
     if (auto* brush = std::get_if<BrushStroke>(&step.command)) {
+        step.limit = limit_;
         if (brush->whole_map) {
             brush->dabs.clear();
-            ApplyWholeMap(*brush, recorder);
+            ApplyWholeMap(*brush, limit_, recorder);
         } else {
             if (brush->tool == BrushTool::flatten) {
                 brush->height = FlattenTarget(*brush, document_);
             }
             step.symmetry = symmetry_;
             for (std::size_t i = 0; i < brush->dabs.size(); ++i) {
-                ApplyDab(*brush, brush->dabs[i], static_cast<std::uint32_t>(i), brush->height, symmetry_, recorder,
-                         scratch_);
+                ApplyDab(*brush, brush->dabs[i], static_cast<std::uint32_t>(i), brush->height, symmetry_, limit_,
+                         recorder, scratch_);
             }
         }
+        step.name = StepName(step.command, 0);
+    } else if (const auto* fill = std::get_if<Filling>(&command)) {
+        step.symmetry = symmetry_;
+        step.limit = limit_;
+        Fill(*fill, symmetry_, limit_, recorder);
         step.name = StepName(step.command, 0);
     } else if (const auto* placement = std::get_if<Placement>(&command)) {
         step.symmetry = symmetry_;
@@ -167,7 +230,7 @@ void Editor::Dab(MapPoint centre) {
     if (brush.dabs.size() == 1) {
         stroke_->target = brush.tool == BrushTool::flatten ? FlattenTarget(brush, document_) : brush.height;
     }
-    ApplyDab(brush, centre, static_cast<std::uint32_t>(brush.dabs.size() - 1), stroke_->target, symmetry_,
+    ApplyDab(brush, centre, static_cast<std::uint32_t>(brush.dabs.size() - 1), stroke_->target, symmetry_, limit_,
              stroke_->recorder, scratch_);
 }
 
@@ -185,6 +248,7 @@ void Editor::EndStroke() {
     }
     step.command = std::move(stroke->brush);
     step.symmetry = symmetry_;
+    step.limit = limit_;
     step.name = StepName(step.command, 0);
     Finish(std::move(step), stroke->recorder);
 }
@@ -195,6 +259,82 @@ void Editor::CancelStroke() {
     }
     const std::unique_ptr<Stroke> stroke = std::move(stroke_);
     brevane::Undo(stroke->recorder.Finish(), document_);
+}
+
+bool Editor::AddPiece(const std::string& name, Piece piece, std::string& problem) {
+    problem = PieceProblem(piece);
+    if (!problem.empty()) {
+        return false;
+    }
+    pieces_[name] = std::make_shared<const Piece>(std::move(piece));
+    return true;
+}
+
+bool Editor::SetClipboard(Piece piece, std::string& problem) {
+    return Run(ClipboardSetting{std::make_shared<const Piece>(std::move(piece))}, problem);
+}
+
+void Editor::TakeClipboard(std::shared_ptr<const Piece> piece, std::optional<CellBox> box) {
+    clipboard_ = std::move(piece);
+    clipboard_box_ = box;
+    ++clipboard_number_;
+}
+
+bool Editor::RunCut(const Copying& cut, std::string& problem) {
+    CellBox clipped;
+    if (!ClipToLimit(cut.box, limit_, clipped)) {
+        note_ = "nothing is cut: the box lies outside the limit";
+        return true;
+    }
+    StepRecorder recorder(document_);
+    Step step;
+    step.command = cut;
+    step.limit = limit_;
+    step.piece = std::make_shared<const Piece>(CopyPiece(document_, clipped));
+    TakeClipboard(step.piece, clipped);
+    step.clipboard = clipboard_number_;
+    CutBox(clipped, recorder);
+    step.name = StepName(Copying{clipped, true}, 0);
+    Finish(std::move(step), recorder);
+    problem.clear();
+    return true;
+}
+
+bool Editor::RunPaste(const Pasting& pasting, std::string& problem) {
+    std::shared_ptr<const Piece> piece = clipboard_;
+    if (!pasting.piece.empty()) {
+        const auto named = pieces_.find(pasting.piece);
+        piece = named != pieces_.end() ? named->second : nullptr;
+        if (piece == nullptr) {
+            problem = "no piece named " + pasting.piece + " is loaded";
+            return false;
+        }
+    } else if (piece == nullptr) {
+        problem = "the clipboard is empty: copy or cut first";
+        return false;
+    }
+    StepRecorder recorder(document_);
+    Step step;
+    step.command = pasting;
+    step.symmetry = symmetry_;
+    step.limit = limit_;
+    step.piece = piece;
+    if (pasting.piece.empty()) {
+        step.clipboard = clipboard_number_;
+        // A copy of its box just before the paste gives this clipboard again
+        // unless the level changed there since it was taken.
+        if (clipboard_box_ && CopyPiece(document_, *clipboard_box_) == *piece) {
+            step.copied_from = clipboard_box_;
+        }
+    }
+    PasteOutcome outcome;
+    if (!Paste(*piece, pasting, symmetry_, limit_, recorder, outcome, problem)) {
+        return false;
+    }
+    note_ = ClippingNote(outcome);
+    step.name = StepName(step.command, outcome.placed, piece.get());
+    Finish(std::move(step), recorder);
+    return true;
 }
 
 void Editor::Finish(Step step, StepRecorder& recorder) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "edit/brush.h"
@@ -12,8 +14,9 @@
 
 namespace brevane {
 
-// Editing one level: the document, the symmetry and the selection in force,
-// and the history. Every edit of the page and of a script goes through Run,
+// Editing one level: the document, the symmetry, the selection, the limit
+// and the clipboard in force, the pieces it was given by name, and the
+// history. Every edit of the page and of a script goes through Run,
 // or, for a stroke drawn dab by dab, BeginStroke, Dab and EndStroke. An
 // operation that changes nothing makes no step.
 class Editor {
@@ -27,10 +30,24 @@ public:
     const History& GetHistory() const { return history_; }
     Symmetry CurrentSymmetry() const { return symmetry_; }
     const Selection& CurrentSelection() const { return selection_; }
+    const Limiting& CurrentLimit() const { return limit_; }
+    // Null while nothing was copied, cut or given.
+    const Piece* Clipboard() const { return clipboard_.get(); }
 
     // Runs one command. False, with nothing changed and why in problem, for a
-    // command outside its ranges or a placement with no room.
+    // command outside its ranges, a placement or paste with no room, or a
+    // paste of an empty clipboard or of a piece not given.
     bool Run(const Command& command, std::string& problem);
+    // What the last Run has to say besides (how much of a paste fell outside
+    // the map, a cut outside the limit); empty when nothing.
+    const std::string& Note() const { return note_; }
+
+    // A piece that `paste NAME at ...` pastes: the tool's piece files, the
+    // page's. False, with why in problem, for a piece PieceProblem refuses.
+    bool AddPiece(const std::string& name, Piece piece, std::string& problem);
+    // The clipboard given whole (a piece copied in another level); as a
+    // script's clipboard line does.
+    bool SetClipboard(Piece piece, std::string& problem);
 
     // A stroke made while it is drawn: each Dab changes the document at
     // once, and EndStroke makes the whole stroke one step. brush.dabs is not
@@ -52,11 +69,20 @@ public:
 
 private:
     void Finish(Step step, StepRecorder& recorder);
+    void TakeClipboard(std::shared_ptr<const Piece> piece, std::optional<CellBox> box);
+    bool RunCut(const Copying& cut, std::string& problem);
+    bool RunPaste(const Pasting& pasting, std::string& problem);
 
     LevelDocument document_;
     History history_;
     Symmetry symmetry_ = Symmetry::none;
     Selection selection_;
+    Limiting limit_;
+    std::shared_ptr<const Piece> clipboard_;
+    std::uint64_t clipboard_number_ = 0;    // 0 while empty
+    std::optional<CellBox> clipboard_box_;  // where a copy or cut took it from
+    std::map<std::string, std::shared_ptr<const Piece>> pieces_;
+    std::string note_;
     DabScratch scratch_;
     struct Stroke {
         BrushStroke brush;

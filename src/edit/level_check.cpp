@@ -20,9 +20,29 @@ std::string List(const Selection& records) {
 
 }  // namespace
 
+std::vector<int> OwnersWithUnits(const LevelDocument& document) {
+    std::array<bool, 256> has_unit{};
+    for (std::size_t k = 0; k < kLevelRecordCount; ++k) {
+        const LevelRecord& r = document.Record(k);
+        if (r.kind == kKindUnit) {
+            has_unit[r.owner] = true;
+        }
+    }
+    std::vector<int> owners;
+    for (int owner = 0; owner < 256; ++owner) {
+        if (has_unit[static_cast<std::size_t>(owner)]) {
+            owners.push_back(owner);
+        }
+    }
+    return owners;
+}
+
 std::vector<Finding> CheckLevel(const LevelDocument& document) {
+    return CheckLevel(document, OwnersWithUnits(document));
+}
+
+std::vector<Finding> CheckLevel(const LevelDocument& document, const std::vector<int>& owners) {
     std::vector<Finding> findings;
-    std::array<bool, 4> has_unit{};
     std::vector<std::pair<int, std::uint16_t>> places;  // (x + 256 * z, record) of every object
     for (std::size_t k = 0; k < kLevelRecordCount; ++k) {
         const LevelRecord& r = document.Record(k);
@@ -30,9 +50,6 @@ std::vector<Finding> CheckLevel(const LevelDocument& document) {
             continue;
         }
         const auto record = static_cast<std::uint16_t>(k);
-        if (r.kind == kKindUnit && r.owner < 4) {
-            has_unit[r.owner] = true;
-        }
         places.emplace_back(r.x + 256 * r.z, record);
         if (document.HeightAt(r.x / 2, r.z / 2) == 0) {
             findings.push_back({Finding::Kind::on_water,
@@ -63,8 +80,12 @@ std::vector<Finding> CheckLevel(const LevelDocument& document) {
     std::sort(crowded.begin(), crowded.end(),
               [](const Finding& a, const Finding& b) { return a.records.front() < b.records.front(); });
     findings.insert(findings.end(), crowded.begin(), crowded.end());
-    for (int owner = 0; owner < 4; ++owner) {
-        if (!has_unit[static_cast<std::size_t>(owner)]) {
+    std::vector<int> players = owners;
+    std::sort(players.begin(), players.end());
+    players.erase(std::unique(players.begin(), players.end()), players.end());
+    const std::vector<int> with_units = OwnersWithUnits(document);
+    for (const int owner : players) {
+        if (!std::binary_search(with_units.begin(), with_units.end(), owner)) {
             findings.push_back(
                 {Finding::Kind::owner_without_unit, {}, {}, owner, "owner " + std::to_string(owner) + " has no unit"});
         }

@@ -56,6 +56,19 @@ std::string RecordLine(const LevelDiff::Record& d) {
     return head + "changed, no object: " + Fields(d.before, d.after, true);
 }
 
+// 1989 as "1,989".
+std::string Grouped(std::size_t n) {
+    const std::string digits = std::to_string(n);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            grouped += ',';
+        }
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
 }  // namespace
 
 LevelDiff DiffLevels(const LevelDocument& a, const LevelDocument& b) {
@@ -107,7 +120,7 @@ LevelDiff DiffLevels(const LevelDocument& a, const LevelDocument& b) {
     return diff;
 }
 
-std::vector<std::string> DiffLines(const LevelDiff& diff) {
+std::vector<std::string> DiffLines(const LevelDiff& diff, bool every_record) {
     std::vector<std::string> lines;
     if (diff.cells > 0) {
         lines.push_back("heights: " + std::to_string(diff.cells) +
@@ -115,8 +128,19 @@ std::vector<std::string> DiffLines(const LevelDiff& diff) {
                         std::to_string(diff.most) + ", in cells " + PlaceText(diff.first.x, diff.first.z) + " to " +
                         PlaceText(diff.last.x, diff.last.z));
     }
+    std::size_t no_objects = 0;
     for (const LevelDiff::Record& d : diff.records) {
-        lines.push_back(RecordLine(d));
+        if (every_record || IsObject(d.before) || IsObject(d.after)) {
+            lines.push_back(RecordLine(d));
+        } else {
+            ++no_objects;
+        }
+    }
+    if (no_objects > 0) {
+        lines.push_back(Grouped(no_objects) +
+                        (no_objects == 1 ? " record that is no object on either side differs"
+                                         : " records that are no object on either side differ") +
+                        " in bytes the viewer does not read");
     }
     if (diff.other_bytes > 0) {
         std::string line = "not read by the viewer: " + std::to_string(diff.other_bytes) +

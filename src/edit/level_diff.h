@@ -37,7 +37,9 @@ struct LevelDiff {
 LevelDiff DiffLevels(const LevelDocument& a, const LevelDocument& b);
 
 // The diff in words, one line each: the heights, each record, then the bytes
-// not read. None when the levels are the same byte for byte.
-std::vector<std::string> DiffLines(const LevelDiff& diff);
+// not read. None when the levels are the same byte for byte. Records that
+// are no object on either side are summed in one line unless every_record,
+// as a level holds up to 2000 of them and their fields show nowhere.
+std::vector<std::string> DiffLines(const LevelDiff& diff, bool every_record = false);
 
 }  // namespace brevane

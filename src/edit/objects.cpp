@@ -46,20 +46,27 @@ Selection Select(const Selecting& selecting, const LevelDocument& document) {
     return chosen;
 }
 
+Selection FreeRecords(const LevelDocument& document, std::size_t count) {
+    Selection free;
+    for (std::size_t k = 0; k < kLevelRecordCount && free.size() < count; ++k) {
+        if (document.Record(k).kind == 0) {
+            free.push_back(static_cast<std::uint16_t>(k));
+        }
+    }
+    return free;
+}
+
+std::string NoRoom(std::size_t needed, std::size_t free) {
+    return "no room: " + std::to_string(needed) + (needed == 1 ? " record is" : " records are") + " needed and " +
+           std::to_string(free) + " of the " + std::to_string(kLevelRecordCount) + " are free (kind 0)";
+}
+
 bool Place(const Placement& placement, Symmetry symmetry, StepRecorder& recorder, Selection& placed,
            std::string& problem) {
     const std::vector<MapPoint> copies = SymmetricCopies(placement.at, symmetry, 255);
-    placed.clear();
-    const LevelDocument& document = recorder.Document();
-    for (std::size_t k = 0; k < kLevelRecordCount && placed.size() < copies.size(); ++k) {
-        if (document.Record(k).kind == 0) {
-            placed.push_back(static_cast<std::uint16_t>(k));
-        }
-    }
+    placed = FreeRecords(recorder.Document(), copies.size());
     if (placed.size() < copies.size()) {
-        problem = "no room: " + std::to_string(copies.size()) + (copies.size() == 1 ? " record is" : " records are") +
-                  " needed and " + std::to_string(placed.size()) + " of the " + std::to_string(kLevelRecordCount) +
-                  " are free (kind 0)";
+        problem = NoRoom(copies.size(), placed.size());
         placed.clear();
         return false;
     }

@@ -27,6 +27,11 @@ Selection Select(const Selecting& selecting, const LevelDocument& document);
 bool Place(const Placement& placement, Symmetry symmetry, StepRecorder& recorder, Selection& placed,
            std::string& problem);
 
+// The first count free records (kind 0) in record order, or as many as there are.
+Selection FreeRecords(const LevelDocument& document, std::size_t count);
+// "no room: 4 records are needed and 3 of the 2000 are free (kind 0)".
+std::string NoRoom(std::size_t needed, std::size_t free);
+
 // Changes every record of the selection: delete sets the kind to 0 and keeps
 // every other byte; a move sets x and z, or adds an offset to each, held to
 // 0..255; owner, kind and model are set as given.

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "data/file_text.h"
+#include "data/quoted.h"
 #include "edit/editor.h"
 #include "edit/script_words.h"
 
@@ -15,26 +17,18 @@ struct Word {
     int column = 0;
 };
 
-// The word as a message shows it: control characters, quotes and
-// backslashes escaped, cut short, so that a message stays one line of sane
-// length whatever the text.
-std::string Shown(std::string_view word) {
-    constexpr std::size_t kMostShown = 32;
-    std::string shown;
-    for (std::size_t i = 0; i < word.size() && i < kMostShown; ++i) {
-        const auto c = static_cast<unsigned char>(word[i]);
-        if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
-            static const char kHex[] = "0123456789abcdef";
-            shown += c == '"' || c == '\\' ? std::string{'\\', static_cast<char>(c)}
-                                           : std::string{'\\', 'x', kHex[c >> 4], kHex[c & 15]};
-        } else {
-            shown += static_cast<char>(c);
-        }
-    }
-    return shown + (word.size() > kMostShown ? "..." : "");
-}
+// A word in a message, as every text the tool reads is shown: what cannot
+// be seen escaped, cut short so that a message stays one line of sane length
+// whatever the text (the length untold: a list follows many of them).
+constexpr std::size_t kMostShown = 32;
 
-std::string Quoted(std::string_view word) { return "\"" + Shown(word) + "\""; }
+std::string Quoted(std::string_view word) { return brevane::Quoted(word, kMostShown, false); }
+
+// A word that is known to show as it is (a number's digits, an option's
+// name), cut as a quoted word is.
+std::string Shown(std::string_view plain) {
+    return plain.size() > kMostShown ? std::string(plain.substr(0, kMostShown)) + "..." : std::string(plain);
+}
 
 // A fault of the line being read; thrown from deep in the reading of a line
 // and caught once per script.
@@ -45,7 +39,7 @@ struct Fault {
 
 // The words of one line, read one at a time, so that a line of any length
 // costs no more memory than the words its command takes. Words are apart by
-// spaces, tabs or a carriage return; "#" begins a comment.
+// spaces or tabs; "#" begins a comment.
 class LineReader {
 public:
     explicit LineReader(std::string_view line) : line_(line) { Advance(); }
@@ -98,7 +92,7 @@ public:
     }
 
 private:
-    static bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+    static bool Blank(char c) { return c == ' ' || c == '\t'; }
 
     void Advance() {
         while (position_ < line_.size() && Blank(line_[position_])) {
@@ -317,6 +311,150 @@ Selecting ReadSelect(LineReader& in) {
     return s;
 }
 
+CellBox ReadBox(LineReader& in, const std::string& command) {
+    const Word box = in.Take("\"box X0 Z0 X1 Z1\"");
+    if (box.text != "box") {
+        throw Fault{box.column, command + " takes \"box X0 Z0 X1 Z1\", not " + Quoted(box.text)};
+    }
+    CellBox b;
+    b.from = in.Point("the first corner's", 0, kLevelSide - 1);
+    b.to = in.Point("the second corner's", 0, kLevelSide - 1);
+    in.End(command + " box");
+    return b;
+}
+
+Pasting ReadPaste(LineReader& in) {
+    Pasting p;
+    const Word first = in.Take("\"at X Z\" or the name of a piece");
+    if (first.text != "at") {
+        p.piece = std::string(first.text);
+        if (!in.Next("at")) {
+            throw Fault{in.Column(), "paste " + Shown(first.text) + " needs \"at X Z\""};
+        }
+    }
+    p.at = in.Point("the paste's", -(kLevelSide - 1), kLevelSide - 1);
+    bool turn = false, mirror = false, heights = false, objects = false;
+    while (!in.AtEnd()) {
+        const Word word = in.Take("an option");
+        bool* given = word.text == "turn"      ? &turn
+                      : word.text == "mirror"  ? &mirror
+                      : word.text == "heights" ? &heights
+                      : word.text == "objects" ? &objects
+                                               : nullptr;
+        if (given == nullptr) {
+            throw Fault{word.column, Quoted(word.text) + " is not an option of paste (turn, mirror, heights, objects)"};
+        }
+        if (*given) {
+            throw Fault{word.column, std::string(word.text) + " is given twice"};
+        }
+        *given = true;
+        const Word value = in.Take("the " + std::string(word.text));
+        if (word.text == "turn") {
+            if (value.text != "90" && value.text != "180" && value.text != "270") {
+                throw Fault{value.column, "turn " + Quoted(value.text) + " is none of 90, 180, 270"};
+            }
+            p.turn = value.text == "90" ? 1 : value.text == "180" ? 2 : 3;
+        } else if (word.text == "mirror") {
+            const std::optional<Mirror> m = MirrorOfWord(value.text);
+            if (!m) {
+                throw Fault{value.column, "mirror " + Quoted(value.text) + " is none of " + MirrorWords()};
+            }
+            p.mirror = *m;
+        } else if (word.text == "heights") {
+            const std::optional<PasteHeights> h = PasteHeightsOfWord(value.text);
+            if (!h) {
+                throw Fault{value.column, "heights " + Quoted(value.text) + " is none of " + PasteHeightsWords()};
+            }
+            p.heights = *h;
+        } else {
+            if (value.text != "keep" && value.text != "none") {
+                throw Fault{value.column, "objects " + Quoted(value.text) + " is none of keep, none"};
+            }
+            p.objects = value.text == "keep";
+        }
+    }
+    return p;
+}
+
+Filling ReadFill(const Word& verb, LineReader& in) {
+    Filling f;
+    f.at = in.Point("the fill's", 0, kLevelSide - 1);
+    bool height = false, tolerance = false;
+    while (!in.AtEnd()) {
+        const Word word = in.Take("an option");
+        bool* given = word.text == "height" ? &height : word.text == "tolerance" ? &tolerance : nullptr;
+        if (given == nullptr) {
+            throw Fault{word.column, Quoted(word.text) + " is not an option of fill (height, tolerance)"};
+        }
+        if (*given) {
+            throw Fault{word.column, std::string(word.text) + " is given twice"};
+        }
+        *given = true;
+        (word.text == "height" ? f.height : f.tolerance) = in.Int(std::string(word.text), 0, 65535);
+    }
+    if (!height) {
+        throw Fault{verb.column, "fill needs a height"};
+    }
+    return f;
+}
+
+ClipboardSetting ReadClipboard(LineReader& in) {
+    Piece piece;
+    piece.width = in.Int("the width", 1, Piece::kMostSide);
+    piece.height = in.Int("the height", 1, Piece::kMostSide);
+    const Word heights = in.Take("\"heights\"");
+    if (heights.text != "heights") {
+        throw Fault{heights.column, "the clipboard's heights begin with \"heights\", not " + Quoted(heights.text)};
+    }
+    const auto cells = static_cast<std::size_t>(piece.width * piece.height);
+    piece.heights.reserve(cells);
+    while (piece.heights.size() < cells) {
+        piece.heights.push_back(static_cast<std::uint16_t>(in.Int("height", 0, 65535)));
+    }
+    if (in.Next("objects")) {
+        do {
+            if (piece.objects.size() >= Piece::kMostObjects) {
+                throw Fault{in.Column(),
+                            "a clipboard holds at most " + std::to_string(Piece::kMostObjects) + " objects"};
+            }
+            PieceObject o;
+            o.kind = static_cast<std::uint8_t>(in.Int("the object's kind", kKindUnit, kKindBuilding));
+            o.model = static_cast<std::int8_t>(in.Int("the object's model", -128, 127));
+            o.owner = static_cast<std::uint8_t>(in.Int("the object's owner", 0, 255));
+            o.x = static_cast<std::uint8_t>(in.Int("the object's x", 0, 2 * piece.width - 1));
+            o.z = static_cast<std::uint8_t>(in.Int("the object's z", 0, 2 * piece.height - 1));
+            piece.objects.push_back(o);
+        } while (!in.AtEnd());
+    }
+    in.End("clipboard");
+    return ClipboardSetting{std::make_shared<const Piece>(std::move(piece))};
+}
+
+Command ReadRegionCommand(const Word& verb, LineReader& in) {
+    if (verb.text == "copy" || verb.text == "cut") {
+        return Copying{ReadBox(in, std::string(verb.text)), verb.text == "cut"};
+    }
+    if (verb.text == "paste") {
+        return ReadPaste(in);
+    }
+    if (verb.text == "fill") {
+        return ReadFill(verb, in);
+    }
+    if (verb.text == "limit") {
+        if (in.Next("none")) {
+            in.End("limit none");
+            return Limiting{};
+        }
+        return Limiting{false, ReadBox(in, "limit")};
+    }
+    if (verb.text == "clipboard") {
+        return ReadClipboard(in);
+    }
+    throw Fault{verb.column, "unknown operation " + Quoted(verb.text) +
+                                 " (raise, lower, flatten, smooth, noise, set, add, delete, move, select, symmetry, "
+                                 "copy, cut, paste, fill, limit, clipboard)"};
+}
+
 Command ReadCommand(const Word& verb, LineReader& in) {
     if (const std::optional<BrushTool> tool = ToolOfWord(verb.text)) {
         return ReadBrush(*tool, verb, in);
@@ -357,23 +495,26 @@ Command ReadCommand(const Word& verb, LineReader& in) {
         in.End("symmetry");
         return SymmetryChoice{*symmetry};
     }
-    throw Fault{verb.column, "unknown operation " + Quoted(verb.text) +
-                                 " (raise, lower, flatten, smooth, noise, set, add, delete, move, select, symmetry)"};
+    return ReadRegionCommand(verb, in);
 }
 
 }  // namespace
 
-bool ReadScript(std::string_view text, std::vector<ScriptLine>& lines, ScriptFault& fault) {
+bool ReadScript(std::string_view bytes, std::vector<ScriptLine>& lines, ScriptFault& fault) {
     lines.clear();
+    std::string storage;
+    DecodedText decoded;
+    TextProblem problem;
+    if (!DecodeText(bytes, storage, decoded, problem)) {
+        fault = {problem.line, problem.column, problem.what};
+        return false;
+    }
     std::size_t dabs = 0;
-    std::size_t start = 0;
-    for (int number = 1; start < text.size(); ++number) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 1;
+    std::size_t clipboard_values = 0;
+    TextLines text(decoded.text);
+    std::string_view line;
+    while (text.Next(line)) {
+        const int number = text.Number();
         LineReader in(line);
         if (in.AtEnd()) {
             continue;
@@ -388,6 +529,13 @@ bool ReadScript(std::string_view text, std::vector<ScriptLine>& lines, ScriptFau
                 dabs += brush->dabs.size();
                 if (dabs > kMostScriptDabs) {
                     throw Fault{verb.column, "a script holds at most " + std::to_string(kMostScriptDabs) + " dabs"};
+                }
+            }
+            if (const auto* setting = std::get_if<ClipboardSetting>(&command)) {
+                clipboard_values += setting->piece->heights.size() + setting->piece->objects.size();
+                if (clipboard_values > kMostScriptClipboardValues) {
+                    throw Fault{verb.column, "a script's clipboards hold at most " +
+                                                 std::to_string(kMostScriptClipboardValues) + " heights and objects"};
                 }
             }
             lines.push_back({number, verb.column, std::move(command)});

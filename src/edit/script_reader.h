@@ -30,11 +30,16 @@ struct ScriptFault {
 // whatever the text.
 constexpr std::size_t kMostScriptCommands = 100000;
 constexpr std::size_t kMostScriptDabs = 100000;
+// The clipboard lines of a script hold at most this many heights and objects
+// in all: 64 whole maps.
+constexpr std::size_t kMostScriptClipboardValues = 64 * 128 * 128;
 
-// Reads a whole script: one command a line, words apart by spaces or tabs,
-// "#" to the end of the line a comment. False, with fault set at the first
-// thing wrong, unless every line reads.
-bool ReadScript(std::string_view text, std::vector<ScriptLine>& lines, ScriptFault& fault);
+// Reads a whole script from its file's bytes, decoded as every text the
+// tool reads is (data/file_text.h: UTF-8 or UTF-16, a byte-order mark passed
+// over, lines ended by LF, CRLF or CR): one command a line, words apart by
+// spaces or tabs, "#" to the end of the line a comment. False, with fault
+// set at the first thing wrong, unless every line reads.
+bool ReadScript(std::string_view bytes, std::vector<ScriptLine>& lines, ScriptFault& fault);
 
 // Runs the commands in turn; false, with fault at the command refused (a
 // placement with no room), at the first that cannot run.

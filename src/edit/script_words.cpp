@@ -20,6 +20,17 @@ constexpr std::pair<Symmetry, const char*> kSymmetries[] = {
     {Symmetry::four, "four"}, {Symmetry::half_turn, "half-turn"},
 };
 
+constexpr std::pair<Mirror, const char*> kMirrors[] = {
+    {Mirror::left_right, "left-right"},
+    {Mirror::top_bottom, "top-bottom"},
+};
+constexpr std::pair<PasteHeights, const char*> kPasteHeights[] = {
+    {PasteHeights::replace, "replace"},
+    {PasteHeights::add, "add"},
+    {PasteHeights::max, "max"},
+    {PasteHeights::none, "none"},
+};
+
 template <typename T, std::size_t N>
 const char* WordOf(const std::pair<T, const char*> (&table)[N], T value) {
     for (const auto& [v, word] : table) {
@@ -53,7 +64,14 @@ std::optional<BrushTool> ToolOfWord(std::string_view word) {
 std::optional<Falloff> FalloffOfWord(std::string_view word) { return OfWord(kFalloffs, word); }
 std::optional<Symmetry> SymmetryOfWord(std::string_view word) { return OfWord(kSymmetries, word); }
 
+const char* MirrorWord(Mirror mirror) { return WordOf(kMirrors, mirror); }
+const char* PasteHeightsWord(PasteHeights heights) { return WordOf(kPasteHeights, heights); }
+std::optional<Mirror> MirrorOfWord(std::string_view word) { return OfWord(kMirrors, word); }
+std::optional<PasteHeights> PasteHeightsOfWord(std::string_view word) { return OfWord(kPasteHeights, word); }
+
 const char* FalloffWords() { return "constant, linear, smooth"; }
 const char* SymmetryWords() { return "none, left-right, top-bottom, four, half-turn"; }
+const char* MirrorWords() { return "left-right, top-bottom"; }
+const char* PasteHeightsWords() { return "replace, add, max, none"; }
 
 }  // namespace brevane

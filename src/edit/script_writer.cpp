@@ -83,6 +83,54 @@ std::string SelectLine(const Selecting& s) {
     return "";
 }
 
+std::string BoxWords(const CellBox& box) { return "box " + Point(box.from) + " " + Point(box.to); }
+
+std::string PasteLine(const Pasting& p) {
+    std::string line = "paste " + (p.piece.empty() ? std::string() : p.piece + " ") + "at " + Point(p.at);
+    if (p.turn != 0) {
+        line += " turn " + Number(90 * p.turn);
+    }
+    if (p.mirror != Mirror::none) {
+        line += std::string(" mirror ") + MirrorWord(p.mirror);
+    }
+    return line + " heights " + PasteHeightsWord(p.heights) + " objects " + (p.objects ? "keep" : "none");
+}
+
+std::string ClipboardLine(const Piece& piece) {
+    std::string line = "clipboard " + Number(piece.width) + " " + Number(piece.height) + " heights";
+    for (const std::uint16_t height : piece.heights) {
+        line += ' ';
+        line += Number(height);
+    }
+    if (!piece.objects.empty()) {
+        line += " objects";
+        for (const PieceObject& o : piece.objects) {
+            for (const int value : {int{o.kind}, int{o.model}, int{o.owner}, int{o.x}, int{o.z}}) {
+                line += ' ';
+                line += Number(value);
+            }
+        }
+    }
+    return line;
+}
+
+std::string RegionLine(const Command& command) {
+    if (const auto* copying = std::get_if<Copying>(&command)) {
+        return (copying->cut ? "cut " : "copy ") + BoxWords(copying->box);
+    }
+    if (const auto* pasting = std::get_if<Pasting>(&command)) {
+        return PasteLine(*pasting);
+    }
+    if (const auto* f = std::get_if<Filling>(&command)) {
+        return "fill " + Point(f->at) + " height " + Number(f->height) + " tolerance " + Number(f->tolerance);
+    }
+    if (const auto* limit = std::get_if<Limiting>(&command)) {
+        return limit->none ? "limit none" : "limit " + BoxWords(limit->box);
+    }
+    const auto& setting = std::get<ClipboardSetting>(command);
+    return setting.piece != nullptr ? ClipboardLine(*setting.piece) : "";
+}
+
 }  // namespace
 
 std::string CommandLine(const Command& command) {
@@ -99,17 +147,33 @@ std::string CommandLine(const Command& command) {
     if (const auto* selecting = std::get_if<Selecting>(&command)) {
         return SelectLine(*selecting);
     }
-    return std::string("symmetry ") + SymmetryWord(std::get<SymmetryChoice>(command).symmetry);
+    if (const auto* choice = std::get_if<SymmetryChoice>(&command)) {
+        return std::string("symmetry ") + SymmetryWord(choice->symmetry);
+    }
+    return RegionLine(command);
 }
 
 bool WritesSymmetry(const Step& step) {
     const auto* brush = std::get_if<BrushStroke>(&step.command);
-    return (brush != nullptr && !brush->whole_map) || std::holds_alternative<Placement>(step.command);
+    return (brush != nullptr && !brush->whole_map) || std::holds_alternative<Placement>(step.command) ||
+           std::holds_alternative<Pasting>(step.command) || std::holds_alternative<Filling>(step.command);
 }
 
 bool WritesSelection(const Step& step) { return std::holds_alternative<ObjectChange>(step.command); }
 
+bool WritesLimit(const Step& step) {
+    return std::holds_alternative<BrushStroke>(step.command) || std::holds_alternative<Pasting>(step.command) ||
+           std::holds_alternative<Filling>(step.command) || std::holds_alternative<Copying>(step.command);
+}
+
+bool WritesClipboard(const Step& step) {
+    const auto* pasting = std::get_if<Pasting>(&step.command);
+    return (pasting != nullptr && pasting->piece.empty()) || std::holds_alternative<Copying>(step.command);
+}
+
 void ScriptWriter::Add(const Step& step) {
+    const auto* copying = std::get_if<Copying>(&step.command);
+    const auto* pasting = std::get_if<Pasting>(&step.command);
     if (WritesSymmetry(step) && step.symmetry != symmetry_) {
         symmetry_ = step.symmetry;
         text_ += CommandLine(SymmetryChoice{symmetry_}) + "\n";
@@ -117,6 +181,23 @@ void ScriptWriter::Add(const Step& step) {
     if (WritesSelection(step) && step.selection != selection_) {
         selection_ = step.selection;
         text_ += RecordsLine(selection_) + "\n";
+    }
+    // Brushes, fills, pastes and cuts change only the cells inside the limit.
+    if (WritesLimit(step) && step.limit != limit_) {
+        limit_ = step.limit;
+        text_ += CommandLine(limit_) + "\n";
+    }
+    // A paste of the clipboard gets the clipboard it took: from the cut or
+    // copy line that made it, or given whole where no line of the script
+    // would make it again.
+    if (pasting != nullptr && pasting->piece.empty() && step.clipboard != clipboard_) {
+        clipboard_ = step.clipboard;
+        text_ += (step.copied_from ? CommandLine(Copying{*step.copied_from, false})
+                                   : CommandLine(ClipboardSetting{step.piece})) +
+                 "\n";
+    }
+    if (copying != nullptr) {
+        clipboard_ = step.clipboard;
     }
     text_ += CommandLine(step.command) + "\n";
 }

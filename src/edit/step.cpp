@@ -59,15 +59,38 @@ std::string ChangeName(const ObjectChange& c, std::size_t records) {
     return "";
 }
 
+std::string Size(const Piece* piece) {
+    return piece == nullptr ? std::string() : std::to_string(piece->width) + "x" + std::to_string(piece->height);
+}
+
+std::string PasteName(const Pasting& p, std::size_t records, const Piece* piece) {
+    std::string name = "paste " + (p.piece.empty() ? Size(piece) : p.piece + " (" + Size(piece) + ")");
+    name += " at " + Point(p.at);
+    if (p.turn != 0) {
+        name += " turned " + std::to_string(90 * p.turn);
+    }
+    if (p.mirror != Mirror::none) {
+        name += std::string(" mirrored ") + MirrorWord(p.mirror);
+    }
+    if (p.heights != PasteHeights::replace) {
+        name += std::string(" heights ") + PasteHeightsWord(p.heights);
+    }
+    return records > 0 ? name + " with " + Objects(records) : name;
+}
+
 }  // namespace
 
 std::size_t Step::Cost() const {
     const auto* brush = std::get_if<BrushStroke>(&command);
     const std::size_t dabs = brush != nullptr ? brush->dabs.capacity() * sizeof(MapPoint) : 0;
-    return sizeof(Step) + name.capacity() + dabs + selection.capacity() * sizeof(std::uint16_t) + change.Cost();
+    // A piece may be shared with the clipboard and other steps; each counts it, to be safe.
+    const std::size_t held = piece != nullptr ? piece->heights.capacity() * sizeof(std::uint16_t) +
+                                                    piece->objects.capacity() * sizeof(PieceObject)
+                                              : 0;
+    return sizeof(Step) + name.capacity() + dabs + selection.capacity() * sizeof(std::uint16_t) + held + change.Cost();
 }
 
-std::string StepName(const Command& command, std::size_t records) {
+std::string StepName(const Command& command, std::size_t records, const Piece* piece) {
     if (const auto* brush = std::get_if<BrushStroke>(&command)) {
         return BrushName(*brush);
     }
@@ -80,6 +103,18 @@ std::string StepName(const Command& command, std::size_t records) {
     }
     if (const auto* change = std::get_if<ObjectChange>(&command)) {
         return ChangeName(*change, records);
+    }
+    if (const auto* copying = std::get_if<Copying>(&command)) {
+        const CellBox& b = copying->box;
+        return std::string(copying->cut ? "cut " : "copy ") + Point({b.Left(), b.Top()}) + " to " +
+               Point({b.Right(), b.Bottom()});
+    }
+    if (const auto* pasting = std::get_if<Pasting>(&command)) {
+        return PasteName(*pasting, records, piece);
+    }
+    if (const auto* fill = std::get_if<Filling>(&command)) {
+        const std::string name = "fill at " + Point(fill->at) + " to height " + std::to_string(fill->height);
+        return fill->tolerance > 0 ? name + " tolerance " + std::to_string(fill->tolerance) : name;
     }
     return "";
 }

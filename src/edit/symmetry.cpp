@@ -21,4 +21,12 @@ std::vector<MapPoint> SymmetricCopies(MapPoint point, Symmetry symmetry, int hig
     return {point};
 }
 
+std::vector<Flip> SymmetryFlips(Symmetry symmetry) {
+    std::vector<Flip> flips;
+    for (const MapPoint& copy : SymmetricCopies({0, 0}, symmetry, 1)) {
+        flips.push_back({copy.x == 1, copy.z == 1});
+    }
+    return flips;
+}
+
 }  // namespace brevane

@@ -24,4 +24,11 @@ struct MapPoint {
 // last of these. As highest is odd, no copy ever falls on another.
 std::vector<MapPoint> SymmetricCopies(MapPoint point, Symmetry symmetry, int highest);
 
+// The copies of a symmetry as the axes each mirrors, in the same order.
+struct Flip {
+    bool x = false;
+    bool z = false;
+};
+std::vector<Flip> SymmetryFlips(Symmetry symmetry);
+
 }  // namespace brevane

@@ -1,28 +1,51 @@
 #include "exchange/level_text.h"
 
+#include <algorithm>
+#include <string_view>
+
+#include "data/quoted.h"
 #include "exchange/format_error.h"
 #include "exchange/png_file.h"
-#include "exchange/quoted.h"
 #include "exchange/text_table.h"
 
 namespace brevane {
+
+namespace {
+
+// Field by field, so that one quoted field that holds commas is no header.
+bool IsObjectsHeader(const std::vector<TextField>& fields) {
+    std::string_view rest = kObjectsHeader;
+    for (const TextField& field : fields) {
+        const std::size_t comma = rest.find(',');
+        if (rest.empty() || field.text != rest.substr(0, comma)) {
+            return false;
+        }
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return rest.empty();
+}
+
+}  // namespace
 
 std::vector<std::uint8_t> HeightsPng(const LevelImage& level) {
     PngPicture picture{kLevelSide, kLevelSide, 1, 16, {level.heights.begin(), level.heights.end()}};
     return EncodePng(picture);
 }
 
-void ReadHeightsPng(const std::string& file, const std::vector<std::uint8_t>& image, LevelImage& level) {
+int ReadHeightsPng(const std::string& file, const std::vector<std::uint8_t>& image, LevelImage& level, int scale) {
     // The size is checked in the header, before any row is decoded.
     PngLimits limits;
     limits.exact_width = limits.exact_height = kLevelSide;
     PngPicture picture;
     try {
-        picture = DecodePng(image, PngRead::grey16, limits);
+        picture = DecodePng(image, PngRead::grey, limits);
     } catch (const FormatError& error) {
         throw FormatError(file + ": " + error.what());
     }
-    std::copy(picture.samples.begin(), picture.samples.end(), level.heights.begin());
+    const unsigned times = picture.depth == 16 ? 1 : static_cast<unsigned>(std::clamp(scale, 1, kMostHeightScale));
+    std::transform(picture.samples.begin(), picture.samples.end(), level.heights.begin(),
+                   [times](std::uint16_t value) { return static_cast<std::uint16_t>(value * times); });
+    return picture.depth;
 }
 
 std::string ObjectsCsv(const LevelImage& level) {
@@ -36,7 +59,7 @@ std::string ObjectsCsv(const LevelImage& level) {
 }
 
 void ReadObjectsCsv(const std::string& file, const std::string& text, LevelImage& level) {
-    const std::vector<TextRow> rows = SplitTable(text, ',', kLevelRecordCount + 2, 7);
+    const std::vector<TextRow> rows = SplitTable(file, text, ',', kLevelRecordCount + 2, 7);
     if (rows.empty()) {
         throw FormatError(TextFault(file, 1, 1, std::string("is empty, must begin with the line ") + kObjectsHeader));
     }
@@ -44,7 +67,7 @@ void ReadObjectsCsv(const std::string& file, const std::string& text, LevelImage
     for (const TextField& field : rows[0].fields) {
         header += (header.empty() ? "" : ",") + field.text;
     }
-    if (header != kObjectsHeader) {
+    if (!IsObjectsHeader(rows[0].fields)) {
         throw FormatError(
             TextFault(file, rows[0].line, 1,
                       std::string("the first line must be ") + kObjectsHeader + ", not " + Quoted(header, 60)));

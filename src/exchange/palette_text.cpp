@@ -18,7 +18,7 @@ std::string PaletteText(const Palette& colours) {
 }
 
 Palette ReadPaletteText(const std::string& file, const std::string& text) {
-    const std::vector<TextRow> rows = SplitTable(text, ' ', 257, 6);
+    const std::vector<TextRow> rows = SplitTable(file, text, ' ', 257, 6);
     Palette colours{};
     for (int n = 0; n < 256; ++n) {
         if (n >= static_cast<int>(rows.size())) {

@@ -31,7 +31,13 @@ constexpr png_alloc_size_t kMostChunkBytes = png_alloc_size_t{1} << 20;
 
 // libpng reports errors by calling this, which must not return.
 void OnError(png_structp png, png_const_charp message) {
-    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    // libpng and zlib word a failed allocation their own ways ("Out of
+    // memory", zlib's "insufficient memory"); every message of the tool says
+    // "out of memory".
+    const std::string text = message;
+    const bool memory = text == "insufficient memory" || text == "Insufficient memory" || text == "Out of memory" ||
+                        text == "Out of Memory";
+    *static_cast<std::string*>(png_get_error_ptr(png)) = memory ? "out of memory" : text;
     png_longjmp(png, 1);
 }
 
@@ -153,8 +159,11 @@ std::vector<std::uint8_t> EncodePixelsPng(int width, int height, int channels, c
             {static_cast<png_byte>(colour), static_cast<png_byte>(colour >> 8), static_cast<png_byte>(colour >> 16)});
         alpha->push_back(static_cast<png_byte>(colour >> 24));
     }
-    // tRNS holds the alphas up to the last one that is not opaque.
-    while (!alpha->empty() && alpha->back() == 255) {
+    // tRNS holds the alphas up to the last one that is not opaque; RGBA
+    // pixels keep one entry even when all are opaque, so that the picture
+    // still says it can hold transparency (a sprite with no gaps), unlike a
+    // flattened picture of neither alpha channel nor tRNS.
+    while (alpha->size() > (channels == 4 ? 1u : 0u) && alpha->back() == 255) {
         alpha->pop_back();
     }
     std::string message;
@@ -216,12 +225,16 @@ struct PngRows::State {
     PngReadSource source{nullptr, 0};
     png_uint_32 width = 0;
     png_uint_32 height = 0;
+    PngRead kind = PngRead::rgba8;
     int colour = 0;
     int depth = 0;
+    bool trns = false;        // a transparency chunk
+    bool plain_grey = false;  // PngRead::grey of a grey picture without tRNS: its rows as they are
     int next = 0;
     std::size_t row_bytes = 0;
     bool interlaced = false;
     std::vector<std::uint8_t> row;
+    std::vector<std::uint8_t> grey;   // the row of grey values made from an RGBA row (PngRead::grey)
     std::vector<std::uint8_t> whole;  // an interlaced picture, decoded at the first row
     std::vector<png_bytep> whole_rows;
 };
@@ -246,6 +259,7 @@ bool ReadHeader(PngRows::State& s) {
     s.height = png_get_image_height(s.png, s.info);
     s.colour = png_get_color_type(s.png, s.info);
     s.depth = png_get_bit_depth(s.png, s.info);
+    s.trns = png_get_valid(s.png, s.info, PNG_INFO_tRNS) != 0;
     return true;
 }
 
@@ -253,11 +267,18 @@ bool Prepare(PngRows::State& s, PngRead kind) {
     if (setjmp(png_jmpbuf(s.png))) {
         return false;
     }
-    if (kind == PngRead::rgba8) {
-        png_set_expand(s.png);
-        png_set_strip_16(s.png);
+    // Grey without transparency is grey as it is stored (fewer bits than 8
+    // widened), what export writes, at no cost of checking. Everything else
+    // comes as RGBA (palette, grey of few bits and tRNS expanded, no alpha
+    // opaque): rgba8 at 8 bits, grey at the picture's own depth, to be
+    // checked pixel by pixel.
+    png_set_expand(s.png);
+    if (!s.plain_grey) {
+        if (kind == PngRead::rgba8) {
+            png_set_strip_16(s.png);
+        }
         png_set_gray_to_rgb(s.png);
-        png_set_add_alpha(s.png, 0xFF, PNG_FILLER_AFTER);
+        png_set_add_alpha(s.png, kind == PngRead::grey && s.depth == 16 ? 0xFFFF : 0xFF, PNG_FILLER_AFTER);
     }
     s.interlaced = png_set_interlace_handling(s.png) > 1;
     png_read_update_info(s.png, s.info);
@@ -279,6 +300,55 @@ bool ReadWhole(PngRows::State& s) {
     }
     png_read_image(s.png, s.whole_rows.data());
     return true;
+}
+
+// The picture's type as the header gives it, as a refusal names it.
+std::string PictureType(int colour, int depth) {
+    const std::string bits = std::to_string(depth) + "-bit ";
+    switch (colour) {
+        case PNG_COLOR_TYPE_GRAY:
+            return bits + "grey";
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            return bits + "grey with an alpha channel";
+        case PNG_COLOR_TYPE_RGB:
+            return bits + "RGB";
+        case PNG_COLOR_TYPE_RGB_ALPHA:
+            return bits + "RGB with an alpha channel";
+        default:
+            return bits + "palette picture";
+    }
+}
+
+// The grey values of an RGBA row of s (PngRead::grey) into s.grey; throws
+// at the first pixel that is not opaque or not grey, saying what the
+// picture is and what would make it do.
+const std::uint8_t* GreyRow(PngRows::State& s, const std::uint8_t* rgba, int y) {
+    const bool wide = s.depth == 16;
+    const std::size_t size = wide ? 2 : 1;
+    const auto sample = [&](std::size_t i) {
+        return wide ? static_cast<unsigned>(rgba[2 * i] << 8 | rgba[2 * i + 1]) : static_cast<unsigned>(rgba[i]);
+    };
+    const unsigned opaque = wide ? 0xFFFF : 0xFF;
+    const bool palette = s.colour == PNG_COLOR_TYPE_PALETTE;
+    for (png_uint_32 x = 0; x < s.width; ++x) {
+        const unsigned r = sample(4 * x), g = sample(4 * x + 1), b = sample(4 * x + 2), a = sample(4 * x + 3);
+        const auto pixel = [&] { return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+        if (a != opaque) {
+            const std::string type = PictureType(s.colour, s.depth);
+            throw FormatError((s.colour & PNG_COLOR_MASK_ALPHA
+                                   ? type + " that is not opaque: remove the alpha channel"
+                                   : type + " with a transparent " + (palette ? "palette entry" : "colour") +
+                                         " (tRNS): remove the transparency") +
+                              " (" + pixel() + " has alpha " + std::to_string(a) + ")");
+        }
+        if (r != g || g != b) {
+            throw FormatError(PictureType(s.colour, s.depth) + (palette ? " whose colours" : " whose pixels") +
+                              " are not all grey: make it greyscale (" + pixel() + " is (" + std::to_string(r) + ", " +
+                              std::to_string(g) + ", " + std::to_string(b) + "))");
+        }
+        std::memcpy(s.grey.data() + size * x, rgba + 4 * size * x, size);
+    }
+    return s.grey.data();
 }
 
 }  // namespace
@@ -311,14 +381,11 @@ PngRows::PngRows(const std::vector<std::uint8_t>& file, PngRead kind, const PngL
         throw FormatError("is " + size + ", more than the " + std::to_string(limits.most_pixels) +
                           " pixels a picture may have here");
     }
-    std::size_t bytes_per_pixel = 4;
-    if (kind == PngRead::grey16) {
-        if (s.colour != PNG_COLOR_TYPE_GRAY || s.depth != 16) {
-            throw FormatError("must be 16-bit greyscale, is " + std::to_string(s.depth) + "-bit " +
-                              (s.colour == PNG_COLOR_TYPE_GRAY ? "greyscale" : "colour"));
-        }
-        bytes_per_pixel = 2;
-    }
+    s.kind = kind;
+    s.plain_grey = kind == PngRead::grey && s.colour == PNG_COLOR_TYPE_GRAY && !s.trns;
+    const std::size_t bytes_per_pixel = s.plain_grey                             ? (s.depth == 16 ? 2 : 1)
+                                        : kind == PngRead::grey && s.depth == 16 ? 8
+                                                                                 : 4;
     if (!Prepare(s, kind)) {
         throw FormatError("is damaged: " + s.message);
     }
@@ -329,12 +396,17 @@ PngRows::PngRows(const std::vector<std::uint8_t>& file, PngRead kind, const PngL
         throw FormatError("is an interlaced picture of " + size + "; one this large must be saved without interlacing");
     }
     s.row.resize(s.row_bytes);
+    if (kind == PngRead::grey && !s.plain_grey) {
+        s.grey.resize(std::size_t{s.width} * (s.depth == 16 ? 2 : 1));
+    }
 }
 
 PngRows::~PngRows() = default;
 
 int PngRows::Width() const { return static_cast<int>(state->width); }
 int PngRows::Height() const { return static_cast<int>(state->height); }
+int PngRows::Depth() const { return state->kind == PngRead::grey && state->depth == 16 ? 16 : 8; }
+bool PngRows::HasTransparency() const { return state->trns || (state->colour & PNG_COLOR_MASK_ALPHA) != 0; }
 
 const std::uint8_t* PngRows::NextRow() {
     State& s = *state;
@@ -352,13 +424,15 @@ const std::uint8_t* PngRows::NextRow() {
                 throw FormatError("is damaged: " + s.message);
             }
         }
-        return s.whole.data() + s.row_bytes * static_cast<std::size_t>(s.next++);
+        const std::uint8_t* row = s.whole.data() + s.row_bytes * static_cast<std::size_t>(s.next);
+        ++s.next;
+        return s.kind == PngRead::grey && !s.plain_grey ? GreyRow(s, row, s.next - 1) : row;
     }
     if (!ReadRow(s, s.row.data())) {
         throw FormatError("is damaged: " + s.message);
     }
     ++s.next;
-    return s.row.data();
+    return s.kind == PngRead::grey && !s.plain_grey ? GreyRow(s, s.row.data(), s.next - 1) : s.row.data();
 }
 
 PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind, const PngLimits& limits) {
@@ -366,8 +440,8 @@ PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind, const 
     PngPicture picture;
     picture.width = rows.Width();
     picture.height = rows.Height();
-    picture.channels = kind == PngRead::grey16 ? 1 : 4;
-    picture.depth = kind == PngRead::grey16 ? 16 : 8;
+    picture.channels = kind == PngRead::grey ? 1 : 4;
+    picture.depth = rows.Depth();
     const std::size_t per_row = static_cast<std::size_t>(picture.width) * picture.channels;
     picture.samples.resize(per_row * static_cast<std::size_t>(picture.height));
     for (int y = 0; y < picture.height; ++y) {

@@ -22,7 +22,9 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& picture);
 // 8-bit pixels, row by row, channels 3 (RGB) or 4 (RGBA), as a PNG that
 // decodes to exactly these pixels. Pixels of at most 256 colours (every map:
 // 129 land shades, the water, five owner colours and black) become a palette
-// PNG, transparency in its tRNS chunk and rows of 1, 2 or 4 bits where the
+// PNG, transparency in its tRNS chunk (RGBA pixels always have one, so that
+// the picture can hold transparency, opaque as they may be), and rows of 1,
+// 2 or 4 bits where the
 // colours are that few, unfiltered and at zlib level 8: that is about 40 %
 // smaller than the same pixels as RGB. Other pixels are written as
 // they are, with adaptive filters. The rows are read in place, not copied.
@@ -30,8 +32,15 @@ std::vector<std::uint8_t> EncodePixelsPng(int width, int height, int channels, c
 
 // What a PNG file must be read as.
 enum class PngRead {
-    grey16,  // 16-bit greyscale exactly, values as stored; anything else is refused
-    rgba8,   // any PNG, as 8-bit RGBA (palette, grey and RGB expanded; no alpha is opaque)
+    // Any PNG whose pixels are all grey (R = G = B) and opaque, as one value
+    // a pixel: as stored in a 16-bit picture; at a depth of 8 in any other,
+    // grey of 1, 2 or 4 bits widened as PNG has it (1 is 255 at 1 bit) and a
+    // palette entry by its grey. Another picture is refused at its first
+    // pixel that is not grey or not opaque, with the picture's type and what
+    // would make it do ("16-bit grey with an alpha channel that is not
+    // opaque: remove the alpha channel (pixel (3, 4) has alpha 0)").
+    grey,
+    rgba8,  // any PNG, as 8-bit RGBA (palette, grey and RGB expanded; no alpha is opaque)
 };
 
 // The size a PNG may claim, checked against its header before any row is
@@ -61,8 +70,15 @@ public:
 
     int Width() const;
     int Height() const;
-    // The next row: width x 4 bytes of RGBA (rgba8), or width big-endian
-    // 16-bit values (grey16). Valid until the next call.
+    // The bits of each value NextRow gives: 8 (rgba8, and grey from any
+    // picture but a 16-bit one) or 16.
+    int Depth() const;
+    // Whether the picture can hold a pixel that is not opaque: it has an
+    // alpha channel or a transparency chunk (tRNS).
+    bool HasTransparency() const;
+    // The next row: width x 4 bytes of RGBA (rgba8), or width grey values
+    // (grey), a byte each or, at a depth of 16, two big-endian bytes. Valid
+    // until the next call.
     const std::uint8_t* NextRow();
 
 private:

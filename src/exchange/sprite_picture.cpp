@@ -152,7 +152,8 @@ SpritePicture SpriteFromRgba(const std::string& file, const PngPicture& rgba, co
 }
 
 SpriteRowsFacts PackSpritePng(const std::string& file, const std::vector<std::uint8_t>& png, const Palette& colours,
-                              bool nearest, std::uint64_t& nearest_count, std::vector<std::uint8_t>* rows) {
+                              bool nearest, std::uint64_t& nearest_count, std::vector<std::uint8_t>* rows,
+                              bool opaque) {
     PngLimits limits;  // a directory entry holds 16-bit sizes; sprites exports no larger picture
     limits.most_pixels = static_cast<std::uint64_t>(kLargestPicture);
     SpriteRowsFacts facts;
@@ -161,6 +162,12 @@ SpriteRowsFacts PackSpritePng(const std::string& file, const std::vector<std::ui
         reader = std::make_unique<PngRows>(png, PngRead::rgba8, limits);
     } catch (const FormatError& error) {
         throw FormatError(file + ": " + error.what());
+    }
+    if (!opaque && !reader->HasTransparency()) {
+        throw FormatError(file +
+                          ": has no transparency at all (no alpha channel, no tRNS chunk), so every pixel would be "
+                          "drawn and none left a gap; save it with its transparency, or give --opaque if the sprite "
+                          "is meant to have no gaps");
     }
     facts.width = reader->Width();
     facts.height = reader->Height();

@@ -43,15 +43,20 @@ SpritePicture SpriteFromRgba(const std::string& file, const PngPicture& rgba, co
 // bank (data/sprite_rows.h), row by row, as SpriteFromRgba would pick the
 // cells: the picture is never whole in memory, and its size is checked in
 // the PNG's header (at most 65535 x 65535 and kLargestPicture pixels, what
-// sprites exports) before any row is decoded. The rows are appended to rows
-// when it is given, and only counted otherwise. Throws FormatError naming file.
+// sprites exports) before any row is decoded. A picture that can hold no
+// transparency at all (no alpha channel, no tRNS chunk), as a paint program
+// writes when it flattens an export, would turn every gap into a drawn
+// pixel: it is refused unless opaque says it is meant. The rows are appended
+// to rows when it is given, and only counted otherwise. Throws FormatError
+// naming file.
 struct SpriteRowsFacts {
     int width = 0;
     int height = 0;
     std::uint64_t row_bytes = 0;
 };
 SpriteRowsFacts PackSpritePng(const std::string& file, const std::vector<std::uint8_t>& png, const Palette& colours,
-                              bool nearest, std::uint64_t& nearest_count, std::vector<std::uint8_t>* rows);
+                              bool nearest, std::uint64_t& nearest_count, std::vector<std::uint8_t>* rows,
+                              bool opaque = false);
 
 // The header and directory of a bank of count sprites, as EncodeSpriteBank
 // lays them out, every entry zero; SetSpriteEntry fills in one entry.

@@ -2,10 +2,11 @@
 
 #include <cstdio>
 
+#include "data/file_text.h"
+#include "data/quoted.h"
+#include "data/utf8.h"
 #include "exchange/format_error.h"
-#include "exchange/quoted.h"
 #include "exchange/text_table.h"
-#include "exchange/utf8.h"
 
 namespace brevane {
 
@@ -16,8 +17,8 @@ constexpr const char* kOddByte = "one more byte: 0x";
 
 // Decodes one UTF-8 sequence at text[i], of the bytes before end, moving i
 // past it; false when the bytes there are no well-formed sequence.
-bool NextCodePoint(const std::string& text, std::size_t end, std::size_t& i, std::uint32_t& code) {
-    const std::size_t length = Utf8Sequence(std::string_view(text).substr(0, end), i, code);
+bool NextCodePoint(std::string_view text, std::size_t end, std::size_t& i, std::uint32_t& code) {
+    const std::size_t length = Utf8Sequence(text.substr(0, end), i, code);
     i += length;
     return length != 0;
 }
@@ -93,28 +94,29 @@ StringsTextFacts WriteStringsText(const std::vector<std::uint8_t>& file, std::os
     return facts;
 }
 
-std::vector<std::uint8_t> ReadStringsText(const std::string& file, const std::string& text, std::size_t* strings) {
+std::vector<std::uint8_t> ReadStringsText(const std::string& file, std::string_view bytes_of_text,
+                                          std::size_t* strings) {
     std::vector<std::uint8_t> bytes;
     std::size_t count = 0;
     bool unended = false;
     bool odd = false;
     std::size_t last_start = 0;  // where the last string's units begin in bytes
-    // A byte-order mark, as editors on Windows may put first, is no text.
-    std::size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-    for (int line = 1; start < text.size(); ++line) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        const std::size_t next = end + 1;
-        if (end > start && text[end - 1] == '\r') {
-            --end;  // CRLF ends a line as LF does
-        }
-        if (end == start) {
-            start = next;
+    std::string storage;
+    DecodedText decoded;
+    TextProblem problem;
+    if (!DecodeText(bytes_of_text, storage, decoded, problem)) {
+        throw FormatError(TextFault(file, problem.line, problem.column, problem.what));
+    }
+    const std::string_view text = decoded.text;
+    TextLines lines(text);
+    std::string_view whole;
+    while (lines.Next(whole)) {
+        if (whole.empty()) {
             continue;  // an empty line holds no string
         }
-        const std::string_view whole(text.data() + start, end - start);
+        const int line = lines.Number();
+        const std::size_t start = lines.Begin();
+        const std::size_t end = start + whole.size();
         if (odd) {
             throw FormatError(TextFault(file, line, 1, "nothing may follow the line \"one more byte\""));
         }
@@ -127,7 +129,6 @@ std::vector<std::uint8_t> ReadStringsText(const std::string& file, const std::st
             }
             bytes.resize(bytes.size() - 2);
             unended = true;
-            start = next;
             continue;
         }
         if (whole.rfind(kOddByte, 0) == 0) {
@@ -138,7 +139,6 @@ std::vector<std::uint8_t> ReadStringsText(const std::string& file, const std::st
             }
             bytes.push_back(static_cast<std::uint8_t>(HexDigit(digits[0]) * 16 + HexDigit(digits[1])));
             odd = true;
-            start = next;
             continue;
         }
         if (unended) {
@@ -148,7 +148,7 @@ std::vector<std::uint8_t> ReadStringsText(const std::string& file, const std::st
         while (i < end && text[i] >= '0' && text[i] <= '9') {
             ++i;
         }
-        const std::string number = text.substr(start, i - start);
+        const std::string number(text.substr(start, i - start));
         if (number.empty() || i == end || text[i] != '\t') {
             throw FormatError(
                 TextFault(file, line, static_cast<int>(i - start + 1),
@@ -212,7 +212,6 @@ std::vector<std::uint8_t> ReadStringsText(const std::string& file, const std::st
         }
         PutUnit(bytes, 0);
         ++count;
-        start = next;
     }
     if (strings != nullptr) {
         *strings = count;

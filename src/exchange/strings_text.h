@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brevane {
@@ -22,8 +23,10 @@ namespace brevane {
 //   one more byte: 0xNN
 //                  the file's length is odd, and this is its last byte.
 //
-// The two last lines come after every string line, in that order. Lines end
-// with LF or CRLF; blank lines and a leading byte-order mark are passed over.
+// The two last lines come after every string line, in that order. The text
+// is read as every text the tool reads is (data/file_text.h: UTF-8 or
+// UTF-16, a byte-order mark passed over, lines ended by LF, CRLF or CR), and
+// blank lines are passed over.
 // Strings past the 5000 the viewer indexes are written as the others.
 struct StringsTextFacts {
     std::size_t strings = 0;  // string lines
@@ -32,7 +35,7 @@ StringsTextFacts WriteStringsText(const std::vector<std::uint8_t>& file, std::os
 
 // The language file a text gives. Throws FormatError naming file, line and
 // column at the first fault.
-std::vector<std::uint8_t> ReadStringsText(const std::string& file, const std::string& text,
+std::vector<std::uint8_t> ReadStringsText(const std::string& file, std::string_view bytes_of_text,
                                           std::size_t* strings = nullptr);
 
 // How many strings the viewer's table indexes; the rest are in the file but

@@ -2,8 +2,9 @@
 
 #include <charconv>
 
+#include "data/file_text.h"
+#include "data/quoted.h"
 #include "exchange/format_error.h"
-#include "exchange/quoted.h"
 
 namespace brevane {
 
@@ -11,65 +12,158 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Reads a decoded text a row at a time, keeping the line and column it is at.
+class TableReader {
+public:
+    TableReader(const std::string& file_name, std::string_view table, char separator_char)
+        : file(file_name), text(table), separator(separator_char) {}
+
+    bool AtEnd() const { return at >= text.size(); }
+
+    // Passes over a line that holds nothing but blanks; false when the line
+    // holds something.
+    bool SkipBlankLine() {
+        std::size_t k = at;
+        while (k < text.size() && IsBlank(text[k])) {
+            ++k;
+        }
+        if (k < text.size() && LineEndAt(text, k) == 0) {
+            return false;
+        }
+        at = k;
+        EndLine(LineEndAt(text, at));
+        return true;
+    }
+
+    TextRow Row(std::size_t most_fields) {
+        TextRow row{line, {}};
+        for (;;) {
+            SkipBlanks();
+            if (row.fields.size() + 1 >= most_fields) {
+                row.fields.push_back(Rest());
+                break;
+            }
+            row.fields.push_back(at < text.size() && text[at] == '"' ? QuotedField() : Plain());
+            if (separator == ' ') {
+                SkipBlanks();
+            }
+            if (AtRowEnd()) {
+                break;
+            }
+            if (separator != ' ') {
+                ++at;  // the separator
+            }
+        }
+        EndLine(LineEndAt(text, at));
+        return row;
+    }
+
+private:
+    int Column() const { return static_cast<int>(at - line_start) + 1; }
+    bool AtRowEnd() const { return at >= text.size() || LineEndAt(text, at) > 0; }
+    bool EndsField(char c) const { return separator == ' ' ? IsBlank(c) : c == separator; }
+
+    void EndLine(std::size_t length) {
+        at += length;
+        ++line;
+        line_start = at;
+    }
+
+    void SkipBlanks() {
+        while (at < text.size() && IsBlank(text[at])) {
+            ++at;
+        }
+    }
+
+    TextField Trimmed(std::size_t start, int column) const {
+        std::size_t end = at;
+        while (end > start && IsBlank(text[end - 1])) {
+            --end;
+        }
+        return {std::string(text.substr(start, end - start)), line, column};
+    }
+
+    TextField Plain() {
+        const std::size_t start = at;
+        const int column = Column();
+        while (!AtRowEnd() && !EndsField(text[at])) {
+            ++at;
+        }
+        return Trimmed(start, column);
+    }
+
+    TextField Rest() {
+        const std::size_t start = at;
+        const int column = Column();
+        while (!AtRowEnd()) {
+            ++at;
+        }
+        return Trimmed(start, column);
+    }
+
+    TextField QuotedField() {
+        TextField field{"", line, Column()};
+        ++at;  // the opening quote
+        for (;;) {
+            if (at >= text.size()) {
+                throw FormatError(TextFault(file, field.line, field.column,
+                                            "the quoted field that begins here has no closing quote"));
+            }
+            const std::size_t line_end = LineEndAt(text, at);
+            if (line_end > 0) {
+                field.text += text.substr(at, line_end);
+                EndLine(line_end);
+            } else if (text[at] != '"') {
+                field.text += text[at++];
+            } else if (at + 1 < text.size() && text[at + 1] == '"') {
+                field.text += '"';
+                at += 2;
+            } else {
+                ++at;  // the closing quote
+                break;
+            }
+        }
+        const std::size_t after = at;
+        SkipBlanks();
+        const bool apart = separator == ' ' ? at > after : at < text.size() && text[at] == separator;
+        if (!apart && !AtRowEnd()) {
+            const std::size_t start = at;
+            const int column = Column();
+            while (!AtRowEnd() && !EndsField(text[at])) {
+                ++at;
+            }
+            throw FormatError(TextFault(file, line, column,
+                                        "a quoted field ends at its closing quote, and " +
+                                            Quoted(text.substr(start, at - start), 20) +
+                                            " follows it (a quote inside a quoted field is written \"\")"));
+        }
+        return field;
+    }
+
+    const std::string& file;
+    std::string_view text;
+    char separator;
+    std::size_t at = 0;
+    std::size_t line_start = 0;
+    int line = 1;
+};
+
 }  // namespace
 
-std::vector<TextRow> SplitTable(const std::string& text, char separator, std::size_t most_rows,
+std::vector<TextRow> SplitTable(const std::string& file, std::string_view bytes, char separator, std::size_t most_rows,
                                 std::size_t most_fields) {
+    std::string storage;
+    DecodedText decoded;
+    TextProblem problem;
+    if (!DecodeText(bytes, storage, decoded, problem)) {
+        throw FormatError(TextFault(file, problem.line, problem.column, problem.what));
+    }
     std::vector<TextRow> rows;
-    // A byte-order mark, as spreadsheets put before "CSV UTF-8", is no text.
-    std::size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-    for (int line = 1; start < text.size() && rows.size() < most_rows; ++line) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
+    TableReader reader(file, decoded.text, separator);
+    while (!reader.AtEnd() && rows.size() < most_rows) {
+        if (!reader.SkipBlankLine()) {
+            rows.push_back(reader.Row(most_fields));
         }
-        std::size_t stop = end > start && text[end - 1] == '\r' ? end - 1 : end;
-        TextRow row{line, {}};
-        std::size_t i = start;
-        bool any = false;
-        for (std::size_t k = start; k < stop; ++k) {
-            any = any || !IsBlank(text[k]);
-        }
-        while (any) {
-            while (i < stop && IsBlank(text[i])) {
-                ++i;
-            }
-            std::size_t field_end = i;
-            if (row.fields.size() + 1 >= most_fields) {
-                field_end = stop;  // the rest of the line
-            } else if (separator == ' ') {
-                while (field_end < stop && !IsBlank(text[field_end])) {
-                    ++field_end;
-                }
-            } else {
-                while (field_end < stop && text[field_end] != separator) {
-                    ++field_end;
-                }
-            }
-            std::size_t trimmed = field_end;
-            while (trimmed > i && IsBlank(text[trimmed - 1])) {
-                --trimmed;
-            }
-            row.fields.push_back({text.substr(i, trimmed - i), line, static_cast<int>(i - start + 1)});
-            if (separator == ' ') {
-                while (field_end < stop && IsBlank(text[field_end])) {
-                    ++field_end;
-                }
-                if (field_end >= stop) {
-                    break;
-                }
-                i = field_end;
-            } else {
-                if (field_end >= stop) {
-                    break;
-                }
-                i = field_end + 1;
-            }
-        }
-        if (any) {
-            rows.push_back(std::move(row));
-        }
-        start = end + 1;
     }
     return rows;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brevane {
@@ -18,15 +20,21 @@ struct TextRow {
     std::vector<TextField> fields;
 };
 
-// Splits text into lines at '\n' (a '\r' before it is dropped: CRLF ends a
-// line as LF does), after a leading UTF-8 byte-order mark, and each line
-// into fields: at every separator, or at runs of spaces and tabs when the
-// separator is ' '. Spaces and tabs around a field are not part of it. Lines
-// that hold nothing but spaces are left out. Splitting stops after most_rows
-// rows, and a line's fields after most_fields, the rest of the line being its
-// last field: enough to tell that there are too many, and memory in
-// proportion to the table expected, whatever the text.
-std::vector<TextRow> SplitTable(const std::string& text, char separator, std::size_t most_rows,
+// Splits a file's text into rows and each row into fields: at every
+// separator, or at runs of spaces and tabs when the separator is ' '. The
+// bytes are decoded as every text the tool reads is (data/file_text.h:
+// UTF-8 or UTF-16, a byte-order mark passed over), and a row ends at LF, CRLF
+// or CR. A field may be quoted as RFC 4180 has it (as spreadsheets and
+// Python's csv module write "quote all"): in double quotes, a doubled quote
+// inside standing for one, separators and line ends inside being part of it.
+// Spaces and tabs around a field are not part of it. Lines that hold nothing
+// but spaces are left out. Splitting stops after most_rows rows, and a row's
+// fields after most_fields, the rest of the line being its last field:
+// enough to tell that there are too many, and memory in proportion to the
+// table expected, whatever the text. Throws FormatError naming file, line
+// and column for bytes that are no text and for a quoted field that does
+// not end or that something other than a separator follows.
+std::vector<TextRow> SplitTable(const std::string& file, std::string_view bytes, char separator, std::size_t most_rows,
                                 std::size_t most_fields);
 
 // The message of a FormatError for a fault in a text file: "FILE:LINE:COLUMN: what".

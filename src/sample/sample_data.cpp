@@ -161,13 +161,23 @@ std::vector<std::uint8_t> MakeLevel(Random& random) {
         }
     }
 
-    const auto on_land = [&](int& x, int& z) {
-        for (int tries = 0; tries < 200; ++tries) {
+    // Every object on land and on a place of its own, so that the sample
+    // passes its own level check: a random place, or after many tries the
+    // first free one on land from there.
+    std::vector<bool> taken(256 * 256, false);
+    const auto free_land = [&](int x, int z) { return heights[x / 2 + z / 2 * kLevelSide] > 0 && !taken[x + 256 * z]; };
+    const auto on_land = [&](int& x, int& z, bool object) {
+        int tries = 0;
+        do {
             x = random.Below(256);
             z = random.Below(256);
-            if (heights[x / 2 + z / 2 * kLevelSide] > 0) {
-                return;
-            }
+        } while (!free_land(x, z) && ++tries < 200);
+        for (int step = 0; step < 256 * 256 && !free_land(x, z); ++step) {
+            x = (x + 1) % 256;
+            z = x == 0 ? (z + 1) % 256 : z;
+        }
+        if (object) {
+            taken[x + 256 * z] = true;
         }
     };
     const int other_owners[] = {4, 7, 200, 255};
@@ -185,7 +195,7 @@ std::vector<std::uint8_t> MakeLevel(Random& random) {
         }
         int x = 0;
         int z = 0;
-        on_land(x, z);
+        on_land(x, z, kind == kKindUnit || kind == kKindBuilding);
         LevelRecord& record = level->records[k];
         record.kind = kind;
         record.owner = static_cast<std::uint8_t>(owner);

@@ -2,7 +2,7 @@
 
 #include "data/palette.h"
 #include "display/rgb_picture.h"
-#include "display/video.h"
+#include "display/window_pixel.h"
 #include "world/scale.h"
 #include "world/truncate_to_int.h"
 
@@ -36,7 +36,8 @@ void DrawSquare(const Object& unit, Put put) {
 }  // namespace
 
 void Unit::Draw() {
-    DrawSquare(*this, [](int x, int y, Colour colour) { PutPixel(x, y, colour); });
+    // Through the window's PutPixel, where the program has a window.
+    DrawSquare(*this, [](int x, int y, Colour colour) { windowPixelWriter(x, y, colour); });
 }
 
 void Unit::DrawInto(RgbPicture& picture) {

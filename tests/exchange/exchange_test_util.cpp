@@ -41,6 +41,14 @@ std::string FaultOf(const std::function<void()>& call) {
     return "no fault";
 }
 
+std::string Utf16(const std::string& text, bool little) {
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char c : text) {
+        bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+    }
+    return bytes;
+}
+
 Bytes PngSignature() { return {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}; }
 
 Bytes Big32(std::uint32_t value) {
@@ -79,7 +87,7 @@ Bytes StoredZlib(const Bytes& bytes) {
     return stream;
 }
 
-Bytes PngFile(std::initializer_list<PngChunk> chunks) {
+Bytes PngFile(const std::vector<PngChunk>& chunks) {
     Bytes file = PngSignature();
     for (const PngChunk& chunk : chunks) {
         Append(file, Big32(static_cast<std::uint32_t>(chunk.data.size())));
@@ -88,6 +96,32 @@ Bytes PngFile(std::initializer_list<PngChunk> chunks) {
         Append(file, Big32(Crc32(chunk.type, chunk.data)));
     }
     return file;
+}
+
+Bytes RawRows(int width, int height, int depth, int channels, const std::function<unsigned(int, int, int)>& sample) {
+    Bytes rows;
+    for (int y = 0; y < height; ++y) {
+        rows.push_back(0);
+        int bits = 0;  // taken in the last byte, below 8 bits a value
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < channels; ++c) {
+                const unsigned value = sample(x, y, c);
+                if (depth == 16) {
+                    rows.push_back(static_cast<std::uint8_t>(value >> 8));
+                    rows.push_back(static_cast<std::uint8_t>(value));
+                } else if (depth == 8) {
+                    rows.push_back(static_cast<std::uint8_t>(value));
+                } else {
+                    if (bits == 0) {
+                        rows.push_back(0);
+                    }
+                    rows.back() = static_cast<std::uint8_t>(rows.back() | value << (8 - depth - bits));
+                    bits = (bits + depth) % 8;
+                }
+            }
+        }
+    }
+    return rows;
 }
 
 Bytes SimplePng(std::uint32_t width, std::uint32_t height, int depth, int colour_type, const Bytes& rows) {

@@ -14,6 +14,14 @@ using Bytes = std::vector<std::uint8_t>;
 // The message of the FormatError that call throws, or "no fault".
 std::string FaultOf(const std::function<void()>& call);
 
+// text in UTF-16 of the byte order asked, after its byte-order mark, as
+// Excel and Notepad save "Unicode": each byte of text one code unit (text
+// in Latin-1, as the tests write it).
+std::string Utf16(const std::string& text, bool little);
+
+// The colour types of PNG's header.
+enum PngColourType { kGrey = 0, kRgb = 2, kIndexed = 3, kGreyAlpha = 4, kRgba = 6 };
+
 // PNG files written byte by byte from the format itself, with no PNG library:
 // the signature, chunks with their CRC, and image data in an uncompressed
 // zlib stream. What the exchange's reader must make of them comes from the
@@ -31,7 +39,12 @@ Bytes Ihdr(std::uint32_t width, std::uint32_t height, int depth, int colour_type
 // A zlib stream that holds bytes in stored (uncompressed) blocks.
 Bytes StoredZlib(const Bytes& bytes);
 // The file of these chunks: the signature, then each as length, type, data, CRC.
-Bytes PngFile(std::initializer_list<PngChunk> chunks);
+Bytes PngFile(const std::vector<PngChunk>& chunks);
+// The rows of a width x height picture as PNG lays them out before they are
+// compressed: each row its filter type 0, then sample(x, y, channel) for
+// each pixel and channel, values of depth bits: several to a byte, the first
+// in the highest bits, below 8; two big-endian bytes at 16.
+Bytes RawRows(int width, int height, int depth, int channels, const std::function<unsigned(int, int, int)>& sample);
 // A file of IHDR, one IDAT of rows (each row begins with its filter type byte)
 // and IEND.
 Bytes SimplePng(std::uint32_t width, std::uint32_t height, int depth, int colour_type, const Bytes& rows);

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "data/palette.h"
+#include "data/quoted.h"
 #include "data/sprite_bank.h"
 #include "exchange/format_error.h"
 #include "exchange/png_file.h"
-#include "exchange/quoted.h"
 #include "exchange/sprite_picture.h"
 #include "exchange/strings_text.h"
 
@@ -110,7 +110,7 @@ Bytes Picture(int width, int height, int channels, int depth) {
 TEST(PngRows, HoldsTheHeaderToTheLimitsBeforeAnyRow) {
     PngLimits exact;
     exact.exact_width = exact.exact_height = 128;
-    EXPECT_NO_THROW(PngRows(Picture(128, 128, 1, 16), PngRead::grey16, exact));
+    EXPECT_NO_THROW(PngRows(Picture(128, 128, 1, 16), PngRead::grey, exact));
     const auto message = [](const Bytes& file, PngRead kind, const PngLimits& limits) {
         try {
             PngRows rows(file, kind, limits);
@@ -119,12 +119,18 @@ TEST(PngRows, HoldsTheHeaderToTheLimitsBeforeAnyRow) {
         }
         return std::string();
     };
-    EXPECT_EQ(message(Picture(129, 128, 1, 16), PngRead::grey16, exact), "is 129 x 128 pixels, must be 128 x 128");
+    EXPECT_EQ(message(Picture(129, 128, 1, 16), PngRead::grey, exact), "is 129 x 128 pixels, must be 128 x 128");
     PngLimits small;
     small.most_pixels = 100;
     EXPECT_EQ(message(Picture(11, 10, 4, 8), PngRead::rgba8, small),
               "is 11 x 10 pixels, more than the 100 pixels a picture may have here");
-    EXPECT_EQ(message(Picture(8, 8, 3, 8), PngRead::grey16, {}), "must be 16-bit greyscale, is 8-bit colour");
+    // What the header tells is known before any row: the depth of the values
+    // and whether a pixel can be transparent.
+    const PngRows rgb(Picture(8, 8, 3, 16), PngRead::grey, {});
+    EXPECT_EQ(rgb.Depth(), 16);
+    EXPECT_FALSE(rgb.HasTransparency());
+    EXPECT_TRUE(PngRows(Picture(8, 8, 4, 8), PngRead::rgba8, {}).HasTransparency());
+    EXPECT_EQ(PngRows(Picture(8, 8, 4, 16), PngRead::rgba8, {}).Depth(), 8);
 }
 
 }  // namespace

@@ -45,6 +45,16 @@ TEST(ReadPaletteText, TakesTheEntriesInOrderWhateverTheSpacing) {
     Palette written{};
     written.entries[9] = {9, 8, 7, 6};
     EXPECT_EQ(ReadPaletteText("p.txt", PaletteText(written)).entries[9], (Colour{9, 8, 7, 6}));
+    // Quoted as Python's csv module writes a space-separated QUOTE_ALL table.
+    EXPECT_EQ(ReadPaletteText("p.txt", Lines(256, 4, "\"4\" \"1\" \"2\" \"3\" \"0\"")).entries[4],
+              (Colour{1, 2, 3, 0}));
+    // UTF-16 LE after its byte-order mark, CRLF.
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : Lines(256, 5, "5 6 7 8 9")) {
+        utf16 += c == '\n' ? std::string("\r\0\n\0", 4) : std::string{c, '\0'};
+    }
+    EXPECT_EQ(ReadPaletteText("p.txt", utf16).entries[5], (Colour{6, 7, 8, 9}));
+    EXPECT_EQ(ReadPaletteText("p.txt", utf16).entries[255], (Colour{255, 0, 0, 255 % 7}));
 }
 
 TEST(ReadPaletteText, NamesFileLineAndColumn) {

@@ -111,5 +111,46 @@ TEST(SpriteFromRgba, TakesTheFirstEntryOfExactlyThatColourOrTheNearest) {
         "x.png: pixel (0, 0) is partly transparent (alpha 128): a pixel is a gap (alpha 0) or opaque (alpha 255)");
 }
 
+TEST(PackSpritePng, RefusesAPictureWithNoTransparencyUnlessOpaqueIsMeant) {
+    Palette colours{};
+    for (int n = 0; n < 256; ++n) {
+        colours.entries[n] = {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n),
+                              0};
+    }
+    const Bytes rgb = test::SimplePng(2, 1, 8, test::kRgb, {0, 0, 0, 0, 7, 7, 7});
+    const Bytes grey = test::SimplePng(2, 1, 8, test::kGrey, {0, 0, 7});
+    const Bytes rgb_trns =  // black is transparent: a gap
+        test::PngFile({{"IHDR", test::Ihdr(2, 1, 8, test::kRgb)},
+                       {"tRNS", {0, 0, 0, 0, 0, 0}},
+                       {"IDAT", test::StoredZlib({0, 0, 0, 0, 7, 7, 7})},
+                       {"IEND", {}}});
+    const Bytes indexed_trns = test::PngFile({{"IHDR", test::Ihdr(2, 1, 8, test::kIndexed)},
+                                              {"PLTE", {0, 0, 0, 7, 7, 7}},
+                                              {"tRNS", {0}},
+                                              {"IDAT", test::StoredZlib({0, 0, 1})},
+                                              {"IEND", {}}});
+    const Bytes indexed = test::PngFile({{"IHDR", test::Ihdr(2, 1, 8, test::kIndexed)},
+                                         {"PLTE", {0, 0, 0, 7, 7, 7}},
+                                         {"IDAT", test::StoredZlib({0, 0, 1})},
+                                         {"IEND", {}}});
+    const std::string refusal =
+        "p.png: has no transparency at all (no alpha channel, no tRNS chunk), so every pixel would be drawn and none "
+        "left a gap; save it with its transparency, or give --opaque if the sprite is meant to have no gaps";
+    const auto rows = [&](const Bytes& png, bool opaque) {
+        std::uint64_t nearest = 0;
+        Bytes made;
+        PackSpritePng("p.png", png, colours, false, nearest, &made, opaque);
+        return made;
+    };
+    // A row is its runs, then 0: a positive count and that many entries, or
+    // a negative count of gaps skipped.
+    for (const Bytes* png : {&rgb, &grey, &indexed}) {
+        EXPECT_EQ(FaultOf([&] { rows(*png, false); }), refusal);
+        EXPECT_EQ(rows(*png, true), (Bytes{2, 0, 7, 0})) << "entries 0 and 7, the first drawn black";
+    }
+    EXPECT_EQ(rows(rgb_trns, false), (Bytes{0xFF, 1, 7, 0})) << "a gap, then entry 7";
+    EXPECT_EQ(rows(indexed_trns, false), (Bytes{0xFF, 1, 7, 0}));
+}
+
 }  // namespace
 }  // namespace brevane

@@ -46,6 +46,30 @@ TEST(ReadStringsText, TakesEachLinesTextAsCodeUnits) {
     }
 }
 
+TEST(ReadStringsText, TakesTheTextInEveryEncodingAndLineEnd) {
+    const test::Bytes file = LanguageFile({u"Water", u"caf\u00E9", u""});
+    const std::string lines[] = {"0\tWater", "1\tcaf\xE9", "2\t"};  // the second in Latin-1, for UTF-16
+    const auto text = [&](const std::string& end, bool utf8) {
+        std::string joined;
+        for (const std::string& line : lines) {
+            joined += (utf8 && line.back() == '\xE9' ? std::string("1\tcaf\xC3\xA9") : line) + end;
+        }
+        return joined;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"CR alone", text("\r", true)},
+        {"UTF-8 with a byte-order mark and CRLF", "\xEF\xBB\xBF" + text("\r\n", true)},
+        {"UTF-16 LE and CRLF, as Notepad saves \"Unicode\"", test::Utf16(text("\r\n", false), true)},
+        {"UTF-16 BE", test::Utf16(text("\n", false), false)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadStringsText("s.txt", c.text), file) << c.name;
+    }
+}
+
 TEST(ReadStringsText, NamesFileLineAndColumn) {
     const struct {
         const char* name;

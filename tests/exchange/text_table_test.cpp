@@ -20,7 +20,7 @@ std::vector<std::string> Shown(const std::vector<TextRow>& rows) {
         std::string line = std::to_string(row.line) + ":";
         for (const TextField& field : row.fields) {
             line += " [" + field.text + "]@" + std::to_string(field.column);
-            EXPECT_EQ(field.line, row.line);
+            EXPECT_EQ(field.line, row.line) << "the rows here hold no line end inside quotes";
         }
         shown.push_back(line);
     }
@@ -46,9 +46,80 @@ TEST(SplitTable, SplitsLinesIntoFieldsAndSaysWhereEachStands) {
         {"the last field holds the rest of the line", "a,b,c,d\n", ',', 10, 3, {"1: [a]@1 [b]@3 [c,d]@5"}},
         {"the rest, split by spaces", "1 2 3 4 5\n", ' ', 10, 3, {"1: [1]@1 [2]@3 [3 4 5]@5"}},
         {"nothing at all", "", ',', 10, 10, {}},
+        {"CR alone ends a line too", "a,b\rc\r\r d\r\n", ',', 10, 10, {"1: [a]@1 [b]@3", "2: [c]@1", "4: [d]@2"}},
+        {"after a byte-order mark", "\xEF\xBB\xBFrecord,kind\n", ',', 10, 10, {"1: [record]@1 [kind]@8"}},
+        {"UTF-16 after its mark",
+         std::string("\xFF\xFE"
+                     "a\0,\0\xE9\0\r\0\n\0",
+                     12),
+         ',',
+         10,
+         10,
+         {"1: [a]@1 [\xC3\xA9]@3"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Shown(SplitTable(c.text, c.separator, c.most_rows, c.most_fields)), c.rows) << c.name;
+        EXPECT_EQ(Shown(SplitTable("t.csv", c.text, c.separator, c.most_rows, c.most_fields)), c.rows) << c.name;
+    }
+}
+
+TEST(SplitTable, ReadsQuotedFieldsAsRfc4180Has) {
+    const struct {
+        const char* name;
+        std::string text;
+        char separator;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"every field quoted, as QUOTE_ALL writes",
+         "\"record\",\"kind\"\r\n\"0\",\"1\"\r\n",
+         ',',
+         {"1: [record]@1 [kind]@10", "2: [0]@1 [1]@5"}},
+        {"text quoted, numbers not, as QUOTE_NONNUMERIC writes", "\"x\",5,\"y\"\n", ',', {"1: [x]@1 [5]@5 [y]@7"}},
+        {"a doubled quote is one quote", "\"say \"\"hi\"\"\",2\n", ',', {"1: [say \"hi\"]@1 [2]@14"}},
+        {"separators inside are text", "\"a,b\",c\n", ',', {"1: [a,b]@1 [c]@7"}},
+        {"an empty quoted field", "\"\",\"\"\n", ',', {"1: []@1 []@4"}},
+        {"blanks around the quotes are not part of it, blanks inside are",
+         "  \" a \" ,b\n",
+         ',',
+         {"1: [ a ]@3 [b]@10"}},
+        {"a quote inside an unquoted field is text", "5\"x,1\n", ',', {"1: [5\"x]@1 [1]@5"}},
+        {"quoted fields apart by spaces", "\"0\" \"1 2\"\t3\n", ' ', {"1: [0]@1 [1 2]@5 [3]@11"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Shown(SplitTable("t.csv", c.text, c.separator, 10, 10)), c.rows) << c.name;
+    }
+    // A line end inside quotes is text: the row goes on, the lines are counted.
+    const std::vector<TextRow> rows = SplitTable("t.csv", "\"a\r\nb\",c\n\"\nd\",e\n", ',', 10, 10);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].line, 1);
+    EXPECT_EQ(rows[0].fields[0].text, "a\r\nb");
+    EXPECT_EQ(rows[0].fields[1].line, 2);
+    EXPECT_EQ(rows[0].fields[1].column, 4);
+    EXPECT_EQ(rows[1].line, 3);
+    EXPECT_EQ(rows[1].fields[0].text, "\nd");
+    EXPECT_EQ(rows[1].fields[1].line, 4);
+    EXPECT_EQ(rows[1].fields[1].column, 4);
+}
+
+TEST(SplitTable, NamesAQuotedFieldThatDoesNotEndAndTextThatIsNoText) {
+    const struct {
+        const char* name;
+        std::string text;
+        char separator;
+        std::string fault;
+    } cases[] = {
+        {"no closing quote", "a,b\n1,\"2,3\n4\n", ',',
+         "t.csv:2:3: the quoted field that begins here has no closing quote"},
+        {"text after the closing quote", "1,\"2\"x y,3\n", ',',
+         "t.csv:1:6: a quoted field ends at its closing quote, and \"x y\" follows it (a quote inside a quoted "
+         "field is written \"\")"},
+        {"no space after the closing quote", "\"0\"1 2\n", ' ',
+         "t.csv:1:4: a quoted field ends at its closing quote, and \"1\" follows it (a quote inside a quoted field "
+         "is written \"\")"},
+        {"half a surrogate pair in UTF-16", std::string("\xFE\xFF\0a\0\n\xD8\0", 8), ',',
+         "t.csv:2:1: the UTF-16 code unit D800 is half of a surrogate pair, and its other half is missing"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FaultOf([&] { SplitTable("t.csv", c.text, c.separator, 10, 10); }), c.fault) << c.name;
     }
 }
 
@@ -76,7 +147,7 @@ TEST(FieldNumber, TakesAWholeNumberInItsRangeAndNamesTheFieldOtherwise) {
 }
 
 TEST(ExpectFields, NamesTooManyAtTheFirstExtraAndTooFewAtTheLine) {
-    const TextRow row = SplitTable("1, 2, 3, 4\n", ',', 1, 10).front();
+    const TextRow row = SplitTable("f.txt", "1, 2, 3, 4\n", ',', 1, 10).front();
     EXPECT_EQ(FaultOf([&] { ExpectFields("f.txt", row, 4, "a,b,c,d"); }), "no fault");
     EXPECT_EQ(FaultOf([&] { ExpectFields("f.txt", row, 3, "a,b,c"); }),
               "f.txt:1:10: more than the 3 fields of a line (a,b,c)");

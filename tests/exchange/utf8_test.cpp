@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "exchange/utf8.h"
+#include "data/utf8.h"
 
 namespace brevane {
 namespace {

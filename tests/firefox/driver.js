@@ -45,6 +45,15 @@ const ops = {
     for (const key of keys) await page.keyboard.press(key);
     return null;
   },
+  // The viewport's size in CSS pixels, as a window of that size has it.
+  async viewport({ width, height }) {
+    await page.setViewport({ width, height, deviceScaleFactor: 1 });
+    return null;
+  },
+  // What the page shows in the viewport, as a PNG in base64.
+  async screenshot() {
+    return page.screenshot({ encoding: "base64" });
+  },
   // A mouse click in the middle of the element.
   async click({ selector }) {
     await page.click(selector);
@@ -118,6 +127,8 @@ async function launch() {
     },
   });
   page = (await browser.pages())[0] || (await browser.newPage());
+  // The first page has the window's own size otherwise.
+  await page.setViewport({ width: 1280, height: 900, deviceScaleFactor: 1 });
   page.on("console", (message) => process.stderr.write("page: " + message.text() + "\n"));
   page.on("pageerror", (error) => process.stderr.write("page error: " + error.message + "\n"));
 }

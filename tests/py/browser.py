@@ -57,7 +57,33 @@ class Server:
         self.httpd.server_close()
 
 
-class Browser:
+class SeleniumBrowser:
+    """What the page tests ask of a browser driven through Selenium (driver)."""
+
+    def script(self, expression):
+        """The value of a JavaScript expression in the page (a promise's once it settles)."""
+        return self.driver.execute_script("return (" + expression + ");")
+
+    def run(self, source):
+        """Runs a script in the page, as a <script> element would."""
+        self.driver.execute_script(source)
+
+    def state(self):
+        return self.script("window.brevane || null")
+
+    def wait_for(self, test, what, seconds=30):
+        """Polls test(state) until it is true; returns the state."""
+        end = time.monotonic() + seconds
+        while True:
+            state = self.state()
+            if state is not None and test(state):
+                return state
+            if time.monotonic() > end:
+                raise AssertionError("the page never got to %s: %s; %s" % (what, state, self.log()))
+            time.sleep(0.05)
+
+
+class Browser(SeleniumBrowser):
     """Headless Chromium at a scale of 1, with a profile of its own."""
 
     def __init__(self):
@@ -81,24 +107,6 @@ class Browser:
 
     def name(self):
         return "Chromium " + self.driver.capabilities.get("browserVersion", "?")
-
-    def script(self, expression):
-        """The value of a JavaScript expression in the page (a promise's once it settles)."""
-        return self.driver.execute_script("return (" + expression + ");")
-
-    def state(self):
-        return self.script("window.brevane || null")
-
-    def wait_for(self, test, what, seconds=30):
-        """Polls test(state) until it is true; returns the state."""
-        end = time.monotonic() + seconds
-        while True:
-            state = self.state()
-            if state is not None and test(state):
-                return state
-            if time.monotonic() > end:
-                raise AssertionError("the page never got to %s: %s; %s" % (what, state, self.log()))
-            time.sleep(0.05)
 
     def log(self):
         try:

@@ -22,6 +22,9 @@ LEVEL_NAME = "levl2131.dat"
 # Owner colours no height shade takes, so that every unit shows.
 PALETTE = {220: (200, 30, 30), 244: (30, 60, 220), 236: (30, 200, 60), 228: (230, 210, 20), 180: (170, 30, 170)}
 FREE = [6, 7, 9, 10]  # the first records of kind 0 in the level below, in record order
+# What the page says of the level it downloads: where the file goes, and the name a second download may take.
+DOWNLOADED = ("Downloaded levl2131.dat: it belongs in levels/levl2131.dat of the data folder. A second download of "
+              "it may arrive as levl2131(1).dat, the browser's name for it: rename it levl2131.dat.")
 
 
 def editor_level():
@@ -165,13 +168,31 @@ class EditorCases:
     # Checking.
 
     def kept(self, kept_id):
-        """What IndexedDB keeps of a level's edits, as the page's own records
-        give it back: { lines, applied (the script of the applied steps),
-        steps, position, saved, unsaved ... }, without the bytes."""
-        return self.script("import('./edit_keep.js').then((m) => m.takeKept(%s)).then((r) => r && "
-                           "({ lines: r.lines, applied: r.applied, steps: r.steps, position: r.position, "
-                           "saved: r.saved, path: r.path, folder: r.folder, baseLength: r.base.length }))"
-                           % json.dumps(kept_id))
+        """What IndexedDB keeps of a level's edits, read from the database as
+        its stores lay it out (HACKING's table): { lines, applied (the script
+        of the steps up to the kept position), steps, position, saved, path,
+        folder, baseLength }. Read without the page's modules, so that the
+        page as one file is read alike."""
+        return self.script("""(async (id) => {
+          const got = (request) => new Promise((resolve, reject) => {
+            request.onsuccess = () => resolve(request.result);
+            request.onerror = () => reject(request.error);
+          });
+          const db = await got(indexedDB.open('brevane'));
+          try {
+            const t = db.transaction(['kept-levels', 'kept-heads', 'kept-steps'], 'readonly');
+            const steps = t.objectStore('kept-steps');
+            const range = IDBKeyRange.bound([id, -Infinity], [id, Infinity]);
+            const [level, head, lines, keys] = await Promise.all([got(t.objectStore('kept-levels').get(id)),
+              got(t.objectStore('kept-heads').get(id)), got(steps.getAll(range)), got(steps.getAllKeys(range))]);
+            if (!level || !head) return null;
+            return { lines, applied: lines.filter((_, i) => keys[i][1] <= head.position).join(''),
+              steps: head.steps, position: head.position, saved: head.saved, path: head.path, folder: head.folder,
+              baseLength: level.base.length };
+          } finally {
+            db.close();
+          }
+        })(%s)""" % json.dumps(kept_id))
 
     def assert_map_is(self, folder, data):
         """The canvas is what brevane-tool render --level draws for the level file data with folder's palette."""

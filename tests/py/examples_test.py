@@ -25,9 +25,11 @@ SKIP = {"make", "apt", "sudo", "cmake", "cd", "export", "mkdir", "xdg-open", "py
 
 
 # The statuses of an example that answers a question rather than does a
-# job: level check has something to say of the sample, and a level differs
-# from its edited copy.
-ANSWERS = {"level check": {0, 1}, "level diff": {1}}
+# job: level check has something to say of an edited level, a level differs
+# from its edited copy, and a level's owners may not all be fairly placed.
+ANSWERS = {"level check": {0, 1}, "level diff": {1}, "level analyse": {0, 1}}
+# The helps' examples work on the sample, which passes its own level check.
+HELP_ANSWERS = {"level diff": {1}, "level analyse": {0, 1}}
 
 
 def first_word(line):
@@ -109,21 +111,23 @@ def readme_commands():
 
 
 class HelpTest(ToolCase):
-    def test_every_subcommand_gives_examples_and_each_runs(self):
+    def test_every_help_gives_its_exit_statuses_and_examples_and_each_runs(self):
         texts = helps()
         leaves = [name for name, text in texts.items() if name and "\nSubcommands:\n" not in text]
         self.assertIn("level export", leaves)
         self.assertIn("level import", leaves)
-        for name in leaves:
+        self.assertIn("level", texts)
+        for name, text in texts.items():
             with self.subTest(name):
-                self.assertTrue(examples(texts[name]), "no examples in brevane-tool %s --help" % name)
-                for example in examples(texts[name]):
-                    self.assertTrue(example.startswith("brevane-tool %s " % name), example)
-                    self.assertIn("Exit status:", texts[name])
-        # The tool's own examples first, then each subcommand's in the order
-        # --help lists them: sample makes the set the others use. The edit
-        # script the help of level edit names is the user's own file.
-        for group in [[""], leaves]:
+                self.assertTrue(examples(text), "no examples in brevane-tool %s --help" % name)
+                self.assertIn("Exit status:", text)
+                for example in examples(text):
+                    self.assertTrue(example.startswith(" ".join(["brevane-tool", name]).strip() + " "), example)
+        # The tool's own examples first, then those of level, which work on
+        # the set they make; then each subcommand's in the order --help lists
+        # them: sample makes the set the others use. The edit script the help
+        # of level edit names is the user's own file.
+        for group in [["", "level"], leaves]:
             with tempfile.TemporaryDirectory(prefix="brevane-help-") as scratch:
                 with open(os.path.join(scratch, "island.txt"), "w") as script:
                     script.write("raise 116 44 radius 9 strength 900 falloff smooth\n")
@@ -131,8 +135,25 @@ class HelpTest(ToolCase):
                     for example in examples(texts[name]):
                         with self.subTest(example=example):
                             result = shell(example, scratch)
-                            self.assertIn(result.returncode, ANSWERS.get(name, {0}), result.stdout + result.stderr)
-        self.assertTrue(examples(texts[""]))
+                            self.assertIn(result.returncode, HELP_ANSWERS.get(name, {0}),
+                                          result.stdout + result.stderr)
+
+    def test_the_exit_statuses_and_words_are_the_projects_own(self):
+        texts = helps()
+        # The tool's list names every subcommand that answers with status 1.
+        statuses = texts[""].split("\nExit status:\n", 1)[1].split("\n\n", 1)[0]
+        for command in ["check", "render", "gallery", "level check", "level diff"]:
+            self.assertIn("(%s)" % command if " " in command else command, statuses)
+        level = texts["level"].split("\nExit status:\n", 1)[1].split("\n\n", 1)[0]
+        self.assertRegex(level, r"\n  1  check: .*; diff: the levels differ\n")
+        # What sample does with a file that is there: it refuses, and --force replaces.
+        self.assertIn("refuses the command: nothing\nis written. --force replaces such files.", texts["sample"])
+        # No notation of the command-line library: types, ranges and option relations in words.
+        for name, text in texts.items():
+            with self.subTest(name):
+                self.assertEqual(re.findall(r"\w:(?:UINT|INT|TEXT|FLOAT|NUMBER)|in \[[^]]*\]|Excludes:|Needs:|"
+                                            r"Print this help message and exit", text), [])
+        self.assertRegex(texts["gallery"], r"\n  -j,--jobs N  +Levels drawn at once, 1 to 256")
 
     def test_the_help_says_what_the_commands_take(self):
         texts = helps()

@@ -71,6 +71,7 @@ class Firefox:
             self.process.kill()
             self.process.wait()
         finally:
+            self.process.stdout.close()
             self.stderr.close()
             shutil.rmtree(self.profile, ignore_errors=True)
             shutil.rmtree(self.downloads, ignore_errors=True)
@@ -96,6 +97,10 @@ class Firefox:
     def script(self, expression):
         """The value of a JavaScript expression in the page (a promise's once it settles)."""
         return self.call("evaluate", expression=expression)
+
+    def run(self, source):
+        """Runs a script in the page, as a <script> element would."""
+        self.call("evaluate", expression=source)
 
     def state(self):
         return self.script("window.brevane || null")

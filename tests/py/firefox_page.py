@@ -4,37 +4,28 @@ there with real events. WebDriver BiDi cannot give a folder to the folder
 picker of Firefox, so every data set reaches the page through the data files'
 picker, file by file."""
 
+import base64
 import os
 
-from browser import Server
-from firefox import Firefox
-from page import PageCase, files_below, placed_by_name
+import png
 
-_shared = {}
+from firefox import Firefox
+from page import FileByFile, PageCase, SharedBrowser, without_alpha
+
+_shared = SharedBrowser(Firefox)
 
 
 def shared():
-    """The suite's one Firefox and server, started on first use."""
-    if not _shared:
-        _shared["server"] = Server()
-        try:
-            _shared["browser"] = Firefox()
-        except Exception:
-            _shared.pop("server").stop()
-            raise
-    return _shared["server"], _shared["browser"]
+    """The suite's one server and Firefox, started on first use."""
+    return _shared.start()
 
 
 def stop_shared():
     """Ends them: from the test module's tearDownModule."""
-    if _shared:
-        try:
-            _shared.pop("browser").quit()
-        finally:
-            _shared.pop("server").stop()
+    _shared.stop()
 
 
-class FirefoxCase(PageCase):
+class FirefoxCase(FileByFile, PageCase):
     @classmethod
     def setUpClass(cls):
         cls.server, cls.browser = shared()
@@ -47,16 +38,8 @@ class FirefoxCase(PageCase):
     def open(self, query=""):
         self.browser.call("goto", url=self.server.url + "index.html" + query)
 
-    def pick(self, folder):
-        """Picks every file below folder, one by one; gives the folder of the data
-        set they make, laid out by the placing rule (for a set whose files are
-        already where their names place them, the same set)."""
-        paths = files_below(folder)
-        shown = os.path.join(self.temp.name, "placed-" + os.path.basename(folder))
-        if not os.path.exists(shown):
-            placed_by_name(paths, shown)
-        self.pick_files(paths)
-        return shown
+    def reload(self):
+        self.browser.call("goto", url=self.script("location.href"))
 
     def pick_files(self, paths):
         self.browser.call("upload", selector="#data-files", files=[os.path.abspath(path) for path in paths])
@@ -74,5 +57,17 @@ class FirefoxCase(PageCase):
     def fill(self, element_id, text):
         self.browser.call("fill", selector="#" + element_id, text=text)
 
-    def map_actions(self, steps):
-        self.browser.call("pointer", selector="#map", steps=[list(step) for step in steps])
+    def downloaded(self, name):
+        return self.browser.downloaded(name)
+
+    def map_actions(self, steps, on="map"):
+        self.browser.call("pointer", selector="#" + on, steps=[list(step) for step in steps])
+
+    def viewport(self, width, height):
+        self.browser.call("viewport", width=width, height=height)
+        self.addCleanup(self.browser.call, "viewport", width=1280, height=900)
+
+    def screenshot(self):
+        reader = png.Reader(bytes=base64.b64decode(self.browser.call("screenshot")))
+        width, height, rows, _ = reader.asRGBA8()
+        return width, without_alpha(b"".join(bytes(row) for row in rows))

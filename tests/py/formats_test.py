@@ -144,8 +144,8 @@ class RoundTripTest(FormatsCase):
         for name, level in [("sample", "sample/levels/levl2131.dat"), ("written", "written.dat"),
                             ("empty", "empty.dat")]:
             with self.subTest(level=name):
-                self.ok("level", "export", level, "-o", name)
-                self.ok("level", "import", name, "--base", level, "-o", name + ".new")
+                self.ok("level", "export", level, "-o", name + "-export")
+                self.ok("level", "import", name + "-export", "--base", level, "-o", name + ".new")
                 self.assertEqual(read(self.path(name + ".new")), read(self.path(level)))
 
     def test_the_export_holds_what_the_loader_reads(self):
@@ -281,18 +281,24 @@ class RefusalTest(FormatsCase):
         self.assert_refused(["level", "import", "out", "--base", "sample/levels/levl2131.dat", "-o", "new.dat"],
                             self.path("new.dat"), "objects.csv:1501:1:", "record 1499 is missing")
 
-    def test_heights_png_must_be_128_by_128_16_bit_greyscale(self):
+    def test_heights_png_must_be_128_by_128_grey_and_opaque(self):
         self.export()
         cases = [
             ("127 x 128", 127, 128, dict(greyscale=True, bitdepth=16), "127 x 128"),
-            ("8-bit", 128, 128, dict(greyscale=True, bitdepth=8), "16-bit"),
-            ("colour", 128, 128, dict(greyscale=False, bitdepth=16), "16-bit"),
+            ("8-bit, a pixel transparent", 128, 128, dict(greyscale=True, alpha=True, bitdepth=8),
+             "8-bit grey with an alpha channel that is not opaque: remove the alpha channel (pixel (0, 0) has alpha 0)"),
+            ("colour", 128, 128, dict(greyscale=False, bitdepth=16),
+             "16-bit RGB whose pixels are not all grey: make it greyscale (pixel (0, 0) is (0, 0, 1))"),
         ]
         for name, width, height, kinds, word in cases:
             with self.subTest(name):
-                planes = 1 if kinds["greyscale"] else 3
-                write_png(self.path("out", "heights.png"), width, height,
-                          [[0] * (width * planes)] * height, **kinds)
+                planes = (1 if kinds["greyscale"] else 3) + (1 if kinds.get("alpha") else 0)
+                rows = [[0] * (width * planes)] * height
+                if kinds.get("alpha"):
+                    rows = [[0, 0] + [0, 255] * (width - 1)] + [[0, 255] * width] * (height - 1)
+                elif not kinds["greyscale"]:
+                    rows = [[0, 0, 1] + [0] * (width * 3 - 3)] + rows[1:]
+                write_png(self.path("out", "heights.png"), width, height, rows, **kinds)
                 self.assert_refused(["level", "import", "out", "--base", "sample/levels/levl2131.dat",
                                      "-o", "new.dat"], self.path("new.dat"), "heights.png", word)
         with open(self.path("out", "heights.png"), "wb") as f:
@@ -381,7 +387,7 @@ class RefusalTest(FormatsCase):
         self.assertEqual(code, 2, err)
         self.assertFalse(os.path.exists(self.path("no")))
         # A good write replaces the file whole.
-        dataset.write(self.dir, "old.dat", b"x" * 1024)
+        dataset.write(self.dir, "old.dat", bytes(range(256)) * 4)
         self.ok("pack-palette", "pal.txt", "-o", "old.dat")
         self.assertEqual(read(self.path("old.dat")), read(self.path("sample", "data", "pal0-c.dat")))
 

@@ -2,6 +2,7 @@
 
 import html.parser
 import os
+import posixpath
 import pty
 import re
 import shutil
@@ -272,7 +273,9 @@ class GalleryTest(CaseNamesCases, ToolCase):
                                   "the gallery's picture is render --level's")
 
                 thumbnail = item["images"][0]
-                self.assertEqual(urllib.parse.unquote(thumbnail["src"]), "thumbnails/" + urllib.parse.unquote(link))
+                # Beside the picture, in the thumbnails folder of the run's pictures.
+                folder, name_png = posixpath.split(urllib.parse.unquote(link))
+                self.assertEqual(urllib.parse.unquote(thumbnail["src"]), posixpath.join(folder, "thumbnails", name_png))
                 small = read_png(os.path.join(out, urllib.parse.unquote(thumbnail["src"])))
                 self.assertEqual(small[:3], (192, 192, 3))
                 for x, y in [(0, 0), (191, 191), (37, 120)]:
@@ -392,7 +395,7 @@ class GalleryTest(CaseNamesCases, ToolCase):
         [item] = page.items
         self.assertEqual(item["name"], "levels/caf\ufffd.dat")
         picture = os.path.join(os.fsencode(self.out()), urllib.parse.unquote_to_bytes(item["links"][0]))
-        self.assertEqual(picture, os.path.join(os.fsencode(self.out()), b"caf\xe9.png"))
+        self.assertEqual(picture, os.path.join(os.fsencode(self.out()), b"pictures-1", b"caf\xe9.png"))
         self.assertTrue(os.path.isfile(picture))
 
     def test_without_a_levels_folder_or_level(self):

@@ -4,6 +4,7 @@ the level layout and the definitions of the operations."""
 
 import copy
 import os
+import re
 import resource
 import struct
 import subprocess
@@ -195,7 +196,7 @@ class CheckTest(LevelCase):
                         "select records 3\nmove to 20 40\n"  # onto record 0
                         "select owner 2\ndelete\n")
         dataset.write(self.dir, "new.dat", new)
-        code, out, err = run("level", "check", self.path("new.dat"))
+        code, out, err = run("level", "check", self.path("new.dat"), "--owners", "0,1,2,3")
         self.assertEqual((code, err), (1, ""))
         self.assertEqual(out.split("\n"), [
             "record 1: unit of owner 1 at 30,40 stands on water (cell 15,20)",
@@ -203,6 +204,28 @@ class CheckTest(LevelCase):
             "owner 2 has no unit",
             "",
         ])
+
+    def test_owners_names_the_players_and_only_they_are_missed(self):
+        # Owner 2's units deleted; the level still has units of owners 0, 1 and 3.
+        dataset.write(self.dir, "new.dat", self.edit("select owner 2\ndelete\n"))
+        cases = [
+            ([], 0, ""),
+            (["--owners", "0,1,3"], 0, ""),
+            (["--owners", "3, 0"], 0, ""),
+            (["--owners", "0,2"], 1, "owner 2 has no unit\n"),
+            (["--owners", "255,2,9,2"], 1, "owner 2 has no unit\nowner 9 has no unit\nowner 255 has no unit\n"),
+        ]
+        for extra, status, out in cases:
+            with self.subTest(extra=extra):
+                self.assertEqual(run("level", "check", self.path("new.dat"), *extra), (status, out, ""))
+
+    def test_a_wrong_owner_list_is_a_usage_error(self):
+        cases = [("", "an owner is missing"), ("0,,2", "an owner is missing"), ("0,x", '"x" is no owner'),
+                 ("256", '"256" is no owner'), ("-1", '"-1" is no owner'), ("0;2", '"0;2" is no owner')]
+        for text, words in cases:
+            with self.subTest(text=text):
+                self.assert_one_line(run("level", "check", self.level, "--owners", text), 2,
+                                     '--owners "%s": ' % text, words, "(see brevane-tool level check --help)")
 
     def test_a_refused_level_is_status_2(self):
         dataset.write(self.dir, "short.dat", b"")
@@ -236,6 +259,25 @@ class DiffTest(LevelCase):
         self.assertEqual(run("level", "diff", self.level, self.path("other.dat")),
                          (0, "not read by the viewer: 4 bytes differ (A has %d bytes, B %d)\n"
                           % (len(self.original), len(self.original) - 2), ""))
+
+    def test_records_that_are_no_object_on_either_side_are_one_line_unless_all(self):
+        # Records 10 to 1998 are free (kind 0) in A; in B each has another model, and record 9 a new owner.
+        other = bytearray(self.original)
+        for k in range(10, 1999):
+            other[RECORDS_AT + RECORD_BYTES * k] = 45
+        other[RECORDS_AT + RECORD_BYTES * 9 + 2] = 3
+        dataset.write(self.dir, "other.dat", bytes(other))
+        self.assertEqual(run("level", "diff", self.level, self.path("other.dat")),
+                         (1, "record 9: changed building at 110,40: owner 1 to 3\n"
+                             "1,989 records that are no object on either side differ in bytes the viewer does not "
+                             "read\n", ""))
+        code, out, err = run("level", "diff", self.level, self.path("other.dat"), "--all")
+        self.assertEqual((code, err), (1, ""))
+        lines = out.splitlines()
+        self.assertEqual(len(lines), 1990)
+        self.assertEqual(lines[1], "record 10: changed, no object: model %d to 45" % self.original[RECORDS_AT +
+                                                                                                    RECORD_BYTES * 10])
+        self.assertEqual(lines[-1].split(":")[0], "record 1998")
 
     def test_trouble_is_status_2(self):
         self.assert_one_line(run("level", "diff", self.level, self.path("gone.dat")), 2, "gone.dat", "missing")
@@ -303,7 +345,7 @@ class ReadmeTest(LevelCase):
                   if record_bytes(new, k)[1] == 1 and record_bytes(new, k)[4] in (232, 23)
                   and record_bytes(new, k)[6] == 88]
         self.assertEqual(sorted(r[4] for r in placed), [23, 232])
-        code, out, _ = run("level", "check", self.path("new.dat"))
+        code, out, _ = run("level", "check", self.path("new.dat"), "--owners", "0,1,2,3")
         self.assertNotIn("at 232,88", out)
         self.assertNotIn("at 23,88", out)
         self.assertIn("owner 2 has no unit", out)
@@ -314,12 +356,110 @@ class ReadmeTest(LevelCase):
         self.assertTrue(os.path.exists(self.path("diff.png")))
 
 
+def script_help():
+    """The words of the edit script as level edit --help gives them: the
+    paragraphs before the first word, and {tag: the tag's lines} for each
+    word, a line indented by 2 whose next line is indented by 6."""
+    code, out, err = run("level", "edit", "--help")
+    assert code == 0, err
+    lines = out.split("\nEdit script:\n", 1)[1].rstrip("\n").split("\n")
+    intro, entries, tag = [], {}, None
+    for at, line in enumerate(lines):
+        if line.startswith("      "):
+            entries[tag].append(line.strip())
+        elif line.startswith("  ") and at + 1 < len(lines) and lines[at + 1].startswith("      "):
+            tag = line.strip()
+            entries[tag] = [tag]
+        elif tag is None:
+            intro.append(line.strip())
+        else:
+            raise AssertionError("a line after the words that is none of them: %r" % line)
+    return " ".join(intro), entries
+
+
 class HelpTest(LevelCase):
     def test_each_new_subcommand_has_help(self):
         for command in ["edit", "check", "diff"]:
             code, out, err = run("level", command, "--help")
             self.assertEqual(code, 0, err)
             self.assertIn("level " + command, out)
+
+    def fault(self, text):
+        """What level edit says of a one-line script, without the place."""
+        code, _, err = run("level", "edit", self.level, "--script", self.script(text + "\n"), "-o",
+                           self.path("never.dat"))
+        self.assertEqual(code, 2, text)
+        return err.split(":1:", 1)[1].split(": ", 1)[1].strip()
+
+    def test_the_help_has_every_word_of_the_script_with_its_range(self):
+        intro, entries = script_help()
+        tags = list(entries)
+
+        def entry(first):
+            found = [tag for tag in tags if tag.startswith(first)]
+            self.assertEqual(len(found), 1, (first, tags))
+            return " ".join(entries[found[0]])
+
+        def listed(message):
+            return re.split(r", | or ", message.rsplit("(", 1)[1].rstrip(")") if message.endswith(")")
+                            else message.split(" is none of ", 1)[1] if " is none of " in message
+                            else message.split(" takes ", 1)[1].split(", not ", 1)[0])
+
+        # The words the script's reader names when it meets one it does not know.
+        verbs = listed(self.fault("frob"))
+        self.assertIn("symmetry", verbs)
+        for verb in verbs:
+            with self.subTest(verb=verb):
+                self.assertTrue([tag for tag in tags if verb in re.split(r"[| ]", tag)[:6]], verb)
+        every = " ".join(" ".join(lines) for lines in entries.values())
+        for what in listed(self.fault("select frob")):
+            self.assertRegex(every, r"\bselect %s\b" % what)
+        for word in listed(self.fault("symmetry frob")):
+            self.assertIn(word, entry("symmetry").split(" ")[1].split("|"))
+        for word in listed(self.fault("raise 1 1 radius 1 strength 1 falloff frob")):
+            self.assertIn(word, entry("falloff").split(" ")[1].split("|"))
+        for brush in ["raise", "lower", "flatten", "smooth", "noise", "set"]:
+            for option in listed(self.fault(brush + " 1 1 frob")):
+                self.assertRegex(entry(brush + " X Z"), r"\b%s\b" % option, brush)
+            for option in listed(self.fault(brush + " all frob")):
+                self.assertRegex(entry("raise|lower|flatten|smooth|noise|set all"), r"\b%s\b" % option, brush)
+        for option in listed(self.fault("add unit frob")):
+            self.assertRegex(entry("add"), r"\b%s\b" % option)
+        for words in ["then X Z", "unit|building", "move to X Z", "move by DX DZ", "set owner O", "set kind K",
+                      "set model M", "delete"]:
+            self.assertIn(words, " | ".join(tags), words)
+
+        # Each range the reader holds a number to is in the help, with the word.
+        probes = [("raise 1 1 radius 65 strength 1", "raise X Z"), ("raise 1 1 radius 1 strength 65536", "raise X Z"),
+                  ("smooth 1 1 radius 1 strength 101", "smooth X Z"),
+                  ("flatten 1 1 radius 1 strength 1 height 65536", "flatten X Z"),
+                  ("set 1 1 radius 1 height 65536", "set X Z"),
+                  ("noise 1 1 radius 1 strength 1 seed 4294967296", "noise X Z"),
+                  ("add unit model 128 owner 0 at 0 0", "add"), ("add unit model 0 owner 256 at 0 0", "add"),
+                  ("select records 2000", "select records"), ("select box 0 0 0 256", "select box"),
+                  ("select owner 256", "select owner"), ("select kind 256", "select kind"),
+                  ("move by 256 0", "move"), ("set owner 256", "set owner"), ("set kind 256", "set owner"),
+                  ("set model 128", "set owner"), ("raise 128 1 radius 1 strength 1", None),
+                  ("add unit model 0 owner 0 at 256 0", None), ("move to 0 256", None)]
+        for text, first in probes:
+            with self.subTest(text=text):
+                span = re.search(r"is outside (-?\d+\.\.-?\d+)$", self.fault(text)).group(1)
+                self.assertIn(span, intro if first is None else entry(first))
+
+    def test_every_example_of_the_script_words_runs(self):
+        # Each example runs after the ones before it, as a reader of the help
+        # would try them: a paste takes what the copy's example put into the
+        # clipboard.
+        _, entries = script_help()
+        before = ""
+        for tag, lines in entries.items():
+            with self.subTest(tag=tag):
+                examples = [line[len("Example: "):] for line in lines if line.startswith("Example: ")]
+                self.assertEqual(len(examples), 1, lines)
+                before += examples[0] + "\n"
+                code, out, err = run("level", "edit", self.level, "--script", self.script(before),
+                                     "-o", self.path("new.dat"))
+                self.assertEqual((code, err), (0, ""), examples[0])
 
 
 if __name__ == "__main__":

@@ -48,8 +48,8 @@ class OneByOneCases:
         # Files from anywhere: the five by their names, the rest as levels.
         paths = files_below(folder)
         shown, placed = self.pick_one_by_one(paths, "set")
-        self.assertEqual(self.folder_state(), placed_text(placed))
         self.assert_shows(shown)
+        self.assertEqual(self.folder_state(), placed_text(placed))
         self.wait_counted()
         self.assertEqual([value for value, text in self.levels()],
                          ["levels/levl2131.dat", "levels/levl2132.dat", "levels/levl2133.dat", "levels/readme.txt"])

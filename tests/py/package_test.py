@@ -37,6 +37,15 @@ def section(text, heading):
     return "\n".join(lines[start + 1:end])
 
 
+def changelog_date():
+    """The date of the changelog's newest entry as YYYY-MM-DD."""
+    with open(os.path.join(SOURCE, "docs", "changelog"), encoding="utf-8") as changelog:
+        signed = next(line for line in changelog if line.startswith(" -- "))
+    day, month, year = re.search(r", (\d+) (\w{3}) (\d{4}) ", signed).groups()
+    months = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"]
+    return "%s-%02d-%02d" % (year, months.index(month) + 1, int(day))
+
+
 class PackageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -63,12 +72,29 @@ class PackageTest(unittest.TestCase):
     def installed(self, path):
         return os.path.join(self.root, path.lstrip("/"))
 
-    def test_lintian_finds_no_error_and_no_warning(self):
-        result = subprocess.run(["lintian", "--fail-on", "error,warning", self.package], capture_output=True,
-                                text=True, timeout=600)
+    def test_lintian_finds_no_error_no_warning_and_no_hardening_tag(self):
+        result = subprocess.run(["lintian", "--pedantic", "-I", "--fail-on", "error,warning", self.package],
+                                capture_output=True, text=True, timeout=600)
         tags = [line for line in result.stdout.splitlines() if line.startswith(("E:", "W:"))]
         self.assertEqual(tags, [])
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        # The programs read files from strangers: built with Debian's
+        # fortify, stack protector, relro, bindnow and PIE.
+        self.assertEqual([line for line in result.stdout.splitlines() if ": hardening-" in line], [])
+        self.assertIn("brevane: ", result.stdout, "the informational tags are shown")
+
+    def test_the_sanitizer_build_keeps_its_own_flags(self):
+        with tempfile.TemporaryDirectory(prefix="brevane-package-sanitize-") as build:
+            configured = subprocess.run(["cmake", "-S", SOURCE, "-B", build, "-DBREVANE_SANITIZE=ON",
+                                         "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DBREVANE_TESTS=OFF",
+                                         "-DBREVANE_BENCH=OFF"], capture_output=True, text=True, timeout=300)
+            self.assertEqual(configured.returncode, 0, configured.stderr)
+            with open(os.path.join(build, "src", "CMakeFiles", "brevane_engine.dir", "flags.make")) as flags:
+                text = flags.read()
+        self.assertIn("-fsanitize=address,undefined", text)
+        self.assertNotIn("_FORTIFY_SOURCE", text)
+        with open(os.path.join(BUILD, "src", "CMakeFiles", "brevane_engine.dir", "flags.make")) as flags:
+            self.assertIn("-D_FORTIFY_SOURCE=", flags.read(), "the package's build is hardened")
 
     def test_the_package_installs_and_its_tool_runs(self):
         version = project_version()
@@ -130,6 +156,34 @@ class PackageTest(unittest.TestCase):
         self.assertIn("-o,--output DIR REQUIRED", section(tool, "level export"))
         self.assertIn("--base FILE REQUIRED", section(tool, "level import"))
 
+    def test_both_manual_pages_pass_mandoc_lint(self):
+        # Every level mandoc knows, down to its style notes (a line past 80
+        # bytes, a paragraph macro after a heading, a page without a date).
+        for page in ["brevane-tool.1.gz", "brevane.1.gz"]:
+            with self.subTest(page):
+                result = subprocess.run(["mandoc", "-T", "lint", "-W", "style", self.installed("/usr/share/man/man1/" +
+                                                                                              page)],
+                                        capture_output=True, text=True, timeout=60)
+                self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
+                with gzip.open(self.installed("/usr/share/man/man1/" + page), "rt") as source:
+                    heading = source.readline()
+                # Dated by the changelog's newest entry, as the package is.
+                self.assertRegex(heading, r'^\.TH \S+ 1 %s "' % changelog_date())
+
+    def test_the_tool_page_has_the_edit_script_in_a_section_of_its_own(self):
+        tool, _ = manual(self.installed("/usr/share/man/man1/brevane-tool.1.gz"))
+        words = section(tool, "EDIT SCRIPT")
+        help_text = subprocess.run([TOOL, "level", "edit", "--help"], capture_output=True, text=True).stdout
+        block = help_text.split("\nEdit script:\n", 1)[1].splitlines()
+        tags = [line.strip() for at, line in enumerate(block[:-1])
+                if line.startswith("  ") and not line.startswith("   ") and block[at + 1].startswith("      ")]
+        self.assertIn("symmetry none|left-right|top-bottom|four|half-turn", tags)
+        for line in block:
+            with self.subTest(line=line):
+                if line.strip() in tags or line.strip().startswith("Example: "):
+                    self.assertRegex(words, r"\n\s*%s[\n ]" % re.escape(line.strip()))
+        self.assertIn("EDIT SCRIPT below", section(tool, "level edit"))
+
     def test_the_changelog_is_of_this_version(self):
         with gzip.open(self.installed("/usr/share/doc/brevane/changelog.gz"), "rt") as changelog:
             first = changelog.readline()
@@ -145,6 +199,20 @@ class PackageTest(unittest.TestCase):
                 with open("/usr/share/doc/%s/copyright" % package, encoding="utf-8") as notice:
                     self.assertIn(notice.read(), text)
         self.assertIn("LGPL-2.1", text, "classic SDL 1.2 in place of sdl12-compat")
+
+    def test_the_page_as_one_file_is_in_it_and_the_manual_names_it(self):
+        viewer, _ = manual(self.installed("/usr/share/man/man1/brevane.1.gz"))
+        self.assertIn("/usr/share/brevane/web/index.html", section(viewer, "IN A BROWSER"))
+        with open(os.path.join(BUILD, "CMakeCache.txt"), encoding="utf-8") as cache:
+            page = re.search(r"^BREVANE_OFFLINE_PAGE:FILEPATH=(.*)$", cache.read(), re.M).group(1)
+        if not page:
+            self.skipTest("make web has not made the page as one file, so this build's package holds none")
+        with open(self.installed("/usr/share/brevane/web/index.html"), "rb") as shipped, open(page, "rb") as made:
+            self.assertEqual(shipped.read(), made.read())
+        # Not even a note: a page is no documentation out of place.
+        result = subprocess.run(["lintian", "--pedantic", "-I", self.package], capture_output=True, text=True,
+                                timeout=600)
+        self.assertEqual([line for line in result.stdout.splitlines() if "usr/share/brevane" in line], [])
 
     def test_the_maintainer_is_a_cmake_variable(self):
         with tempfile.TemporaryDirectory(prefix="brevane-package-configure-") as build:

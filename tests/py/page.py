@@ -23,6 +23,11 @@ from browser import Browser, Server
 from xsession import TOOL
 
 SIZE = dataset.SIZE
+# Where scripts/web-deps.sh installs axe-core: beside the page's build.
+AXE = os.path.abspath(os.environ.get("BREVANE_AXE", os.path.join(os.path.dirname(__file__), "..", "..", "build-web",
+                                                                 "axe")))
+# Every rule of WCAG 2.0, 2.1 and 2.2 at levels A and AA, and axe's best practices.
+AXE_TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"]
 
 
 def tool(*args):
@@ -39,6 +44,14 @@ def opaque_rgb(pixels, what):
     rgb = bytearray(SIZE * SIZE * 3)
     for channel in range(3):
         rgb[channel::3] = pixels[channel::4]
+    return bytes(rgb)
+
+
+def without_alpha(rgba):
+    """r, g, b bytes of r, g, b, a ones."""
+    rgb = bytearray(len(rgba) // 4 * 3)
+    for channel in range(3):
+        rgb[channel::3] = rgba[channel::4]
     return bytes(rgb)
 
 
@@ -160,6 +173,52 @@ def placed_by_name(paths, folder):
     return sorted(placed, key=os.fsencode)
 
 
+class SharedBrowser:
+    """A suite's one browser (made by make) and server, started on first use
+    and ended from the test module's tearDownModule."""
+
+    def __init__(self, make):
+        self.make = make
+        self.pair = None
+
+    def start(self):
+        """The server and the browser."""
+        if self.pair is None:
+            server = Server()
+            try:
+                self.pair = (server, self.make())
+            except Exception:
+                server.stop()
+                raise
+        return self.pair
+
+    def stop(self):
+        if self.pair is not None:
+            server, browser = self.pair
+            self.pair = None
+            try:
+                browser.quit()
+            finally:
+                server.stop()
+
+
+class FileByFile:
+    """Mixed into a page case whose browser's folder picker cannot be given
+    a folder: every data set reaches the page through the data files'
+    picker."""
+
+    def pick(self, folder):
+        """Picks every file below folder, one by one; gives the folder of the data
+        set they make, laid out by the placing rule (for a set whose files are
+        already where their names place them, the same set)."""
+        paths = files_below(folder)
+        shown = os.path.join(self.temp.name, "placed-" + os.path.basename(folder))
+        if not os.path.exists(shown):
+            placed_by_name(paths, shown)
+        self.pick_files(paths)
+        return shown
+
+
 # The drawing times (ms) of the next N frames, as the page reports each.
 FRAME_TIMES = """new Promise((done) => {
     const times = [];
@@ -205,15 +264,21 @@ class PageCase(unittest.TestCase):
         self.driver.find_element(By.ID, "data-files").send_keys("\n".join(paths))
 
     def press(self, *keys):
-        """Real key presses, to whatever has the focus."""
+        """Real key presses, to whatever has the focus: Selenium's keys, or
+        their names as KeyboardEvent.key has them ("Escape", "a")."""
         actions = ActionChains(self.driver)
         for key in keys:
-            actions.send_keys(key)
+            actions.send_keys(self.SELENIUM_KEYS.get(key, key))
         actions.perform()
 
+    def reload(self):
+        self.driver.refresh()
+
     def click(self, element_id):
-        """A real mouse click on the middle of the element."""
-        ActionChains(self.driver).click(self.driver.find_element(By.ID, element_id)).perform()
+        """A real mouse click on the middle of the element, scrolled into view as a person scrolls to it."""
+        element = self.driver.find_element(By.ID, element_id)
+        self.driver.execute_script("arguments[0].scrollIntoView({block: 'nearest'})", element)
+        ActionChains(self.driver).click(element).perform()
 
     def select(self, element_id, value):
         Select(self.driver.find_element(By.ID, element_id)).select_by_value(value)
@@ -226,18 +291,20 @@ class PageCase(unittest.TestCase):
 
     # Key names as KeyboardEvent.key has them, as Selenium sends them.
     SELENIUM_KEYS = {"Shift": Keys.SHIFT, "Control": Keys.CONTROL, "Escape": Keys.ESCAPE, "Delete": Keys.DELETE,
-                     "Tab": Keys.TAB, "Enter": Keys.ENTER, "PageDown": Keys.PAGE_DOWN}
+                     "Tab": Keys.TAB, "Enter": Keys.ENTER, "PageDown": Keys.PAGE_DOWN, "ArrowLeft": Keys.LEFT,
+                     "F1": Keys.F1, "Backspace": Keys.BACKSPACE}
 
-    def map_actions(self, steps):
-        """The mouse and the keys over the map, in order, as one sequence of
-        real input events: ("move", x, y) to the point (x, y) of the map's
-        768 x 768 box, ("down", button) and ("up", button) (0 left, 1 middle),
+    def map_actions(self, steps, on="map"):
+        """The mouse and the keys over the map (or the element of id on), in
+        order, as one sequence of real input events: ("move", x, y) to the
+        point (x, y) of its box (the map's is 768 x 768 where the window has
+        the room), ("down", button) and ("up", button) (0 left, 1 middle),
         ("key_down", key), ("key_up", key) and ("press", key) with key names
         as KeyboardEvent.key has them, ("wheel", x, y, delta_y), ("pause",
         seconds). A move is one event, at once."""
         # The whole map in view first, as a person scrolls to it.
-        left, top = self.script("(() => { const map = document.getElementById('map'); map.scrollIntoView(); "
-                                "const box = map.getBoundingClientRect(); return [box.left, box.top]; })()")
+        left, top = self.script("(() => { const map = document.getElementById('%s'); map.scrollIntoView(); "
+                                "const box = map.getBoundingClientRect(); return [box.left, box.top]; })()" % on)
         actions = ActionChains(self.driver, duration=0)
         builder = actions.w3c_actions
         sources = [builder.pointer_action, builder.key_action, builder.wheel_action]
@@ -276,7 +343,19 @@ class PageCase(unittest.TestCase):
                 raise ValueError(op)
         actions.perform()
 
+    def viewport(self, width, height):
+        """The page's viewport in CSS pixels, as a window of that size gives it; back at the test's end."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+        self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
+
     # What the page shows, read alike in every browser.
+
+    def screenshot(self):
+        """What the viewport shows: (width, r, g, b bytes row by row)."""
+        reader = png.Reader(bytes=self.driver.get_screenshot_as_png())
+        width, height, rows, _ = reader.asRGBA8()
+        return width, without_alpha(b"".join(bytes(row) for row in rows))
 
     def script(self, expression):
         return self.browser.script(expression)
@@ -316,6 +395,15 @@ class PageCase(unittest.TestCase):
         self.assertEqual([bad for text, bad in listed], [not verdict(line).startswith("ok,")
                                                          or "; damaged: " in line for line in lines])
         return lines, status, expected
+
+    def accessibility_violations(self):
+        """What axe-core, put into the page as it is now, finds against AXE_TAGS:
+        a line per rule broken, naming the elements."""
+        with open(os.path.join(AXE, "node_modules", "axe-core", "axe.min.js"), encoding="utf-8") as source:
+            self.browser.run(source.read())
+        return self.script("axe.run(document, {runOnly: {type: 'tag', values: %s}, resultTypes: ['violations']})"
+                           ".then((r) => r.violations.map((v) => v.id + ': ' + v.help + ': ' + v.nodes.map("
+                           "(n) => n.target.join(' ')).join(', ')))" % AXE_TAGS)
 
     def active_id(self):
         return self.script("document.activeElement ? document.activeElement.id : null")

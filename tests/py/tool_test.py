@@ -88,11 +88,33 @@ class UsageCases:
             ["sample", "s", "--seed", "x"],
             ["gallery"],
             ["check", "extra"],
+            ["level", "export"],
+            ["level", "import", "out", "--base"],
+            ["level", "edit", "a.dat", "-o", "b.dat"],
+            ["level", "check", "a.dat", "--owners", "0,x"],
+            ["level", "check", "a.dat", "--bogus"],
+            ["level", "diff", "a.dat"],
         ]
         for args in cases:
             with self.subTest(args=args):
                 code, _, err = self.tool(*args, cwd=self.dir)
-                self.assert_one_line_error((code, "", err), 2, "(see brevane-tool %s --help)" % args[0])
+                help_of = " ".join(args[:2] if args[0] == "level" else args[:1])
+                self.assert_one_line_error((code, "", err), 2, "(see brevane-tool %s --help)" % help_of)
+
+    def test_a_word_that_is_no_subcommand_is_named_with_the_help_that_lists_them(self):
+        cases = [
+            (["frob"], 'brevane-tool: "frob" is no subcommand (see brevane-tool --help)'),
+            (["level", "frob"], 'brevane-tool: "frob" is no subcommand of level (see brevane-tool level --help)'),
+            (["level", "frob", "x.dat"],
+             'brevane-tool: "frob" is no subcommand of level (see brevane-tool level --help)'),
+            (["level"], "brevane-tool: level needs a subcommand: export, import, edit, copy, check, diff or analyse "
+                        "(see brevane-tool level --help)"),
+            (["level", "--frob"], 'brevane-tool: unknown option "--frob" of level (see brevane-tool level --help)'),
+        ]
+        for args, line in cases:
+            with self.subTest(args=args):
+                code, out, err = self.tool(*args, cwd=self.dir)
+                self.assertEqual((code, out, err.replace("\r\n", "\n")), (2, "", line + "\n"))
 
     def test_an_unwritable_output_is_named(self):
         dataset.map_data_set(self.dir)
@@ -226,6 +248,17 @@ class SampleTest(ToolCase):
 
         code, out, err = run("check", "--data", self.path("s"))
         self.assertEqual(code, 0, out + err)
+
+    def test_every_level_of_the_sample_passes_its_own_level_check(self):
+        # No object on water, none on another's place, and a unit of each of
+        # the four players whose colours the palette has.
+        for seed in ["1", "7", "18446744073709551615"]:
+            folder = self.path("s" + seed)
+            self.sample(folder, "--seed", seed, "--levels", "5")
+            for name in sorted(os.listdir(os.path.join(folder, "levels"))):
+                with self.subTest(seed=seed, level=name):
+                    level = os.path.join(folder, "levels", name)
+                    self.assertEqual(run("level", "check", level, "--owners", "0,1,2,3"), (0, "", ""))
 
 
 class RenderTest(BlackMapCases, ToolCase):

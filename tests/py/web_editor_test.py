@@ -21,7 +21,7 @@ import png
 
 import dataset
 from browser import Browser, Server, take_download
-from editor_page import (FREE, LEVEL_NAME, PALETTE, EditorCases, disc, divide_rounded, editor_data_set,
+from editor_page import (DOWNLOADED, FREE, LEVEL_NAME, PALETTE, EditorCases, disc, divide_rounded, editor_data_set,
                          editor_level, fields, height, heights_changed, outside_heights, record, render_of)
 from page import PageCase, facts_text, opaque_rgb, png_rgba, rendered, tool
 
@@ -445,7 +445,7 @@ class SavingTest(EditorCase):
             self.dab(40, 52)
             self.wait_steps(1)
             self.assert_saved(folder, self.raised(original, 40, 52))
-            self.assertEqual(self.text("edit-state"), "Downloaded " + LEVEL_NAME + ".")
+            self.assertEqual(self.text("edit-state"), DOWNLOADED)
         finally:
             self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
                                         {"identifier": hidden["identifier"]})
@@ -477,7 +477,7 @@ class SavingTest(EditorCase):
 
 class KeysTest(EditorCase):
     def pressed_tool(self):
-        return self.script("document.querySelector('#editor .tools [aria-pressed=\"true\"]').id")
+        return self.script("document.querySelector('#tool-buttons [aria-pressed=\"true\"]').id")
 
     def transform(self):
         return self.script("document.getElementById('canvas').style.transform")
@@ -586,7 +586,9 @@ class PanelsTest(EditorCase):
             with open(path, "wb") as out:
                 out.write(original)
             lines = tool("level", "check", path).stdout.splitlines()
-        self.assertEqual(len(lines), 4, lines)
+        # Records 0 and 12 on water, 13 and 14 on one place; owner 3, whose one
+        # unit became a building, is no player of the level unless named.
+        self.assertEqual(len(lines), 3, lines)
         self.assertEqual(self.items("checks"), lines)
         self.driver.find_element("css selector", "#checks button").click()
         picture = self.overlay()

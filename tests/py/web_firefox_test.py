@@ -1,138 +1,85 @@
-"""The page in headless Firefox, as a user there meets it: ?demo, the sound
-and damaged data sets of the Chromium suite, a chosen level, another data set
-after the first, each canvas pixel for pixel against brevane-tool render and
-each file list against brevane-tool check; the saved PNG; Escape and the
-other keys; the editor's dab, placing, undo and redo, its save (a download:
-Firefox has no File System Access API) and the edits brought back after a
-reload; the timings, printed as the Chromium suite prints them. Every
-data set is given file by file (firefox_page.py says why); one Firefox serves
-every case."""
+"""The page in headless Firefox, as a user there meets it: the cases of
+engine_cases.py (?demo, another data set after the first, a chosen level,
+the saved PNG, the keys, the editor's download and the reload), the editor's
+workspace (workspace_page.py) and the sound and damaged data sets given file
+by file (one_by_one_cases.py), each canvas pixel for pixel against
+brevane-tool render and each file list against brevane-tool check; the
+timings, printed as the Chromium suite prints them.
+Every data set is given file by file (firefox_page.py says why); one Firefox
+serves every case."""
 
-import os
-import time
 import unittest
 
-import png
-
-import dataset
-from browser import SITE
 from editor_page import EditorCases
+from engine_cases import ButtonsCases, DataSetCases, EditorDownloadCases, KeyCases, LevelsCases, NothingKeptCases
 from firefox_page import FirefoxCase, stop_shared
 from one_by_one_cases import OneByOneCases
-from page import level_set, opaque_rgb, png_rgba, tool
+from workspace_page import WorkspaceCases
 
 
 def tearDownModule():
     stop_shared()
 
 
-class FirefoxDataSetTest(OneByOneCases, FirefoxCase):
-    def test_demo_shows_the_sample(self):
-        self.open("?demo")
-        lines, status, picture = self.assert_shows(os.path.join(SITE, "demo"))
-        self.assertEqual(status, 0, lines)
-        self.assertNotEqual(picture, dataset.black_picture())
-
-    def test_another_data_set_starts_afresh(self):
-        first = os.path.join(self.temp.name, "first")
-        self.assertEqual(tool("sample", first, "--seed", "3").returncode, 0)
-        second = os.path.join(self.temp.name, "second")
-        dataset.map_data_set(second)
-        os.remove(os.path.join(second, "data", "hfx0-0.dat"))
-        self.open()
-        self.assert_shows(self.pick(first))
-        self.script("window.firstRun = true")
-        # The page keeps the new files in IndexedDB over its reload.
-        shown = self.pick(second)
-        self.browser.wait_for(lambda s: self.script("window.firstRun === undefined"), "a new page")
-        self.assert_shows(shown)
-        self.assertTrue(self.folder_state().startswith("Files picked one by one, each placed by its name: "),
-                        self.folder_state())
-        # Not the pickers' files, which Firefox would give the new load: they could be another set's.
-        self.assertEqual(self.script("document.getElementById('data-files').files.length"), 0)
+class FirefoxDataSetTest(DataSetCases, OneByOneCases, FirefoxCase):
+    pass
 
 
-class FirefoxLevelsTest(FirefoxCase):
-    def address_level(self):
-        return self.script("new URLSearchParams(location.search).get('level')")
-
-    def test_a_chosen_level_is_drawn_and_remembered(self):
-        folder = level_set(os.path.join(self.temp.name, "set"))
-        self.open()
-        shown = self.pick(folder)
-        self.assert_shows(shown)
-        self.wait_counted()
-        # Every level in one levels folder, names in byte order.
-        self.assertEqual([value for value, text in self.levels()],
-                         ["levels/LEVL9000.DAT", "levels/levl2131.dat", "levels/levl2132.dat", "levels/levl2133.dat",
-                          "levels/levl2134.dat", "levels/readme.txt"])
-        for path in ["levels/levl2133.dat", "levels/LEVL9000.DAT"]:
-            with self.subTest(path):
-                self.choose_level(path)
-                self.assert_shows(shown, os.path.join(shown, path))
-                self.assertEqual(self.address_level(), os.path.basename(path))
-        self.open("?level=levl2132.dat")
-        self.pick(folder)
-        self.assertEqual(self.wait_for_frames()["level"], "levels/levl2132.dat")
-        self.assert_shows(shown, os.path.join(shown, "levels", "levl2132.dat"))
+class FirefoxNothingKeptTest(NothingKeptCases, FirefoxCase):
+    pass
 
 
-class FirefoxButtonsTest(FirefoxCase):
-    def test_png_saves_the_map_named_after_the_level(self):
-        folder = os.path.join(self.temp.name, "set")
-        self.assertEqual(tool("sample", folder, "--seed", "32", "--levels", "3").returncode, 0)
-        self.open()
-        shown = self.pick(folder)
-        self.wait_for_frames()
-        self.choose_level("levels/levl2133.dat")
-        expected = self.assert_shows(shown, os.path.join(shown, "levels", "levl2133.dat"))[2]
-        self.click("png")
-        saved = png.Reader(bytes=self.browser.downloaded("levl2133.png"))
-        self.assertIsNone(dataset.first_difference(opaque_rgb(png_rgba(saved), "the saved PNG"), expected))
+class FirefoxLevelsTest(LevelsCases, FirefoxCase):
+    pass
 
 
-class FirefoxKeyTest(FirefoxCase):
-    def test_escape_ends_the_loop_and_other_keys_do_not(self):
-        self.open("?demo")
-        self.wait_for_frames()
-        self.assertEqual(self.active_id(), "canvas")
-        self.press("a", "q", " ", "Enter", "ArrowLeft", "F1", "Backspace")
-        frames = self.browser.state()["frames"]
-        state = self.wait_for_frames(frames + 3)
-        self.assertFalse(state["ended"])
-        self.assertIsNone(state["status"])
-        self.press("Escape")
-        state = self.browser.wait_for(lambda s: s["ended"], "the end")
-        self.assertEqual(state["status"], 1)
-        # At a tick every 70 ms, half a second would bring several more frames.
-        time.sleep(0.5)
-        self.assertEqual(self.browser.state()["frames"], state["frames"])
-
-    def test_keys_reach_the_viewer_only_while_the_map_has_the_focus(self):
-        self.open("?demo")
-        self.wait_for_frames()
-        self.press("Tab")
-        self.assertNotEqual(self.active_id(), "canvas")
-        self.press("Escape")
-        frames = self.browser.state()["frames"]
-        self.assertFalse(self.wait_for_frames(frames + 3)["ended"])
-        self.click("canvas")
-        self.assertEqual(self.active_id(), "canvas")
-        self.press("Escape")
-        self.assertEqual(self.browser.wait_for(lambda s: s["ended"], "the end")["status"], 1)
+class FirefoxButtonsTest(ButtonsCases, FirefoxCase):
+    pass
 
 
-class FirefoxEditorTest(EditorCases, FirefoxCase):
-    def downloaded(self, name):
-        return self.browser.downloaded(name)
+class FirefoxKeyTest(KeyCases, FirefoxCase):
+    pass
 
-    def test_a_dab_a_placement_undo_and_redo(self):
-        self.dab_place_undo_redo()
-        self.assertTrue(self.script("document.getElementById('open-folder-line').hidden"))
-        self.assertEqual(self.script("document.getElementById('edit-state').innerText"), "Downloaded levl2131.dat.")
 
-    def test_a_reload_offers_the_edits_back(self):
-        self.reload_offers_the_edits_back(lambda: self.browser.call("goto", url=self.script("location.href")))
+class FirefoxEditorTest(EditorDownloadCases, FirefoxCase):
+    pass
+
+
+class FirefoxWorkspaceCase(WorkspaceCases, EditorCases, FirefoxCase):
+    def open_file(self, path):
+        self.browser.call("goto", url="file://" + path)
+
+
+class FirefoxWorkspaceTest(FirefoxWorkspaceCase):
+    def test_every_control_in_reach_at_1280_by_800(self):
+        self.every_control_in_reach()
+
+    def test_the_heights_view_and_contour_lines(self):
+        self.heights_view_and_contours()
+
+    def test_the_overview_moves_the_view(self):
+        self.overview_moves_the_view()
+
+    def test_the_key_list_tooltips_and_select_all(self):
+        self.keys_and_the_key_list()
+
+    def test_messages_name_the_control_and_its_range(self):
+        self.messages_name_the_control()
+
+    def test_every_level_at_hand_while_editing(self):
+        self.levels_side_by_side()
+
+    def test_narrow_windows_show_the_whole_map(self):
+        for width, height in [(600, 900), (360, 740)]:
+            with self.subTest("%d x %d" % (width, height)):
+                self.narrow_windows(width, height)
+                self.doCleanups()
+
+    def test_axe_finds_nothing(self):
+        self.accessibility()
+
+    def test_entering_the_editor(self):
+        self.entering_timing()
 
     def test_each_level_is_offered_on_its_own(self):
         self.each_level_offered_on_its_own(lambda: self.browser.call("goto", url=self.script("location.href")))
@@ -147,9 +94,6 @@ class FirefoxTimingTest(FirefoxCase):
 
 
 class FirefoxEditorTimingTest(EditorCases, FirefoxCase):
-    def downloaded(self, name):
-        return self.browser.downloaded(name)
-
     def test_a_dab_to_the_redrawn_map(self):
         self.dab_timing()
 

@@ -101,6 +101,12 @@ class KeepCase(EditorCase):
                     "for (const part of %s) at = await at.getDirectoryHandle(part); return at; }"
                     % json.dumps([p for p in below.split("/") if p]))
         runs = self.browser.state()["runs"]
+        # While editing the loading controls are folded away under their header: unfolded first, as a person does.
+        if not self.script("document.getElementById('loading').open"):
+            summary = self.driver.find_element("css selector", "#loading > summary")
+            ActionChains(self.driver).click(summary).perform()
+            self.browser.wait_for(lambda s: self.script("document.getElementById('loading').open"),
+                                  "the loading controls")
         self.click("open-folder")
         return self.browser.wait_for(lambda s: s["runs"] > runs and s["frames"] >= 2, "the folder's map")
 
@@ -174,6 +180,51 @@ class KeptStepsTest(KeepCase):
 class OfferTest(KeepCase):
     def test_each_level_is_offered_on_its_own(self):
         self.each_level_offered_on_its_own(self.driver.refresh)
+
+    def test_levels_edited_in_turn_are_kept_and_offered_each_on_its_own(self):
+        """Each level edited in turn from the level list keeps its history in
+        records of its own, and a reload offers each with its own steps."""
+        self.open()
+        self.drop_everything_kept()
+        other = other_level().file()
+        folder, original = self.open_set(others={"levl2133.dat": other})
+        self.raise_tool()
+        self.dab(40, 52)
+        first = self.kept_state(1)
+        self.select("level", "levels/levl2133.dat")
+        self.browser.wait_for(lambda s: s["level"] == "levels/levl2133.dat" and s["editing"] and s["editSteps"] == 0,
+                              "levl2133.dat in the editor")
+        self.dab(10, 10)
+        self.wait_steps(1)
+        self.dab(11, 10)
+        second = self.kept_state(2)
+        self.assertNotEqual(first["id"], second["id"])
+        line = "raise %d %d radius 0 strength 300 falloff constant\n"
+        self.assertEqual(self.kept(first["id"])["lines"], [line % (40, 52)])
+        self.assertEqual(self.kept(second["id"])["lines"], [line % (10, 10), line % (11, 10)])
+        # Back to the first level: its history goes on in its own records.
+        self.select("level", LEVEL)
+        self.browser.wait_for(lambda s: s["level"] == LEVEL and s["editSteps"] == 1, "levl2131.dat again")
+        self.dab(42, 52)
+        self.kept_state(2)
+        self.assertEqual(self.kept(first["id"])["lines"], [line % (40, 52), line % (42, 52)])
+        self.assertEqual(len(self.kept(second["id"])["lines"]), 2)
+        self.driver.refresh()
+        items = self.wait_offer(2)
+        self.assertEqual([(text.split(", the last at ")[0], kept) for text, kept in items],
+                         [("Edits to levels/levl2131.dat of the folder set: 2 steps not saved", first["id"]),
+                          ("Edits to levels/levl2133.dat of the folder set: 2 steps not saved", second["id"])])
+        # Each comes back as it was.
+        self.click("restore-1")
+        self.browser.wait_for(lambda s: s["editing"] and s["editSteps"] == 2 and s["level"] == "levels/levl2133.dat",
+                              "levl2133.dat's steps")
+        self.click("save")
+        self.assertEqual(self.downloaded("levl2133.dat"), raised(raised(other, 10, 10), 11, 10))
+        self.wait_offer(1)
+        self.click("restore")
+        self.browser.wait_for(lambda s: s["editing"] and s["editSteps"] == 2 and s["level"] == LEVEL,
+                              "levl2131.dat's steps")
+        self.assertEqual(self.saved_level(), raised(raised(original, 40, 52), 42, 52))
 
     def test_unsaved_steps_count_what_the_saved_file_lacks(self):
         self.open()
@@ -516,7 +567,10 @@ class TwoTabsTest(KeepCase):
         levels = []
         for n in range(2):
             if n:
+                # The second window as large as the first, so that the map is the same size in both.
+                size = self.driver.get_window_size()
                 self.driver.switch_to.new_window("window")
+                self.driver.set_window_size(size["width"], size["height"])
                 self.open()
             self.open_private()
             self.enter_editor()

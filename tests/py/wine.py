@@ -40,10 +40,14 @@ def ready_prefix():
                        timeout=60)
 
 
-def run(exe, *args, cwd=None, timeout=60):
-    """(status, stdout, stderr) of exe under Wine, the output as bytes."""
-    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        status = subprocess.run(["wine", exe, *args], cwd=cwd, env=env(), stdin=subprocess.DEVNULL,
+def run(exe, *args, cwd=None, timeout=60, stdin=b"", variables=None):
+    """(status, stdout, stderr) of exe under Wine, the output as bytes; stdin:
+    the bytes of its standard input, from a file as the output goes to one;
+    variables are set in its environment."""
+    with tempfile.TemporaryFile() as given, tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        given.write(stdin)
+        given.seek(0)
+        status = subprocess.run(["wine", exe, *args], cwd=cwd, env=dict(env(), **(variables or {})), stdin=given,
                                 stdout=out, stderr=err, timeout=timeout).returncode
         out.seek(0)
         err.seek(0)

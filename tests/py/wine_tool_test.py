@@ -15,6 +15,9 @@ import png
 import check_cases
 import dataset
 import gallery_test
+import kind_cases
+import outside_files_test
+import stop_cases
 import tool_test
 import wine
 from xsession import TOOL
@@ -24,10 +27,10 @@ def setUpModule():
     wine.ready_prefix()
 
 
-def exe(*args, cwd=None):
+def exe(*args, cwd=None, stdin=b""):
     """(status, stdout, stderr) of brevane-tool.exe, the output as text with
     the console's CRLF line ends as "\\n"."""
-    status, out, err = wine.run(wine.TOOL_EXE, *args, cwd=cwd)
+    status, out, err = wine.run(wine.TOOL_EXE, *args, cwd=cwd, stdin=stdin)
     return status, out.decode().replace("\r\n", "\n"), err.decode().replace("\r\n", "\n")
 
 
@@ -148,8 +151,8 @@ class WriteRulesTest(WineToolCase):
         dataset.write(self.dir, "ro.dat", bytes(1024))
         os.chmod(read_only, 0o444)
         cases = [
-            (["render", "--data", self.path("set"), "-o", level], "is not a PNG file"),
-            (["pack-palette", self.path("pal.txt"), "-o", level], "not a palette file"),
+            (["render", "--data", self.path("set"), "-o", level], "is named like a data set's level, not a PNG file"),
+            (["pack-palette", self.path("pal.txt"), "-o", level], "is named like a data set's level, not a palette file"),
             (["sample", self.path("set")], "is there already"),
             (["pack-palette", self.path("pal.txt"), "-o", read_only, "--force"], "is read-only"),
         ]
@@ -195,9 +198,37 @@ class WriteRulesTest(WineToolCase):
                          "the progress line alone, with the name as it is")
         self.assertIn("wrote 1 of 1 levels to ", out)
         self.assertIn("galerie-Ω", out)
-        self.assertTrue(os.path.isfile(self.path("galerie-Ω", "niveau é.png")))
+        self.assertTrue(os.path.isfile(self.path("galerie-Ω", "pictures-1", "niveau é.png")))
         with open(self.path("galerie-Ω", "index.html"), encoding="utf-8") as page:
             self.assertIn("levels/niveau é.dat", page.read())
+
+
+class KindTest(kind_cases.KindCases, WineToolCase):
+    """The main rows and columns of what stands where a command writes: the
+    level writers, the PNG writer and the palette and language writers
+    against a level, a sprite bank, a language file, a PNG, a text and an
+    empty file."""
+
+    ROWS = ("level named otherwise", "bank named otherwise", "language", "PNG", "plain text", "empty")
+    COLUMNS = ("render", "import", "edit", "pack-palette", "pack-strings")
+    FORCE = False
+
+
+class StopTest(stop_cases.StopCases, WineToolCase):
+    """What a kill at each point of an export leaves on Windows, which has no
+    exchange of folders: the old folder is moved aside first."""
+
+    KILLED = 137  # the status KillThisProcess gives on Windows
+    NO_EXCHANGE = True
+
+    def tool(self, *args, cwd=None, env=None):
+        status, out, err = wine.run(wine.TOOL_EXE, *args, cwd=cwd, variables=env)
+        return status, out.decode().replace("\r\n", "\n"), err.decode().replace("\r\n", "\n")
+
+    def fixture(self, *args, cwd=None):
+        status, out, err = linux(*args, cwd=cwd)
+        self.assertEqual(status, 0, out + err)
+        return out
 
 
 class CheckTest(check_cases.CheckCases, WineToolCase):
@@ -281,6 +312,10 @@ class EditTest(WineToolCase):
                            "set 5 5 radius 3 height 65535\nflatten all strength 123 height 700\n",
         "objects": "symmetry left-right\nadd unit model -7 owner 2 at 17 200\nselect owner 1\n"
                    "move by -30 45\nset model 100\nselect box 0 0 120 120\ndelete\n",
+        "regions": "copy box 10 20 40 35\nsymmetry four\npaste at 50 40 turn 90 mirror top-bottom heights add\n"
+                   "limit box 0 0 70 127\ncut box 60 60 90 90\nsymmetry half-turn\npaste at 100 -5 heights max\n"
+                   "fill 30 30 height 777 tolerance 300\nlimit none\n"
+                   "clipboard 2 2 heights 1 2 3 65535 objects 2 -5 7 3 3\npaste at 126 126 turn 270\n",
     }
 
     def test_the_same_scripts_give_the_same_bytes_as_on_linux(self):
@@ -300,6 +335,22 @@ class EditTest(WineToolCase):
                 self.assertNotEqual(windows_bytes, original)
                 self.assertEqual(windows_bytes, linux_bytes)
 
+    def test_a_piece_and_the_analysis_are_what_they_are_on_linux(self):
+        self.assert_ok(linux("sample", self.path("s"), "--seed", "5"))
+        level = self.path("s", "levels", "levl2131.dat")
+        self.assert_ok(exe("level", "copy", level, "--box", "3", "90", "60", "20", "-o", self.path("windows.piece")))
+        self.assert_ok(linux("level", "copy", level, "--box", "3", "90", "60", "20", "-o", self.path("linux.piece")))
+        with open(self.path("windows.piece"), "rb") as w, open(self.path("linux.piece"), "rb") as lx:
+            self.assertEqual(w.read(), lx.read())
+        dataset.write(self.dir, "paste.txt", ("paste %s at 70 70 turn 180\n" % self.path("linux.piece")).encode())
+        for run, name in ((exe, "windows.dat"), (linux, "linux.dat")):
+            self.assert_ok(run("level", "edit", level, "--script", self.path("paste.txt"), "-o", self.path(name)))
+        with open(self.path("windows.dat"), "rb") as w, open(self.path("linux.dat"), "rb") as lx:
+            self.assertEqual(w.read(), lx.read())
+        for args in (["level", "analyse", level], ["level", "analyse", level, "--owners", "0,2", "--room", "77"]):
+            with self.subTest(args=args[2:]):
+                self.assertEqual(exe(*args), linux(*args))
+
     def test_check_diff_and_a_fault_say_what_they_say_on_linux(self):
         self.assert_ok(linux("sample", self.path("s"), "--seed", "6"))
         level = self.path("s", "levels", "levl2131.dat")
@@ -318,6 +369,20 @@ class EditTest(WineToolCase):
         status, out, err = exe("level", "edit", level, "--script", "bad.txt", "-o", "never.dat", cwd=self.dir)
         self.assertEqual((status, err), (2, "brevane-tool: bad.txt:2:30: strength 101 is outside 0..100\n"))
         self.assertFalse(os.path.exists(self.path("never.dat")))
+
+
+class OutsideFilesTest(outside_files_test.TextCases, outside_files_test.PictureCases,
+                       outside_files_test.OutsideCase):
+    """Texts in every encoding and line end, scripts on standard input (read
+    in binary mode: a Ctrl-Z byte or a CRLF stays as it came) and heights.png
+    of every PNG type, read by the Windows tool as by the Linux one."""
+
+    def tool(self, *args, stdin=b""):
+        return exe(*args, cwd=self.dir, stdin=stdin)
+
+    @staticmethod
+    def shown(relative):
+        return relative.replace("/", "\\")
 
 
 if __name__ == "__main__":

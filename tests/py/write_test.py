@@ -3,6 +3,7 @@ the real tool on files the test lays out and checks the status, the line on
 stderr, and that every file that was there before is byte for byte and mode
 for mode as it was."""
 
+import ctypes
 import os
 import pty
 import re
@@ -15,15 +16,19 @@ import subprocess
 import tempfile
 import time
 import unittest
+import urllib.parse
 import zlib
 
 import png
 
 import dataset
+import kind_cases
+import stop_cases
 from xsession import TOOL
 
 SANITIZED = os.environ.get("BREVANE_SANITIZED") == "1"
 TEMPORARY = re.compile(r"^\.brevane-[0-9a-f]{8}-[0-9a-f]{8}-[0-9a-f]{4}$")
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 NOBODY = ("setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups")
 
 
@@ -40,6 +45,20 @@ def stoppable():
     keeps."""
     for number in (signal.SIGINT, signal.SIGTERM):
         signal.signal(number, signal.SIG_DFL)
+
+
+def exchange_offered(folder):
+    """Whether the file system of folder exchanges two folders in one step
+    (renameat2 with RENAME_EXCHANGE), as the tool asks it to."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    first, second = os.path.join(folder, "exchange-a"), os.path.join(folder, "exchange-b")
+    os.mkdir(first)
+    os.mkdir(second)
+    try:
+        return libc.renameat2(-100, first.encode(), -100, second.encode(), 2) == 0  # AT_FDCWD, RENAME_EXCHANGE
+    finally:
+        os.rmdir(first)
+        os.rmdir(second)
 
 
 def read(path):
@@ -165,17 +184,19 @@ class KindTest(WriteCase):
         point = "%d,%d" % (2 * (land % 128), 2 * (land // 128))
         dataset.write(self.dir, level, read(self.path("set/levels/levl2131.dat")))
         cases = [
-            (["render", "--data", "set", "-o", level], level, "is not a PNG file"),
+            (["render", "--data", "set", "-o", level], level, "is named like a data set's level, not a PNG file"),
             (["path", "--data", "set", "--from", point, "--to", point, "-o", palette], palette,
-             "is not a PNG file"),
-            (["palette", palette, "-o", "data/notes.txt"], "data/notes.txt", "is not a PNG file"),
+             "is named like a data set's palette, not a PNG file"),
+            (["palette", palette, "-o", "data/notes.txt"], "data/notes.txt", "is a text, not a PNG file"),
             (["level", "import", "out", "--base", "set/levels/levl2131.dat", "-o", "data/notes.txt"],
-             "data/notes.txt", "too short for a level file"),
-            (["pack-palette", "pal.txt", "-o", "set/data/hfx0-0.dat"], "set/data/hfx0-0.dat", "not a palette file"),
-            (["pack-sprites", "fx", "--palette", palette, "-o", palette], palette, "is no sprite bank"),
-            (["pack-strings", "str.txt", "-o", level], level, "named like another data file"),
+             "data/notes.txt", "is a text, not a level file"),
+            (["pack-palette", "pal.txt", "-o", "set/data/hfx0-0.dat"], "set/data/hfx0-0.dat",
+             "is named like a data set's sprite bank, not a palette file"),
+            (["pack-sprites", "fx", "--palette", palette, "-o", palette], palette,
+             "is named like a data set's palette, not a sprite bank"),
+            (["pack-strings", "str.txt", "-o", level], level, "is named like a data set's level, not a language file"),
             (["pack-strings", "str.txt", "-o", "set/data/hspr0-0.dat"], "set/data/hspr0-0.dat",
-             "named like another data file"),
+             "is named like a data set's sprite bank, not a language file"),
         ]
         for args, target, words in cases:
             with self.subTest(args[0], target=target):
@@ -222,6 +243,45 @@ class KindTest(WriteCase):
         os.symlink("../elsewhere", self.path("set", "levels"))
         self.assert_refused(["sample", "set", "--force"], "set/levels: is a link")
         self.assertEqual(os.listdir(self.path("elsewhere")), [])
+
+
+class AsRootAndAsAUser:
+    """Runs self.scenario(prefix, me, other) as root, then as the user nobody:
+    prefix starts the tool as that user, me is its user and group number,
+    other another's."""
+
+    def test_as_root(self):
+        self.scenario((), 0, 65534)
+
+    def test_as_a_user(self):
+        if run("--version", prefix=NOBODY)[0] != 0:
+            self.skipTest("cannot run the tool as the user nobody (setpriv)")
+        self.scenario(NOBODY, 65534, 0)
+
+
+class KindTableTest(kind_cases.KindCases, WriteCase):
+    """Case 16 over every writer: the table of kind_cases."""
+
+    def tool(self, *args, cwd=None):
+        return run(*args, cwd=cwd)
+
+
+class StopTest(stop_cases.StopCases, WriteCase):
+    """Case 2: what a kill at each point of a write leaves (stop_cases)."""
+
+    KILLED = -signal.SIGKILL
+
+    def setUp(self):
+        super().setUp()
+        self.NO_EXCHANGE = not exchange_offered(self.dir)
+
+    def tool(self, *args, cwd=None, env=None):
+        return run(*args, cwd=cwd, env=dict(os.environ, **(env or {})))
+
+    def fixture(self, *args, cwd=None):
+        code, out, err = run(*args, cwd=cwd)
+        self.assertEqual(code, 0, out + err)
+        return out
 
 
 class FileTest(WriteCase):
@@ -380,8 +440,11 @@ class TextTest(WriteCase):
                 self.assertEqual(code, 0, err)
                 self.assertNotIn("\ufffd", out)
                 dataset.write(self.dir, "lang.txt", out.encode())
-                self.ok("pack-strings", "lang.txt", "-o", "back.dat")
-                self.assertEqual(read(self.path("back.dat")), data)
+                # A file of its own for each: one byte 0x07 is a text, which no
+                # writer replaces without --force.
+                back = "back-%d.dat" % len(os.listdir(self.dir))
+                self.ok("pack-strings", "lang.txt", "-o", back)
+                self.assertEqual(read(self.path(back)), data)
         dataset.write(self.dir, "many.dat", files["6000 strings"])
         self.assertEqual(run("strings", "many.dat", cwd=self.dir)[2],
                          "brevane-tool: many.dat: strings 5000 to 5999 lie past the 5000 the viewer indexes "
@@ -470,18 +533,19 @@ class PngTest(WriteCase):
 
 
 class DiskTest(WriteCase):
-    """Every file is on the disk before any is renamed over its target: a crash
-    then leaves each target old or new and whole."""
+    """Every file is on the disk before any is renamed over its target, and a
+    folder put in place whole holds its files on the disk: a crash then leaves
+    each target old or new and whole."""
 
     CALL = re.compile(r"^(?:\d+ +)?(\w+)\((.*)\) += (-?\d+)")
 
     def traced(self, *args):
-        """The tool's opens, syncs and renames, in order, as (call, arguments, result)."""
+        """The tool's opens, syncs, folders made and renames, in order, as (call, arguments, result)."""
         log = os.path.join(self.dir, "..", os.path.basename(self.dir) + ".trace")
         self.addCleanup(lambda: os.path.exists(log) and os.remove(log))
         result = subprocess.run(["strace", "-f", "-qq", "-o", log, "-e",
-                                 "trace=openat,fsync,fdatasync,syncfs,sync,rename,renameat,renameat2", TOOL, *args],
-                                cwd=self.dir, capture_output=True, timeout=300)
+                                 "trace=openat,fsync,fdatasync,syncfs,sync,rename,renameat,renameat2,mkdir,mkdirat",
+                                 TOOL, *args], cwd=self.dir, capture_output=True, timeout=300)
         self.assertLessEqual(result.returncode, 1, result.stderr)
         calls = []
         with open(log) as f:
@@ -493,51 +557,77 @@ class DiskTest(WriteCase):
 
     def assert_synced_before_renamed(self, calls):
         """Each temporary renamed over a target was made, then put on the disk by
-        an fsync of it or a syncfs after its making, before its rename. Gives the
-        number of fsyncs and syncfs of temporaries."""
-        opened = {}    # fd -> path, of the latest open
+        an fsync of it or a syncfs after its making, before its rename; each
+        folder made with a temporary's name and renamed into place had every
+        folder in it that files were renamed into synced after those renames,
+        and before its own. Gives the number of fsyncs of temporaries, of
+        syncfs, of files renamed and of folders put in place."""
+        opened = {}    # fd -> (path, a folder), of the latest open
         made = {}      # temporary -> when it was made
+        made_folders = set()  # those of them that are folders
         synced = {}    # temporary -> when it was synced on its own
+        folder_synced = {}  # folder -> when it was last synced
+        renamed_into = {}   # folder -> when a file was last renamed into it
         passes = []    # when a syncfs was made
         fsyncs = 0
         renamed = 0
+        moved = 0
         for at, (call, arguments, result) in enumerate(calls):
             words = [word.strip(' "') for word in arguments.split(",")]
             if call == "openat" and result >= 0:
-                opened[result] = words[1]
+                opened[result] = (words[1], "O_DIRECTORY" in arguments)
                 if "O_CREAT" in arguments and TEMPORARY.match(os.path.basename(words[1])):
                     made[words[1]] = at
-            elif call in ("fsync", "fdatasync") and TEMPORARY.match(os.path.basename(opened.get(int(words[0]), ""))):
-                synced[opened[int(words[0])]] = at
-                fsyncs += 1
+            elif call in ("mkdir", "mkdirat") and result == 0:
+                path = words[0] if call == "mkdir" else words[1]
+                if TEMPORARY.match(os.path.basename(path)):
+                    made[path] = at
+                    made_folders.add(path)
+            elif call in ("fsync", "fdatasync"):
+                path, folder = opened.get(int(words[0]), ("", False))
+                if folder:
+                    folder_synced[path] = at
+                elif TEMPORARY.match(os.path.basename(path)):
+                    synced[path] = at
+                    fsyncs += 1
             elif call == "syncfs":
                 self.assertEqual(result, 0)
                 passes.append(at)
-            elif call.startswith("rename") and TEMPORARY.match(os.path.basename(words[-2 if call == "rename" else 1])):
-                temporary = words[0] if call == "rename" else words[1]
-                self.assertIn(temporary, made)
-                self.assertTrue(made[temporary] < synced.get(temporary, -1) < at or
-                                any(made[temporary] < p < at for p in passes), temporary + " was not on the disk")
-                renamed += 1
+            elif call.startswith("rename"):
+                source, target = (words[0], words[1]) if call == "rename" else (words[1], words[3])
+                if not TEMPORARY.match(os.path.basename(source)):
+                    continue
+                self.assertIn(source, made)
+                if source not in made_folders:
+                    self.assertTrue(made[source] < synced.get(source, -1) < at or
+                                    any(made[source] < p < at for p in passes), source + " was not on the disk")
+                    renamed += 1
+                    renamed_into[os.path.dirname(target)] = at
+                    continue
+                # A folder: what was renamed into it is on the disk with it.
+                inside = [folder for folder in renamed_into if folder == source or folder.startswith(source + "/")]
+                self.assertTrue(inside, source + " was put in place empty")
+                for folder in inside:
+                    self.assertTrue(renamed_into[folder] < folder_synced.get(folder, -1) < at,
+                                    folder + " was not on the disk")
+                moved += 1
         self.assertGreater(renamed, 0)
-        return fsyncs, len(passes), renamed
+        return fsyncs, len(passes), renamed, moved
 
     def test_one_file_is_synced_on_its_own(self):
         self.sample()
-        fsyncs, passes, renamed = self.assert_synced_before_renamed(
-            self.traced("render", "--data", "set", "-o", "map.png"))
-        self.assertEqual((fsyncs, passes, renamed), (1, 0, 1))
-        fsyncs, passes, renamed = self.assert_synced_before_renamed(
-            self.traced("level", "export", "set/levels/levl2131.dat", "-o", "exported"))
-        self.assertEqual((fsyncs, passes, renamed), (2, 0, 2))
+        self.assertEqual(self.assert_synced_before_renamed(self.traced("render", "--data", "set", "-o", "map.png")),
+                         (1, 0, 1, 0))
+        # The pair into a new folder, put in place whole.
+        self.assertEqual(self.assert_synced_before_renamed(
+            self.traced("level", "export", "set/levels/levl2131.dat", "-o", "exported")), (2, 0, 2, 1))
 
     def test_many_files_are_synced_in_one_pass(self):
         self.sample("set", "--levels", "6")
         gallery = os.path.join(self.dir, "..", os.path.basename(self.dir) + "-gallery")
         self.addCleanup(shutil.rmtree, gallery, True)
-        fsyncs, passes, renamed = self.assert_synced_before_renamed(
-            self.traced("gallery", "--data", "set", "-o", gallery))
-        self.assertEqual((fsyncs, passes, renamed), (0, 1, 6 * 2 + 2), "one pass for the pictures, page and list")
+        self.assertEqual(self.assert_synced_before_renamed(self.traced("gallery", "--data", "set", "-o", gallery)),
+                         (0, 1, 6 * 2 + 2, 1), "one pass for the pictures, page and list; the pictures' folder")
 
 
 class SignalTest(WriteCase):
@@ -626,9 +716,12 @@ class GalleryTest(WriteCase):
         os.remove(self.path("set", "levels", "levl2133.dat"))
         code, _, err = self.gallery()
         self.assertEqual(code, 0, err)
-        self.assertEqual(sorted(os.listdir(self.out)), [".brevane-gallery", "index.html", "levl2131.png",
-                                                         "levl2132.png", "notes.txt", "thumbnails"])
-        self.assertEqual(sorted(os.listdir(os.path.join(self.out, "thumbnails"))), ["levl2131.png", "levl2132.png"])
+        # The second run's pictures in a folder of their own; the first's are gone.
+        self.assertEqual(sorted(os.listdir(self.out)), [".brevane-gallery", "index.html", "notes.txt", "pictures-2"])
+        self.assertEqual(sorted(os.listdir(os.path.join(self.out, "pictures-2"))),
+                         ["levl2131.png", "levl2132.png", "thumbnails"])
+        self.assertEqual(sorted(os.listdir(os.path.join(self.out, "pictures-2", "thumbnails"))),
+                         ["levl2131.png", "levl2132.png"])
         self.assertEqual(read(os.path.join(self.out, "notes.txt")), b"mine")
 
     def test_a_stopped_gallery_leaves_the_last_one_whole(self):
@@ -706,8 +799,320 @@ class GalleryTest(WriteCase):
         self.assertIn("wrote 4 of 5 levels", out)
         self.assertIn("levels/%s: its picture %s.png cannot be written: file name too long" % (long_stem, long_stem),
                       err)
-        self.assertTrue(os.path.isfile(os.path.join(self.out, "k" * 246 + ".png")))
+        self.assertTrue(os.path.isfile(os.path.join(self.out, "pictures-1", "k" * 246 + ".png")))
         self.assertTrue(os.path.isfile(os.path.join(self.out, "index.html")))
+
+
+class ExportFolderTest(WriteCase):
+    """Case 2: level export replaces its folder whole, so only a new or empty
+    one, or one that holds nothing but the pair, and keeps its mode and owner."""
+
+    def test_a_folder_holding_other_files_is_refused_naming_them(self):
+        self.sample()
+        self.ok("level", "export", "set/levels/levl2131.dat", "-o", "pair")
+        export = ["level", "export", "set/levels/levl2131.dat", "-o", "pair"]
+        dataset.write(self.dir, "pair/notes.txt", b"mine")
+        os.mkdir(self.path("pair", "more"))
+        self.assert_refused(export, "pair: holds other files than the ones it writes (more, notes.txt)",
+                            "give a new or empty folder")
+        os.remove(self.path("pair", "notes.txt"))
+        os.rmdir(self.path("pair", "more"))
+        os.mkdir(self.path("empty"))
+        self.ok("level", "export", "set/levels/levl2131.dat", "-o", "empty")
+        self.assertEqual(snapshot(self.path("empty")), snapshot(self.path("pair")))
+        # The data set's own folder is no export's.
+        self.assert_refused(["level", "export", "set/levels/levl2131.dat", "-o", "set"],
+                            "set: holds other files than the ones it writes (data, language, levels)")
+
+    def test_the_folder_and_its_files_keep_their_mode_and_owner(self):
+        self.sample()
+        self.ok("level", "export", "set/levels/levl2131.dat", "-o", "pair")
+        for name, mode in (("pair", 0o750), ("pair/heights.png", 0o600), ("pair/objects.csv", 0o640)):
+            os.chown(self.path(name), 65534, 65534)
+            os.chmod(self.path(name), mode)
+        self.ok("level", "export", "set/levels/levl2131.dat", "-o", "pair")
+        for name, mode in (("pair", 0o750), ("pair/heights.png", 0o600), ("pair/objects.csv", 0o640)):
+            with self.subTest(name=name):
+                info = os.stat(self.path(name))
+                self.assertEqual((stat.S_IMODE(info.st_mode), info.st_uid, info.st_gid), (mode, 65534, 65534))
+
+
+class PermissionTest(AsRootAndAsAUser, WriteCase):
+    """Case 4: a file or folder whose mode gives the user's class (its owner,
+    its group, the others) no write bit is refused, --force or not, and root
+    counts as the owner; as root and as a user who is not."""
+
+    def scenario(self, prefix, me, other):
+        self.sample()
+        out, _ = self.ok("palette", "set/data/pal0-c.dat", "--text")
+        dataset.write(self.dir, "pal.txt", out.encode())
+        palette = read(self.path("set/data/pal0-c.dat"))
+        old = bytes(range(256)) * 4  # 1024 bytes that are no text: a palette writer's own kind
+
+        def place(number, kind, owner, mode):
+            """A folder of the case, and in it the file or folder the case is about."""
+            folder = self.path("c%d" % number)
+            os.mkdir(folder)
+            os.chown(folder, me, me)
+            target = os.path.join(folder, "target")
+            if kind == "file":
+                dataset.write(folder, "target", old)
+            else:
+                os.mkdir(target)
+            os.chown(target, owner, owner)
+            os.chmod(target, mode)
+            return "c%d/target" % number
+
+        root = me == 0
+        # (what, the file's or folder's owner and mode, refused with these words or written)
+        cases = [
+            ("a file of mine, 0444", "file", me, 0o444, "is read-only (mode 0444)"),
+            ("a file of mine that others may write, 0466", "file", me, 0o466, "is read-only (mode 0466)"),
+            ("another's file, 0644", "file", other, 0o644, None if root else "is read-only (mode 0644)"),
+            ("another's file that others may write, 0646", "file", other, 0o646, None),
+            ("a folder of mine, 0555", "folder", me, 0o555, "(mode 0555), which the tool does not override"),
+            ("another's folder, 0755", "folder", other, 0o755,
+             None if root else "(mode 0755), which the tool does not override"),
+            ("another's folder that others may write, 0757", "folder", other, 0o757, None),
+        ]
+        for number, (what, kind, owner, mode, refused) in enumerate(cases):
+            with self.subTest(what):
+                target = place(number, kind, owner, mode)
+                if kind == "folder":
+                    target += "/pal.dat"
+                args = ["pack-palette", "pal.txt", "-o", target, "--force"]
+                if refused:
+                    line = self.assert_refused(args, refused, prefix=prefix)
+                    self.assertTrue(line.startswith("brevane-tool: " + target + ": "), line)
+                    continue
+                code, out, err = run(*args, cwd=self.dir, prefix=prefix)
+                self.assertEqual(code, 0, err)
+                self.assertEqual(read(self.path(target)), palette)
+                if kind == "file":
+                    self.assertEqual(stat.S_IMODE(os.stat(self.path(target)).st_mode), mode)
+        # A folder of mine, 0555: nothing made in it, no export and no gallery there.
+        folder = place(len(cases), "folder", me, 0o555)
+        for args, words in [(["render", "--data", "set", "-o", folder + "/new/map.png"],
+                             folder + "/new: cannot be made: its folder "),
+                            (["level", "export", "set/levels/levl2131.dat", "-o", folder], "is read-only (mode 0555)"),
+                            (["level", "export", "set/levels/levl2131.dat", "-o", folder + "/pair"],
+                             "its folder "),
+                            (["gallery", "--data", "set", "-o", folder], "is read-only (mode 0555)"),
+                            (["sprites", "set/data/hfx0-0.dat", "--palette", "set/data/pal0-c.dat", "-o", folder],
+                             "is read-only (mode 0555)")]:
+            with self.subTest(args[0], target=args[-1]):
+                self.assert_refused(args, words, prefix=prefix)
+
+
+
+@unittest.skipIf(SANITIZED, "the sanitizers reserve more address space than any limit the test could set")
+class SmallMemoryTest(AsRootAndAsAUser, WriteCase):
+    """Case 5: every command, --version too, in a small address space: the
+    tool loads no video library (which would abort at start), and out of
+    memory anywhere is one line and status 2; as root and as a user."""
+
+    COMMANDS = [
+        ["--version"], ["--help"], ["sample", "out/new"], ["render", "--data", "set", "-o", "out/map.png"],
+        ["sprites", "set/data/hspr0-0.dat", "--palette", "set/data/pal0-c.dat", "-o", "out/sprites"],
+        ["path", "--data", "set", "--from", "POINT", "--to", "POINT", "-o", "out/path.png"], ["check", "--data", "set"],
+        ["gallery", "--data", "set", "-o", "out/gallery"], ["strings", "set/language/lang00.dat"],
+        ["palette", "set/data/pal0-c.dat", "-o", "out/swatch.png"], ["palette", "set/data/pal0-c.dat", "--text"],
+        ["level", "export", "set/levels/levl2131.dat", "-o", "out/pair"],
+        ["level", "import", "pair", "--base", "set/levels/levl2131.dat", "-o", "out/import.dat"],
+        ["level", "edit", "set/levels/levl2131.dat", "--script", "edit.txt", "-o", "out/edit.dat"],
+        ["level", "check", "set/levels/levl2131.dat"],
+        ["level", "diff", "set/levels/levl2131.dat", "set/levels/levl2132.dat", "-o", "out/diff.png"],
+        ["pack-sprites", "sprites", "--palette", "set/data/pal0-c.dat", "-o", "out/bank.dat"],
+        ["pack-strings", "str.txt", "-o", "out/lang.dat"], ["pack-palette", "pal.txt", "-o", "out/pal.dat"],
+    ]
+    # Kilobytes of address space, as ulimit -v counts them.
+    LIMITS = (25000, 16000, 12000, 10000)
+
+    def scenario(self, prefix, owner, other):
+        self.sample("set", "--levels", "2")
+        out, _ = self.ok("palette", "set/data/pal0-c.dat", "--text")
+        dataset.write(self.dir, "pal.txt", out.encode())
+        out, _ = self.ok("strings", "set/language/lang00.dat")
+        dataset.write(self.dir, "str.txt", out.encode())
+        dataset.write(self.dir, "edit.txt", b"raise 64 64 radius 5 strength 300\n")
+        self.ok("sprites", "set/data/hspr0-0.dat", "--palette", "set/data/pal0-c.dat", "-o", "sprites")
+        self.ok("level", "export", "set/levels/levl2131.dat", "-o", "pair")
+        heights = struct.unpack_from("<16384H", read(self.path("set/levels/levl2131.dat")))
+        land = next(i for i, h in enumerate(heights) if h > 0)
+        point = "%d,%d" % (2 * (land % 128), 2 * (land // 128))
+        for command in self.COMMANDS:
+            args = [point if word == "POINT" else word for word in command]
+            shutil.rmtree(self.path("out"), ignore_errors=True)
+            os.mkdir(self.path("out"))
+            os.chown(self.path("out"), owner, owner)
+            normal = run(*args, cwd=self.dir, prefix=prefix)
+            self.assertIn(normal[0], (0, 1), normal)
+            for limit in self.LIMITS:
+                def small():
+                    resource.setrlimit(resource.RLIMIT_AS, (limit << 10, limit << 10))
+
+                with self.subTest(" ".join(command), limit=limit):
+                    shutil.rmtree(self.path("out"))
+                    os.mkdir(self.path("out"))
+                    os.chown(self.path("out"), owner, owner)
+                    code, stdout, err = run(*args, cwd=self.dir, prefix=prefix, preexec_fn=small)
+                    lines = [line for line in err.splitlines() if not line.startswith("brevane-tool: gallery: level ")]
+                    if code == 2:
+                        self.assertEqual(len(lines), 1, err)
+                        self.assertRegex(lines[0], r"^brevane-tool: .*(out of|no) memory")
+                        self.assertEqual(os.listdir(self.path("out")), [], "nothing written")
+                    else:
+                        self.assertEqual((code, stdout), normal[:2], err)
+                    if command == ["--version"]:
+                        self.assertEqual((code, err), (0, ""))
+
+
+
+class LinkTest(WriteCase):
+    """Case 7: a link that ends the path the user gives, or one inside OUT, is
+    never written through; the folders on the way are the user's, links or not."""
+
+    def test_an_out_that_is_a_link_to_a_folder_is_refused(self):
+        self.sample()
+        os.mkdir(self.path("real"))
+        os.symlink("real", self.path("link"))
+        for args in (["level", "export", "set/levels/levl2131.dat", "-o", "link"],
+                     ["sprites", "set/data/hspr0-0.dat", "--palette", "set/data/pal0-c.dat", "-o", "link"],
+                     ["sample", "link"], ["gallery", "--data", "set", "-o", self.path("link")]):
+            with self.subTest(args[0]):
+                self.assert_refused(args, "link: is a link to real",
+                                    "never writes through a link that ends a path (give the folder itself)")
+                self.assertEqual(os.listdir(self.path("real")), [])
+
+    def test_a_link_on_the_way_leads_where_it_points(self):
+        self.sample()
+        os.mkdir(self.path("real"))
+        os.symlink("real", self.path("link"))
+        self.ok("render", "--data", "set", "-o", "link/map.png")
+        self.ok("level", "export", "set/levels/levl2131.dat", "-o", "link/pair")
+        self.ok("sprites", "set/data/hspr0-0.dat", "--palette", "set/data/pal0-c.dat", "-o", "link/sprites")
+        self.assertEqual(sorted(os.listdir(self.path("real"))), ["map.png", "pair", "sprites"])
+        self.assertEqual(sorted(os.listdir(self.path("real", "pair"))), ["heights.png", "objects.csv"])
+        self.assertTrue(os.path.islink(self.path("link")), "the link itself is left as it was")
+
+
+class GalleryStopTest(WriteCase):
+    """Case 2 for the gallery: killed at each point of its write, it leaves a
+    page whose every picture comes from the page's own run."""
+
+    LINK = re.compile(r'(?:href|src)="([^"]+)"')
+
+    def gallery(self, data, out, env=None):
+        return run("gallery", "--data", data, "-o", out, cwd=self.dir, env=dict(os.environ, **(env or {})))
+
+    def test_a_killed_gallery_leaves_a_page_whose_pictures_are_of_its_run(self):
+        self.sample("one", "--seed", "1", "--levels", "3")
+        self.sample("two", "--seed", "7", "--levels", "2")
+        outside = tempfile.TemporaryDirectory(prefix="brevane-gallery-")
+        self.addCleanup(outside.cleanup)
+        out = os.path.join(outside.name, "out")
+        # Each run's pictures, from a gallery of its own: folder/name -> bytes.
+        pictures = {}
+        for name in ("one", "two"):
+            code, _, err = self.gallery(name, os.path.join(outside.name, "ref-" + name))
+            self.assertEqual(code, 0, err)
+            pictures[name] = {os.path.relpath(path, "pictures-1"): data for path, data in
+                              stop_cases.files_of(os.path.join(outside.name, "ref-" + name)).items()
+                              if path.startswith("pictures-1/")}
+        code, _, err = self.gallery("one", out)
+        self.assertEqual(code, 0, err)
+        saved = os.path.join(outside.name, "saved")
+        shutil.copytree(out, saved, symlinks=True)
+
+        def restore():
+            shutil.rmtree(out)
+            shutil.copytree(saved, out, symlinks=True)
+
+        def assert_of_one_run():
+            page = read(os.path.join(out, "index.html")).decode()
+            run_name = "one" if "<title>Levels of one</title>" in page else "two"
+            self.assertIn("<title>Levels of %s</title>" % run_name, page)
+            links = sorted(set(urllib.parse.unquote(link) for link in self.LINK.findall(page)))
+            self.assertEqual(len(links), len(pictures[run_name]), links)  # each picture and thumbnail
+            folders = {link.split("/")[0] for link in links}
+            self.assertEqual(len(folders), 1, links)
+            for link in links:
+                folder, rest = link.split("/", 1)
+                self.assertTrue(os.path.isfile(os.path.join(out, link)), link + " is there")
+                self.assertEqual(read(os.path.join(out, link)), pictures[run_name][rest],
+                                 link + " is a picture of the page's own run")
+
+        def check(point):
+            assert_of_one_run()
+            # The next gallery removes what the kill left, and only that.
+            code, _, err = self.gallery("two", out)
+            self.assertEqual(code, 0, err)
+            assert_of_one_run()
+            self.assertIn("<title>Levels of two</title>", read(os.path.join(out, "index.html")).decode())
+            names = sorted(os.listdir(out))
+            self.assertEqual(names[:2], [".brevane-gallery", "index.html"])
+            self.assertEqual(len(names), 3, names)
+            self.assertRegex(names[2], r"^pictures-\d+$")
+
+        points = []
+        for n in range(1, 100):
+            restore()
+            code, _, err = self.gallery("two", out, env={"BREVANE_STOP_AT": str(n)})
+            point = stop_cases.stopped_at(err)
+            if point is None:
+                self.assertEqual(code, 0, err)
+                break
+            self.assertEqual(code, -signal.SIGKILL, err)
+            points.append(point)
+            with self.subTest(point=n, name=point):
+                check(point)
+        self.assertIn("a folder of the batch is in place", points)
+        self.assertIn("a picture of the last gallery is removed", points)
+
+
+class GalleryOwnTest(AsRootAndAsAUser, WriteCase):
+    """Case 3: a gallery removes only pictures of its own, whatever its list
+    names; as root and as a user who is not."""
+
+    def scenario(self, prefix, owner, other):
+        self.sample("set", "--levels", "2")
+        outside = tempfile.mkdtemp(prefix="brevane-gallery-", dir=os.path.dirname(self.dir))
+        self.addCleanup(shutil.rmtree, outside, True)
+        os.chmod(outside, 0o755)
+        out = os.path.join(outside, "out")
+        os.mkdir(out)
+        os.chown(out, owner, owner)
+
+        def gallery():
+            code, _, err = run("gallery", "--data", "set", "-o", out, cwd=self.dir, prefix=prefix)
+            self.assertEqual(code, 0, err)
+            return [line for line in err.splitlines() if not line.startswith("brevane-tool: gallery: level ")]
+
+        self.assertEqual(gallery(), [])
+        # Files of the user's that the list names, and names it must never reach.
+        dataset.write(out, "precious.txt", b"mine")
+        dataset.write(out, "pictures-1/notes.png", b"my notes, named like a picture")
+        dataset.write(outside, "outside.png", PNG_SIGNATURE + b"a picture of mine beside the gallery")
+        with open(os.path.join(out, ".brevane-gallery"), "a") as mark:
+            mark.write("precious.txt\npictures-1/notes.png\n../outside.png\n/etc/passwd\npictures-1/../../outside.png\n")
+        for path in ("precious.txt", "pictures-1/notes.png"):
+            os.chown(os.path.join(out, path), owner, owner)
+        self.assertEqual(gallery(), [
+            "brevane-tool: %s/pictures-1/notes.png: listed as the gallery's, but no picture of its own: kept" % out,
+            "brevane-tool: %s/precious.txt: listed as the gallery's, but no picture of its own: kept" % out,
+            "brevane-tool: %s/pictures-1: holds files the gallery did not write: kept" % out])
+        self.assertEqual(read(os.path.join(out, "precious.txt")), b"mine")
+        self.assertEqual(sorted(os.listdir(os.path.join(out, "pictures-1"))), ["notes.png"],
+                         "the last run's pictures are gone, the user's file is not")
+        self.assertEqual(read(os.path.join(outside, "outside.png")), PNG_SIGNATURE + b"a picture of mine beside "
+                                                                                    b"the gallery")
+        self.assertEqual(sorted(os.listdir(out)), [".brevane-gallery", "index.html", "pictures-1", "pictures-2",
+                                                   "precious.txt"])
+        # Named once: the list no longer has them, and the files stay.
+        self.assertEqual(gallery(), [])
+        self.assertEqual(read(os.path.join(out, "precious.txt")), b"mine")
+        self.assertEqual(read(os.path.join(out, "pictures-1", "notes.png")), b"my notes, named like a picture")
+
 
 
 if __name__ == "__main__":

@@ -17,12 +17,12 @@ TOOL = os.path.abspath(os.path.join(BUILD, "brevane-tool"))
 
 
 class XServer:
-    """Xvfb on a display number it picks itself."""
+    """Xvfb on a display number it picks itself, its screen WIDTHxHEIGHTxDEPTH."""
 
-    def __init__(self):
+    def __init__(self, screen="1024x1024x24"):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x1024x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""

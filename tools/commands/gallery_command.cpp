@@ -1,5 +1,6 @@
 // brevane-tool gallery [--data DIR] [--jobs N] -o OUT
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <iostream>
 #include <iterator>
@@ -14,15 +15,17 @@
 #include "data/level_files.h"
 #include "data/load_verdict.h"
 #include "data/palette.h"
+#include "data/quoted.h"
 #include "data/sprite_bank.h"
 #include "display/rgb_picture.h"
-#include "display/video.h"
+#include "display/screen_size.h"
 #include "gallery/gallery_folder.h"
 #include "gallery/gallery_page.h"
 #include "gallery/gallery_progress.h"
 #include "helpers/data_folder.h"
 #include "helpers/palette_failure.h"
 #include "helpers/png_output.h"
+#include "helpers/whole_number.h"
 #include "platform/cores.h"
 #include "platform/in_order.h"
 #include "render/frame.h"
@@ -121,15 +124,15 @@ void AddGalleryCommand(CLI::App& app, int& status) {
         ->type_name("DIR");
     command
         ->add_option("-o,--output", *output,
-                     "Folder to write NAME.png, thumbnails/ and index.html into: a new or empty one, or one a "
-                     "gallery wrote before, outside the data set")
+                     "Folder to write index.html and its pictures (pictures-N/NAME.png, with thumbnails/) into: a "
+                     "new or empty one, or one a gallery wrote before, outside the data set")
         ->required()
         ->type_name("OUT");
     command
         ->add_option("-j,--jobs", *jobs,
-                     kHasThreads ? "Levels drawn at once (default: one per core this process may use)"
-                                 : "Levels drawn at once; this build draws one at a time, whatever N is")
-        ->check(CLI::Range(1u, kMostJobs))
+                     kHasThreads ? "Levels drawn at once, 1 to 256 (default: one per core this process may use)"
+                                 : "Levels drawn at once, 1 to 256; this build draws one at a time, whatever N is")
+        ->check(WholeNumberFrom(1, kMostJobs))
         ->type_name("N");
     command->footer(
         "Every regular file of the levels folder (any case of its name) is taken for a level; one that is\n"
@@ -166,15 +169,17 @@ void AddGalleryCommand(CLI::App& app, int& status) {
         std::copy(std::begin(ownerColours), std::end(ownerColours), std::begin(set.owners));
         const fs::path viewer_level = ResolveDataPath(kLevelPath).lexically_normal();
 
-        // Every picture goes beside its name first; only when the page is
-        // made too are all renamed, so that a stopped or failed run leaves the
-        // last gallery whole, or the new one. The levels are drawn on several
-        // threads, but read, named, written and reported on this one in the
-        // order of the files: the page and the lines are the same whatever
-        // the number of threads.
+        // Every picture goes into a new folder; only when the page is made
+        // too are all renamed, the folder takes its name and the page
+        // replaces the last one, so that a stopped, failed or killed run
+        // leaves the last gallery whole, or the new one. The levels are drawn
+        // on several threads, but read, named, written and reported on this
+        // one in the order of the files: the page and the lines are the same
+        // whatever the number of threads.
+        NewPictureFolder new_pictures(target);
         WriteBatch batch;
         std::vector<GalleryEntry> entries(files.size());
-        std::set<std::string> taken = out.others;
+        std::set<std::string> taken;
         std::set<std::string> written;
         std::vector<std::string> refusals;
         GalleryProgress progress(files.size());
@@ -205,8 +210,8 @@ void AddGalleryCommand(CLI::App& app, int& status) {
             }
             entry.facts = CountLevel(*level->landscape);
             entry.picture = PictureName(file, taken);
-            drawing.big = target / Utf8Path(entry.picture);
-            drawing.small = out.thumbnails / Utf8Path(entry.picture);
+            drawing.big = new_pictures.Path() / Utf8Path(entry.picture);
+            drawing.small = new_pictures.Thumbnails() / Utf8Path(entry.picture);
             drawing.level = std::move(level);
             return drawing;
         };
@@ -217,15 +222,17 @@ void AddGalleryCommand(CLI::App& app, int& status) {
                 std::rethrow_exception(pictures.failure);
             }
             if (!entry.picture.empty()) {
-                const fs::path big = target / Utf8Path(entry.picture);
-                const fs::path small = out.thumbnails / Utf8Path(entry.picture);
-                std::string why = batch.TryAdd(big, pictures.big.data(), pictures.big.size(), {OutputKind::png});
+                const fs::path big = new_pictures.Path() / Utf8Path(entry.picture);
+                const fs::path small = new_pictures.Thumbnails() / Utf8Path(entry.picture);
+                std::string why =
+                    batch.TryAdd(big, pictures.big.data(), pictures.big.size(), {OutputKind::png, false, false});
                 if (why.empty()) {
-                    why = batch.TryAdd(small, pictures.small.data(), pictures.small.size(), {OutputKind::png});
+                    why = batch.TryAdd(small, pictures.small.data(), pictures.small.size(),
+                                       {OutputKind::png, false, false});
                 }
                 if (why.empty()) {
-                    written.insert(entry.picture);
-                    written.insert(std::string(kThumbnailFolder) + "/" + entry.picture);
+                    written.insert(out.pictures + "/" + entry.picture);
+                    written.insert(out.pictures + "/" + kThumbnailFolder + "/" + entry.picture);
                 } else {
                     entry.reason = "its picture " + entry.picture + " " + why;
                     entry.picture.clear();
@@ -241,32 +248,29 @@ void AddGalleryCommand(CLI::App& app, int& status) {
         for (const std::string& refusal : refusals) {
             std::cerr << "brevane-tool: " << refusal << '\n';
         }
+        set.pictures = out.pictures;
         const std::string page = GalleryPage(set, entries);
-        batch.Add(target / "index.html", page.data(), page.size(), {OutputKind::html_page});
         written.insert("index.html");
         // The list names the last gallery's files too until they are gone, so
-        // that a run stopped between the two steps still knows them.
+        // that a run stopped between the steps still knows them; it is in
+        // place before the new folder takes its name, and the page comes last.
         std::set<std::string> listed = written;
-        std::vector<std::string> stale;
+        bool stale = false;
         for (const std::string& name : out.own) {
-            if (written.count(name) == 0) {
-                listed.insert(name);
-                stale.push_back(name);
-            }
+            stale = listed.insert(name).second || stale;
         }
         std::string mark = GalleryMarkText(listed);
-        batch.Add(target / kGalleryMark, mark.data(), mark.size(), {OutputKind::gallery_mark});
+        batch.Add(target / kGalleryMark, mark.data(), mark.size(), {OutputKind::gallery_mark, false, false});
+        batch.AddFolderMove(new_pictures.Path(), target / Utf8Path(out.pictures), Utf8Text(target / out.pictures));
+        batch.Add(target / "index.html", page.data(), page.size(), {OutputKind::html_page, false, false});
         batch.Commit();
-        for (const std::string& name : stale) {
-            const fs::path path = target / Utf8Path(name);
-            std::string why;
-            if (Look(path, 0).kind == Standing::Kind::file) {
-                RemoveFile(path, why);
-            }
+        new_pictures.Placed();
+        for (const std::string& line : RemoveLastPictures(out, written, Utf8Text(Utf8Path(*output)))) {
+            std::cerr << "brevane-tool: " << line << '\n';
         }
-        if (!stale.empty()) {
+        if (stale) {
             mark = GalleryMarkText(written);
-            WriteFile(target / kGalleryMark, mark.data(), mark.size(), {OutputKind::gallery_mark});
+            WriteFile(target / kGalleryMark, mark.data(), mark.size(), {OutputKind::gallery_mark, false, false});
         }
         std::cout << "wrote " << entries.size() - refusals.size() << " of " << entries.size() << " levels to "
                   << Utf8Text(Utf8Path(*output) / "index.html") << '\n';

@@ -1,4 +1,4 @@
-// brevane-tool level diff A B [-o PICTURE.png] [--palette FILE]
+// brevane-tool level diff A B [-o PICTURE.png] [--palette FILE] [--all]
 #include <iostream>
 #include <new>
 
@@ -12,27 +12,13 @@
 #include "helpers/known_file.h"
 #include "helpers/level_document.h"
 #include "helpers/png_output.h"
+#include "helpers/unit_colours.h"
 #include "report/tool_error.h"
 #include "world/level.h"
 
 namespace brevane::tool {
 
 namespace {
-
-// The palette units are drawn in. Without the default palette, units are
-// black, as the viewer draws them; a palette the user named must load.
-void LoadUnitColours(const std::string& path, bool named) {
-    const PaletteRead read = ReadPalette(path);
-    if (named) {
-        Require(read.verdict);
-    }
-    if (palette == nullptr) {
-        palette = new Palette{};
-    }
-    if (read.verdict.Loaded()) {
-        *palette = read.colours;
-    }
-}
 
 // The map the viewer draws for the document's bytes.
 std::vector<std::uint8_t> MapOf(const LevelDocument& document) {
@@ -52,6 +38,7 @@ void AddLevelDiff(CLI::App& level, int& status) {
     auto output = std::make_shared<std::string>();
     auto palette_path = std::make_shared<std::string>(GamePathShown(kPalettePath));
     auto force = std::make_shared<bool>(false);
+    auto all = std::make_shared<bool>(false);
     command->add_option("A", *a_path, "Level file before")->required()->type_name("");
     command->add_option("B", *b_path, "Level file after")->required()->type_name("");
     command->add_option("-o,--output", *output, "PNG file: A and B side by side, what differs marked on both")
@@ -61,17 +48,20 @@ void AddLevelDiff(CLI::App& level, int& status) {
             ->capture_default_str()
             ->type_name("FILE");
     AddForceOption(command, *force, "Replace the -o file even when it is not a PNG file");
+    command->add_flag("--all", *all,
+                      "List every record whose fields differ, one by one, those that are no object on either side too");
     command->footer(
         "Prints how many cells changed, by how much at most and in which rectangle, then each record\n"
-        "whose object was added, removed, moved or changed; bytes the viewer does not read on a line of\n"
-        "their own, which do not change the status.\n"
+        "whose object was added, removed, moved or changed. Records that are no object on either side are\n"
+        "summed in one line (each on a line of its own with --all), and bytes the viewer does not read in\n"
+        "another, which does not change the status.\n"
         "\n"
         "Exit status: 0 when heights and records are the same, 1 when they differ, 2 on trouble.\n"
         "\n"
         "Examples:\n"
         "  brevane-tool level diff my-set/levels/levl2131.dat new.dat\n"
         "  brevane-tool level diff my-set/levels/levl2131.dat new.dat -o diff.png");
-    command->callback([a_path, b_path, output, palette_path, palette_option, force, &status] {
+    command->callback([a_path, b_path, output, palette_path, palette_option, force, all, &status] {
         const LevelDocument a = ReadLevelDocument(*a_path);
         const LevelDocument b = ReadLevelDocument(*b_path);
         try {
@@ -81,7 +71,7 @@ void AddLevelDiff(CLI::App& level, int& status) {
                 const std::vector<std::uint8_t> picture = DiffPicture(MapOf(a), MapOf(b), diff);
                 WritePng(Utf8Path(*output), DiffPictureWidth(), MapPictureSide(), 3, picture, *force);
             }
-            for (const std::string& line : DiffLines(diff)) {
+            for (const std::string& line : DiffLines(diff, *all)) {
                 std::cout << line << '\n';
             }
             status = diff.Same() ? 0 : 1;

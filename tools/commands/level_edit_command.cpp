@@ -1,9 +1,13 @@
-// brevane-tool level edit LEVEL --script FILE -o NEW
+// brevane-tool level edit LEVEL --script FILE|- -o NEW
 #include <iostream>
 #include <new>
+#include <set>
 
 #include "commands/level_commands.h"
+#include "data/file_read.h"
+#include "data/system_reason.h"
 #include "edit/editor.h"
+#include "edit/piece_file.h"
 #include "edit/script_reader.h"
 #include "exchange/format_error.h"
 #include "exchange/text_table.h"
@@ -11,14 +15,42 @@
 #include "helpers/force_option.h"
 #include "helpers/known_file.h"
 #include "helpers/level_document.h"
+#include "platform/standard_input.h"
 #include "report/tool_error.h"
+#include "script_words_help.h"
 #include "write/write_file.h"
 
 namespace brevane::tool {
 
 namespace {
 
-// Replays the script on the level; throws FormatError at the script's first fault.
+// How a script read from standard input is named in messages.
+constexpr const char* kStandardInput = "standard input";
+
+// Gives the editor each piece file the script's paste lines name, read once
+// each, from the current folder as every path is.
+void LoadPieces(const std::vector<ScriptLine>& lines, Editor& editor) {
+    std::set<std::string> loaded;
+    for (const ScriptLine& line : lines) {
+        const auto* pasting = std::get_if<Pasting>(&line.command);
+        if (pasting == nullptr || pasting->piece.empty() || !loaded.insert(pasting->piece).second) {
+            continue;
+        }
+        const std::vector<std::uint8_t> bytes = ReadInputFile(Utf8Path(pasting->piece));
+        std::string problem;
+        Piece piece = DecodePiece(bytes.data(), bytes.size(), problem);
+        if (problem.empty()) {
+            editor.AddPiece(pasting->piece, std::move(piece), problem);
+        }
+        if (!problem.empty()) {
+            throw ToolError(pasting->piece + ": no piece file: " + problem);
+        }
+    }
+}
+
+// Replays the script on the level; throws FormatError at the script's first
+// fault. What a line has to say besides (how much of a paste fell outside
+// the map) is a line of its own on standard output.
 LevelDocument Replay(LevelDocument level, const std::string& name, const std::vector<std::uint8_t>& script,
                      std::size_t& steps) {
     std::vector<ScriptLine> lines;
@@ -26,11 +58,39 @@ LevelDocument Replay(LevelDocument level, const std::string& name, const std::ve
     const std::string_view text(reinterpret_cast<const char*>(script.data()), script.size());
     // Nothing is undone here: the history keeps no step, and no script of them.
     Editor editor(std::move(level), History::Limits{0, 0, false});
-    if (!ReadScript(text, lines, fault) || !RunScript(lines, editor, fault)) {
+    if (!ReadScript(text, lines, fault)) {
         throw FormatError(TextFault(name, fault.line, fault.column, fault.what));
+    }
+    LoadPieces(lines, editor);
+    for (const ScriptLine& line : lines) {
+        std::string problem;
+        if (!editor.Run(line.command, problem)) {
+            throw FormatError(TextFault(name, line.line, line.column, problem));
+        }
+        if (!editor.Note().empty()) {
+            std::cout << TextFault(name, line.line, line.column, editor.Note()) << '\n';
+        }
     }
     steps = editor.GetHistory().Forgotten();
     return editor.Document();
+}
+
+// The script of --script -: standard input to its end, as much as a file
+// may hold.
+std::vector<std::uint8_t> ReadScriptInput() {
+    StandardInputRead read = ReadStandardInput(kDataFileMostBytes);
+    switch (read.status) {
+        case StandardInputRead::Status::too_long:
+            throw ToolError(std::string(kStandardInput) + ": more than the " + std::to_string(kDataFileMostBytes) +
+                            " bytes a script may hold");
+        case StandardInputRead::Status::failed:
+            throw ToolError(std::string(kStandardInput) + ": cannot be read: " + SystemReason(read.error));
+        case StandardInputRead::Status::no_memory:
+            throw ToolError(std::string(kStandardInput) + ": no memory to read it");
+        case StandardInputRead::Status::ok:
+            break;
+    }
+    return std::move(read.bytes);
 }
 
 }  // namespace
@@ -42,7 +102,9 @@ void AddLevelEdit(CLI::App& level, int& status) {
     auto output = std::make_shared<std::string>();
     auto force = std::make_shared<bool>(false);
     command->add_option("LEVEL", *path, "Level file to start from (read only)")->required()->type_name("");
-    command->add_option("--script", *script, "Edit script: one operation a line (see the README)")
+    command
+        ->add_option("--script", *script,
+                     "Edit script: one command a line, in the words below; - reads it from standard input")
         ->required()
         ->type_name("FILE");
     command
@@ -50,27 +112,38 @@ void AddLevelEdit(CLI::App& level, int& status) {
                      "Level file to write; LEVEL itself only when named here, an existing one must be a level file")
         ->required()
         ->type_name("NEW");
-    AddForceOption(command, *force, "Replace the output even when it is too short to be a level file");
+    AddForceOption(command, *force,
+                   "Replace the output even when it is no level file: a text, another format, named like another data "
+                   "file, or too short");
     command->footer(
-        "A fault in the script is one line, FILE:LINE:COLUMN and what is wrong, and nothing is written.\n"
-        "\n"
-        "Exit status: 0 when written, 2 when a file cannot be read, the script holds a fault or NEW cannot\n"
-        "be written.\n"
-        "\n"
-        "Examples:\n"
-        "  brevane-tool level edit my-set/levels/levl2131.dat --script island.txt -o new.dat");
+        std::string(
+            "The script may be UTF-8, with or without a byte-order mark, or UTF-16 after one; its lines end in\n"
+            "LF, CRLF or CR. --script - reads it from standard input (at most 67108864 bytes, as a file).\n"
+            "A fault in the script is one line, FILE:LINE:COLUMN and what is wrong, and nothing is written.\n"
+            "\n"
+            "Exit status: 0 when written, 2 when a file cannot be read, the script holds a fault or NEW cannot\n"
+            "be written.\n"
+            "\n"
+            "Examples:\n"
+            "  brevane-tool level edit my-set/levels/levl2131.dat --script island.txt -o new.dat\n"
+            "  brevane-tool level edit my-set/levels/levl2131.dat --script - -o new.dat < island.txt\n"
+            "\n"
+            "Edit script:\n") +
+        kScriptWordsHelp);
     command->callback([path, script, output, force, &status] {
         LevelDocument start = ReadLevelDocument(*path);
-        const std::vector<std::uint8_t> text = ReadInputFile(Utf8Path(*script));
+        const bool from_input = *script == "-";
+        const std::string name = from_input ? kStandardInput : *script;
+        const std::vector<std::uint8_t> text = from_input ? ReadScriptInput() : ReadInputFile(Utf8Path(*script));
         std::size_t steps = 0;
         std::vector<std::uint8_t> bytes;
         try {
-            bytes = Replay(std::move(start), *script, text, steps).Bytes();
+            bytes = Replay(std::move(start), name, text, steps).Bytes();
         } catch (const std::bad_alloc&) {
-            throw ToolError(*script + ": no memory to replay it");
+            throw ToolError(name + ": no memory to replay it");
         }
         WriteFile(Utf8Path(*output), bytes.data(), bytes.size(), {OutputKind::level, *force});
-        std::cout << "wrote " << *output << ": " << steps << (steps == 1 ? " step" : " steps") << " from " << *script
+        std::cout << "wrote " << *output << ": " << steps << (steps == 1 ? " step" : " steps") << " from " << name
                   << '\n';
         status = 0;
     });

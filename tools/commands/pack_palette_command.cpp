@@ -22,8 +22,13 @@ void AddPackPaletteCommand(CLI::App& app, int& status) {
     command->add_option("-o,--output", *output, "Palette file to write; an existing one must be of 1024 bytes")
         ->required()
         ->type_name("FILE");
-    AddForceOption(command, *force, "Replace the output even when it is not of a palette's 1024 bytes");
+    AddForceOption(command, *force,
+                   "Replace the output even when it is no palette file: a text, another format, named like another "
+                   "data file, or not 1024 bytes");
     command->footer(
+        "The text may be UTF-8, with or without a byte-order mark, or UTF-16 after one; lines end in LF,\n"
+        "CRLF or CR, and a value may be quoted (\"7\").\n"
+        "\n"
         "Exit status: 0, or 2 when a line holds a fault (named with its line and column) or a file cannot\n"
         "be read or written; nothing is written then.\n"
         "\n"

@@ -19,9 +19,12 @@ void AddPackStringsCommand(CLI::App& app, int& status) {
     auto force = std::make_shared<bool>(false);
     command->add_option("TEXT", *path, "Text file of the strings")->required()->type_name("");
     command->add_option("-o,--output", *output, "Language file to write")->required()->type_name("FILE");
-    AddForceOption(command, *force, "Replace the output even when it is named like another data file of the set");
+    AddForceOption(
+        command, *force,
+        "Replace the output even when it is a text, empty, another format or named like another data file of the set");
     command->footer(
-        "Each line is N<TAB>text, numbered 0, 1, 2 ... in order; every string gets its zero unit.\n"
+        "Each line is N<TAB>text, numbered 0, 1, 2 ... in order; every string gets its zero unit. The text\n"
+        "may be UTF-8, with or without a byte-order mark, or UTF-16 after one; lines end in LF, CRLF or CR.\n"
         "\n"
         "Exit status: 0, or 2 when a line holds a fault (named with its line and column) or a file cannot\n"
         "be read or written; nothing is written then.\n"

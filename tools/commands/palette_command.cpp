@@ -21,11 +21,11 @@ void AddPaletteCommand(CLI::App& app, int& status) {
     auto text = std::make_shared<bool>(false);
     auto force = std::make_shared<bool>(false);
     command->add_option("FILE", *path, "Palette file")->capture_default_str()->type_name("");
-    auto* png_option =
-        command->add_option("-o,--output", *output, "PNG file to write (256 x 256); its folder is made when missing")
-            ->type_name("FILE");
-    auto* text_option = command->add_flag("--text", *text, "Print the 256 entries as lines \"index r g b a\" instead");
-    png_option->excludes(text_option);
+    command
+        ->add_option("-o,--output", *output,
+                     "PNG file to write (256 x 256), not with --text; its folder is made when missing")
+        ->type_name("FILE");
+    command->add_flag("--text", *text, "Print the 256 entries as lines \"index r g b a\" instead");
     AddForceOption(command, *force, "Replace the -o file even when it is not a PNG file");
     command->footer(
         "One of -o and --text is needed. The owners' entries are 220, 244, 236 and 228 for owners 0 to 3\n"
@@ -38,7 +38,10 @@ void AddPaletteCommand(CLI::App& app, int& status) {
         "  brevane-tool palette my-set/data/pal0-c.dat --text > palette.txt");
     command->callback([path, output, text, force, &status] {
         if (output->empty() && !*text) {
-            throw ToolError("palette: give -o FILE.png for the swatch or --text for the entries");
+            throw UsageError("palette: give -o FILE.png for the swatch or --text for the entries");
+        }
+        if (!output->empty() && *text) {
+            throw UsageError("palette: -o writes the swatch and --text prints the entries: give one of them");
         }
         const PaletteRead read = ReadPalette(*path);
         Require(read.verdict);

@@ -5,8 +5,8 @@
 
 #include "app/app.h"
 #include "commands/commands.h"
+#include "data/quoted.h"
 #include "display/rgb_picture.h"
-#include "exchange/quoted.h"
 #include "helpers/data_folder.h"
 #include "helpers/force_option.h"
 #include "helpers/frame_png.h"

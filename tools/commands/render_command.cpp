@@ -28,7 +28,8 @@ void AddRenderCommand(CLI::App& app, int& status) {
         ->type_name("FILE");
     AddForceOption(command, *force, "Replace the output even when it is not a PNG file");
     command->footer(
-        "The picture is written whatever loads. Without a usable level it is the viewer's all-black map;\n"
+        "The picture is a palette PNG: each pixel an index into the picture's own palette of the map's\n"
+        "colours. It is written whatever loads. Without a usable level it is the viewer's all-black map;\n"
         "without a usable palette every unit is drawn black. Either is named on standard error.\n"
         "\n"
         "Exit status: 0 when the level and the palette loaded, 1 when either did not, 2 on an error.\n"

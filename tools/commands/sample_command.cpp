@@ -5,7 +5,7 @@
 
 #include "commands/commands.h"
 #include "data/data_file.h"
-#include "exchange/quoted.h"
+#include "data/quoted.h"
 #include "helpers/data_folder.h"
 #include "helpers/force_option.h"
 #include "sample/sample_data.h"
@@ -75,9 +75,11 @@ void AddSampleCommand(CLI::App& app, int& status) {
         ->type_name("N");
     AddForceOption(command, *force, "Replace the files of a data set that is there already");
     command->footer(
-        "A file it would write that is there already is refused, and nothing is written, unless --force.\n"
+        "A file of the set that is there already, in any spelling of its name, refuses the command: nothing\n"
+        "is written. --force replaces such files.\n"
         "\n"
-        "Exit status: 0 when written, 2 on an error (a wrong argument or a file that is there writes nothing).\n"
+        "Exit status: 0 when written, 2 on an error: a wrong argument, a file of the set that is there\n"
+        "already (without --force), or one that cannot be written; nothing is written then.\n"
         "\n"
         "Examples:\n"
         "  brevane-tool sample my-set\n"
@@ -92,6 +94,9 @@ void AddSampleCommand(CLI::App& app, int& status) {
         // A data set is often the only copy there is: nothing of one is
         // replaced unless asked, and a write that fails leaves none of it.
         const std::filesystem::path root = Utf8Path(*folder);
+        if (Look(root, 0).kind == Standing::Kind::link) {
+            OpenOutputFolder(root, *folder);  // refuses it: never written through
+        }
         if (!*force) {
             for (const SampleFile& file : files) {
                 const std::filesystem::path there = Existing(root, file.path);
@@ -114,7 +119,7 @@ void AddSampleCommand(CLI::App& app, int& status) {
                 }
             }
         }
-        MakeFolder(root);
+        OpenOutputFolder(root, *folder);
         WriteBatch batch;
         for (const SampleFile& file : files) {
             const std::filesystem::path path = Utf8Path(file.path);

@@ -15,6 +15,7 @@
 #include "helpers/png_output.h"
 #include "helpers/sprite_numbers.h"
 #include "write/file_system.h"
+#include "write/place_rule.h"
 #include "write/write_file.h"
 
 namespace brevane::tool {
@@ -67,7 +68,8 @@ std::string FewNames(const std::vector<std::string>& names) {
 }  // namespace
 
 void AddSpritesCommand(CLI::App& app, int& status) {
-    auto* command = app.add_subcommand("sprites", "Export every sprite of a bank as an RGBA PNG, DIR/NNNN.png");
+    auto* command =
+        app.add_subcommand("sprites", "Export every sprite of a bank as a palette PNG with transparency, DIR/NNNN.png");
     auto bank_path = std::make_shared<std::string>();
     auto palette_path = std::make_shared<std::string>(GamePathShown(kPalettePath));
     auto output = std::make_shared<std::string>();
@@ -82,7 +84,10 @@ void AddSpritesCommand(CLI::App& app, int& status) {
                    "Remove numbered pictures of an earlier export that this one does not write, and replace "
                    "NNNN.png files that are no PNG");
     command->footer(
-        "Pixels no run draws are transparent. A damaged sprite is named on standard error and skipped.\n"
+        "Each picture is a palette PNG (each pixel an index into the picture's own palette of the sprite's\n"
+        "colours; RGBA past 256 colours) whose tRNS chunk makes the pixels no run draws transparent; a\n"
+        "sprite without gaps has it too, so that pack-sprites takes it back. A damaged sprite is named on\n"
+        "standard error and skipped.\n"
         "A folder that holds numbered pictures this export would not write is refused unless --force.\n"
         "\n"
         "Exit status: 0 when no sprite was damaged, 1 when one was, 2 on an error.\n"
@@ -97,11 +102,7 @@ void AddSpritesCommand(CLI::App& app, int& status) {
         const PaletteRead palette_read = ReadPalette(*palette_path);
         Require(palette_read.verdict, "",
                 palette_option->count() == 0 ? " (the default palette; name one with --palette FILE)" : "");
-        std::error_code error;
-        std::filesystem::create_directories(Utf8Path(*output), error);
-        if (error) {
-            throw ToolError(*output + ": cannot be made: " + Reason(error));
-        }
+        OpenOutputFolder(Utf8Path(*output), *output);
         // Every picture is complete beside its name before any replaces an
         // older one: a failed export leaves the folder as it was.
         WriteBatch batch;

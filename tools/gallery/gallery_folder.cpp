@@ -1,5 +1,6 @@
 #include "gallery/gallery_folder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/file_read.h"
@@ -12,12 +13,73 @@
 #include "write/file_system.h"
 #include "write/kind_guard.h"
 #include "write/place_rule.h"
+#include "write/stop_point.h"
 
 namespace brevane::tool {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kPicturesPrefix = "pictures-";
+// The name the new folder's temporary name is made from, whatever its N.
+constexpr const char* kPicturesTemporary = "pictures";
+constexpr unsigned kPictureFolderTries = 16;
+
+// N of a folder named pictures-N; 0 for any other name.
+unsigned long PicturesNumber(const std::string& name) {
+    const std::size_t prefix = std::strlen(kPicturesPrefix);
+    if (name.size() <= prefix || name.size() > prefix + 9 || name.compare(0, prefix, kPicturesPrefix) != 0) {
+        return 0;
+    }
+    unsigned long number = 0;
+    for (std::size_t i = prefix; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') {
+            return 0;
+        }
+        number = number * 10 + static_cast<unsigned long>(name[i] - '0');
+    }
+    return number;
+}
+
+std::vector<std::string> Split(const std::string& name) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = name.find('/', start);
+        parts.push_back(name.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) {
+            return parts;
+        }
+        start = end + 1;
+    }
+}
+
+// Only names of the gallery's own making: a file at the top (the page, and
+// the pictures of galleries before the pictures had a folder), in
+// thumbnails/, in pictures-N/ or pictures-N/thumbnails/. Nothing a list could
+// smuggle in ("../x", "/etc/x").
+bool PlainName(const std::string& name) {
+    if (name.empty() || name.find('\\') != std::string::npos) {
+        return false;
+    }
+    const std::vector<std::string> parts = Split(name);
+    for (const std::string& part : parts) {
+        if (part.empty() || part == "." || part == "..") {
+            return false;
+        }
+    }
+    switch (parts.size()) {
+        case 1:
+            return true;
+        case 2:
+            return parts[0] == kThumbnailFolder || PicturesNumber(parts[0]) != 0;
+        case 3:
+            return PicturesNumber(parts[0]) != 0 && parts[1] == kThumbnailFolder;
+        default:
+            return false;
+    }
+}
 
 // The files of the last gallery, from its list; false when there is no list.
 bool ReadMark(const fs::path& root, std::set<std::string>& own) {
@@ -38,14 +100,7 @@ bool ReadMark(const fs::path& root, std::set<std::string>& own) {
             end = text.size();
         }
         const std::string name = text.substr(start, end - start);
-        // Only names of the gallery's own making: a picture at the top or in
-        // thumbnails/, and the page. Nothing a list could smuggle in ("../x").
-        const bool plain = !name.empty() && name.find("..") == std::string::npos && name[0] != '/' &&
-                           name.find('\\') == std::string::npos &&
-                           (name.find('/') == std::string::npos ||
-                            (name.rfind(std::string(kThumbnailFolder) + "/", 0) == 0 &&
-                             name.find('/', std::strlen(kThumbnailFolder) + 1) == std::string::npos));
-        if (plain) {
+        if (PlainName(name)) {
             own.insert(name);
         }
         start = end + 1;
@@ -53,7 +108,7 @@ bool ReadMark(const fs::path& root, std::set<std::string>& own) {
     return true;
 }
 
-// The names in folder (not the tool's temporaries), each with prefix before it.
+// The names in folder (not the tool's temporaries).
 std::vector<std::string> Entries(const fs::path& folder) {
     std::vector<std::string> names;
     std::error_code error;
@@ -63,7 +118,41 @@ std::vector<std::string> Entries(const fs::path& folder) {
             names.push_back(std::move(name));
         }
     }
+    std::sort(names.begin(), names.end());
     return names;
+}
+
+bool IsOwnPicture(const fs::path& path, const std::string& name) {
+    const std::string folded = FoldCase(name);
+    if (folded.size() < 4 || folded.compare(folded.size() - 4, 4, ".png") != 0) {
+        return false;
+    }
+    const Standing standing = Look(path, sizeof kPngSignature);
+    return standing.kind == Standing::Kind::file && standing.head.size() == sizeof kPngSignature &&
+           std::memcmp(standing.head.data(), kPngSignature, sizeof kPngSignature) == 0;
+}
+
+// Removes from a folder the tool made the pictures of its own and the tool's
+// temporaries, then the folder, when nothing else is left in it.
+void RemoveMadeFolder(const fs::path& folder) {
+    std::string why;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
+        const std::string name = Utf8Text(it->path().filename());
+        const bool temporary = IsTemporaryName(name) && Look(it->path(), 0).kind == Standing::Kind::file;
+        if (temporary || IsOwnPicture(it->path(), name)) {
+            RemoveFile(it->path(), why);
+        }
+    }
+    RemoveFolder(folder, why);
+}
+
+void RemoveMadeFolderAndThumbnails(const fs::path& folder) {
+    const fs::path thumbnails = folder / kThumbnailFolder;
+    if (Look(thumbnails, 0).kind == Standing::Kind::folder) {
+        RemoveMadeFolder(thumbnails);
+    }
+    RemoveMadeFolder(folder);
 }
 
 }  // namespace
@@ -75,34 +164,39 @@ GalleryFolder OpenGalleryFolder(const fs::path& output, const fs::path& data, co
     }
     GalleryFolder folder;
     folder.root = output;
-    std::error_code error;
-    const bool made = !fs::exists(output, error);
-    if (made) {
-        MakeFolder(output);
-    } else if (!fs::is_directory(output, error)) {
-        throw ToolError(shown + ": is not a folder");
-    }
+    OpenOutputFolder(output, shown);
     const bool ours = ReadMark(output, folder.own);
+    std::set<std::string> own_folders;
+    for (const std::string& name : folder.own) {
+        const std::size_t slash = name.find('/');
+        if (slash != std::string::npos) {
+            own_folders.insert(name.substr(0, slash));
+        }
+    }
     std::vector<std::string> strangers;
+    unsigned long last = 0;
     for (const std::string& name : Entries(output)) {
-        if (name == kGalleryMark || name == kThumbnailFolder || folder.own.count(name) != 0) {
+        last = std::max(last, PicturesNumber(name));
+        if (name == kGalleryMark || name == kThumbnailFolder || folder.own.count(name) != 0 ||
+            own_folders.count(name) != 0) {
             continue;
         }
-        folder.others.insert(FoldCase(name));
         strangers.push_back(name);
+    }
+    for (const std::string& name : own_folders) {
+        last = std::max(last, PicturesNumber(name));
     }
     if (!ours && Look(output / kGalleryMark, 0).kind != Standing::Kind::nothing) {
         throw ToolError(shown + ": its " + kGalleryMark + " is no list of a gallery's files");
     }
     const fs::path thumbnails = output / kThumbnailFolder;
-    const Standing standing = Look(thumbnails, 0);
-    if (standing.kind == Standing::Kind::link) {
+    const Standing old_thumbnails = Look(thumbnails, 0);
+    if (old_thumbnails.kind == Standing::Kind::link) {
         ToolFolderIn(output, kThumbnailFolder);  // refuses it, in the words of every such refusal
     }
     for (const std::string& name :
-         standing.kind == Standing::Kind::folder ? Entries(thumbnails) : std::vector<std::string>()) {
+         old_thumbnails.kind == Standing::Kind::folder ? Entries(thumbnails) : std::vector<std::string>()) {
         if (folder.own.count(std::string(kThumbnailFolder) + "/" + name) == 0) {
-            folder.others.insert(FoldCase(name));
             strangers.push_back(std::string(kThumbnailFolder) + "/" + name);
         }
     }
@@ -114,11 +208,111 @@ GalleryFolder OpenGalleryFolder(const fs::path& output, const fs::path& data, co
         throw ToolError(shown + ": holds files no gallery wrote (" + few + (strangers.size() > 3 ? ", ..." : "") +
                         "); give a new or empty folder, or one a gallery wrote before");
     }
-    if (folder.others.count("index.html") != 0) {
-        throw ToolError(Utf8Text(output / "index.html") + ": was not written by the gallery, so it is not replaced");
+    const fs::path page = output / "index.html";
+    if (std::find(strangers.begin(), strangers.end(), "index.html") != strangers.end()) {
+        throw ToolError(Utf8Text(page) + ": was not written by the gallery, so it is not replaced");
     }
-    folder.thumbnails = ToolFolderIn(output, kThumbnailFolder);
+    // Before any level is drawn: the page is the last file written.
+    const Standing old_page = Look(page, GuardHeadBytes(OutputKind::html_page));
+    std::string refusal = PlaceRefusal(old_page);
+    if (refusal.empty() && old_page.kind == Standing::Kind::file) {
+        refusal = KindRefusal(OutputKind::html_page, old_page, "index.html");
+        refusal += refusal.empty() ? "" : ", so it is not replaced";
+    }
+    if (!refusal.empty()) {
+        throw ToolError(Utf8Text(page) + ": " + refusal);
+    }
+    folder.pictures = kPicturesPrefix + std::to_string(last + 1);
     return folder;
+}
+
+NewPictureFolder::NewPictureFolder(const fs::path& root) {
+    // What killed runs left: folders of pictures never put in place.
+    std::error_code error;
+    for (fs::directory_iterator it(root, error); !error && it != fs::directory_iterator(); it.increment(error)) {
+        std::uint32_t process = 0;
+        const std::string name = Utf8Text(it->path().filename());
+        if (IsTemporaryOf(name, kPicturesTemporary, process) && process != ThisProcess() && !ProcessRunning(process) &&
+            Look(it->path(), 0).kind == Standing::Kind::folder) {
+            RemoveMadeFolderAndThumbnails(it->path());
+        }
+    }
+    std::string why;
+    {
+        // A stop between the making and the holding would leave the folders.
+        const SignalsWait waiting;
+        bool made = false;
+        for (unsigned tries = 0; tries < kPictureFolderTries && !made; ++tries) {
+            path = root / TemporaryName(kPicturesTemporary, ThisProcess(), 0x4000u + tries);
+            made = MakeOneFolder(path, why);
+        }
+        if (!made) {
+            throw ToolError(Utf8Text(root) + ": cannot be written: " + why);
+        }
+        held = std::make_unique<HeldTemporary>(path, true);
+        thumbnails = path / kThumbnailFolder;
+        if (!MakeOneFolder(thumbnails, why)) {
+            throw ToolError(Utf8Text(root) + ": cannot be written: " + why);
+        }
+        held_thumbnails = std::make_unique<HeldTemporary>(thumbnails, true);
+    }
+}
+
+NewPictureFolder::~NewPictureFolder() {
+    if (held != nullptr) {
+        RemoveMadeFolderAndThumbnails(path);
+    }
+}
+
+void NewPictureFolder::Placed() {
+    held_thumbnails.reset();
+    held.reset();
+}
+
+std::vector<std::string> RemoveLastPictures(const GalleryFolder& folder, const std::set<std::string>& written,
+                                            const std::string& shown) {
+    std::vector<std::string> lines;
+    std::set<std::string> folders;
+    std::string why;
+    bool first = true;
+    for (const std::string& name : folder.own) {
+        const std::vector<std::string> parts = Split(name);
+        if (parts.size() > 1 && parts[0] != folder.pictures) {
+            folders.insert(parts[0]);
+            if (parts.size() > 2) {
+                folders.insert(parts[0] + "/" + parts[1]);
+            }
+        }
+        if (written.count(name) != 0 || name == "index.html" || name == kGalleryMark) {
+            continue;
+        }
+        const fs::path path = folder.root / Utf8Path(name);
+        if (IsOwnPicture(path, name)) {
+            if (RemoveFile(path, why) && first) {
+                first = false;
+                StopPoint("a picture of the last gallery is removed");
+            }
+        } else if (Look(path, 0).kind != Standing::Kind::nothing) {
+            lines.push_back(shown + "/" + name + ": listed as the gallery's, but no picture of its own: kept");
+        }
+    }
+    // The innermost first (a thumbnails folder sorts after its pictures'
+    // folder); a folder kept for a kept folder inside it is not named again.
+    std::vector<std::string> kept;
+    for (auto name = folders.rbegin(); name != folders.rend(); ++name) {
+        const fs::path path = folder.root / Utf8Path(*name);
+        if (Look(path, 0).kind != Standing::Kind::folder || RemoveFolder(path, why)) {
+            continue;
+        }
+        const bool inner_kept = std::any_of(kept.begin(), kept.end(), [&](const std::string& inner) {
+            return inner.compare(0, name->size() + 1, *name + "/") == 0;
+        });
+        if (!inner_kept) {
+            lines.push_back(shown + "/" + *name + ": holds files the gallery did not write: kept");
+        }
+        kept.push_back(*name);
+    }
+    return lines;
 }
 
 std::string GalleryMarkText(const std::set<std::string>& files) {

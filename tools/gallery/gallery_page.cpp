@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "exchange/utf8.h"
+#include "data/utf8.h"
 
 namespace brevane::tool {
 
@@ -100,8 +100,9 @@ std::string GalleryPage(const GallerySet& set, const std::vector<GalleryEntry>& 
     const std::string side = std::to_string(kThumbnailSide);
     std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Levels of " +
                        HtmlText(set.title) +
-                       "</title>\n<style>\n"
+                       "</title>\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<style>\n"
                        "body { font-family: sans-serif; margin: 1.5em; background: #f4f4f0; color: #222; }\n"
+                       "h1, p { overflow-wrap: anywhere; }\n"
                        "ul.levels { list-style: none; padding: 0; display: flex; flex-wrap: wrap; gap: 1em; "
                        "align-items: flex-start; }\n"
                        "li.level { background: #fff; border: 1px solid #ccc; padding: 0.6em; width: " +
@@ -118,7 +119,7 @@ std::string GalleryPage(const GallerySet& set, const std::vector<GalleryEntry>& 
                        "border: 1px solid #666; vertical-align: -0.1em; }\n" +
                        OwnerStyles(set.owners) +
                        "li.refused { background: #fbeaea; }\n"
-                       "</style>\n</head>\n<body>\n<h1>Levels of " +
+                       "</style>\n</head>\n<body>\n<main>\n<h1>Levels of " +
                        HtmlText(set.title) + "</h1>\n<p>" + std::to_string(entries.size()) + " level files, " +
                        std::to_string(entries.size() - refused) + " drawn, " + std::to_string(refused) +
                        " refused.</p>\n" + PaletteLine(set) + "<ul class=\"levels\">\n";
@@ -130,19 +131,20 @@ std::string GalleryPage(const GallerySet& set, const std::vector<GalleryEntry>& 
                     "</h2>\n" + mark + "<p class=\"reason\">" + HtmlText(entry.reason) + "</p>\n</li>\n";
             continue;
         }
-        const std::string link = UrlPart(entry.picture);
+        const std::string folder = UrlPart(set.pictures) + "/";
+        const std::string link = folder + UrlPart(entry.picture);
         const LevelFacts& f = entry.facts;
         // Loaded as they scroll into view; their size is known before, so the
         // page does not move as they come.
         page += std::string("<li class=\"level") + (entry.viewer ? " viewer" : "") + "\">\n<a href=\"" + link +
-                "\"><img loading=\"lazy\" src=\"" + kThumbnailFolder + "/" + link + "\" width=\"" + side +
-                "\" height=\"" + side + "\" alt=\"" + name + "\"></a>\n<h2><a href=\"" + link + "\">" + name +
-                "</a></h2>\n" + mark + "<dl>" + OwnerFact(0, f.units[0]) + OwnerFact(1, f.units[1]) +
+                "\"><img loading=\"lazy\" src=\"" + folder + kThumbnailFolder + "/" + UrlPart(entry.picture) +
+                "\" width=\"" + side + "\" height=\"" + side + "\" alt=\"" + name + "\"></a>\n<h2><a href=\"" + link +
+                "\">" + name + "</a></h2>\n" + mark + "<dl>" + OwnerFact(0, f.units[0]) + OwnerFact(1, f.units[1]) +
                 OwnerFact(2, f.units[2]) + OwnerFact(3, f.units[3]) + OwnerFact(4, f.units[4]) +
                 Fact("Buildings", f.buildings) + Fact("Lowest height", f.lowest) + Fact("Highest height", f.highest) +
                 "</dl>\n</li>\n";
     }
-    page += "</ul>\n</body>\n</html>\n";
+    page += "</ul>\n</main>\n</body>\n</html>\n";
     return page;
 }
 

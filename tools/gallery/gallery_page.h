@@ -11,7 +11,7 @@ namespace brevane::tool {
 // One level of the gallery: drawn (picture set) or refused (reason set).
 struct GalleryEntry {
     std::string shown;    // levels/NAME as found on disk
-    std::string picture;  // file name of the picture in the output folder, empty when refused
+    std::string picture;  // file name of the picture in the pictures' folder, empty when refused
     LevelFacts facts;
     std::string reason;   // why it was refused
     bool viewer = false;  // the file the viewer opens, levels/levl2131.dat as found on disk
@@ -23,9 +23,10 @@ struct GallerySet {
     std::string palette;          // the palette file, as found on disk
     std::string palette_failure;  // why it did not load (every unit is then black); empty when it did
     Colour owners[5] = {};        // the colours units are drawn in: owners 0 to 3, then every other owner
+    std::string pictures;         // the folder of this run's pictures beside the page ("pictures-2")
 };
 
-// The thumbnails' folder below the output folder, and their side in pixels.
+// The thumbnails' folder below the pictures' folder, and their side in pixels.
 constexpr const char* kThumbnailFolder = "thumbnails";
 constexpr int kThumbnailSide = 192;
 

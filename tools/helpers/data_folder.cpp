@@ -2,6 +2,7 @@
 
 #include "report/tool_error.h"
 #include "write/file_system.h"
+#include "write/place_rule.h"
 
 namespace brevane::tool {
 
@@ -27,12 +28,6 @@ void EnterDataFolder(const std::string& folder) {
     }
 }
 
-void MakeFolder(const fs::path& folder) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) {
-        throw ToolError(Utf8Text(folder) + ": cannot be made: " + Reason(error));
-    }
-}
+void MakeFolder(const fs::path& folder) { MakeFolders(folder); }
 
 }  // namespace brevane::tool

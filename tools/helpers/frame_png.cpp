@@ -1,7 +1,7 @@
 #include "helpers/frame_png.h"
 
 #include "display/rgb_picture.h"
-#include "display/video.h"
+#include "display/screen_size.h"
 #include "helpers/png_output.h"
 #include "render/frame.h"
 

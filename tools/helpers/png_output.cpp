@@ -20,7 +20,7 @@ std::vector<std::uint8_t> PngBytes(const std::filesystem::path& path, int width,
 void WritePng(const std::filesystem::path& path, int width, int height, int channels,
               const std::vector<std::uint8_t>& pixels, bool force, const std::string& shown) {
     const std::vector<std::uint8_t> file = PngBytes(path, width, height, channels, pixels);
-    WriteFile(path, file.data(), file.size(), {OutputKind::png, force, shown});
+    WriteFile(path, file.data(), file.size(), {OutputKind::png, force, true, shown});
 }
 
 }  // namespace brevane::tool

@@ -33,11 +33,11 @@ void GuardLargestNumber(const std::map<long, fs::path>& files) {
 
 // Packs the picture file as the rows of a sprite (onto rows when given, else
 // only counting them); its faults named with the file and pixel.
-SpriteRowsFacts PackOne(const fs::path& path, const Palette& colours, bool nearest, std::uint64_t& nearest_count,
-                        std::vector<std::uint8_t>* rows) {
+SpriteRowsFacts PackOne(const fs::path& path, const Palette& colours, bool nearest, bool opaque,
+                        std::uint64_t& nearest_count, std::vector<std::uint8_t>* rows) {
     const Doing doing(Utf8Text(path));
     try {
-        return PackSpritePng(Utf8Text(path), ReadInputFile(path), colours, nearest, nearest_count, rows);
+        return PackSpritePng(Utf8Text(path), ReadInputFile(path), colours, nearest, nearest_count, rows, opaque);
     } catch (const FormatError& error) {
         throw ToolError(error.what());
     }
@@ -66,13 +66,13 @@ std::map<long, fs::path> SpriteFiles(const fs::path& folder) {
     return files;
 }
 
-PackedSprites PackSprites(const std::map<long, fs::path>& files, const Palette& colours, bool nearest) {
+PackedSprites PackSprites(const std::map<long, fs::path>& files, const Palette& colours, bool nearest, bool opaque) {
     PackedSprites packed;
     packed.count = files.empty() ? 0 : static_cast<std::size_t>(files.rbegin()->first) + 1;
     std::uint64_t total = kSpriteBankHeaderBytes + kSpriteDirectoryEntryBytes * std::uint64_t{packed.count};
     for (const auto& [number, path] : files) {
         std::uint64_t ignored = 0;
-        total += PackOne(path, colours, nearest, ignored, nullptr).row_bytes;
+        total += PackOne(path, colours, nearest, opaque, ignored, nullptr).row_bytes;
         if (total > kDataFileMostBytes) {
             throw ToolError(TooLarge(path));
         }
@@ -87,7 +87,8 @@ PackedSprites PackSprites(const std::map<long, fs::path>& files, const Palette& 
             continue;
         }
         // A fault now means the file changed since the first pass.
-        const SpriteRowsFacts facts = PackOne(file->second, colours, nearest, packed.nearest_pixels, &packed.bytes);
+        const SpriteRowsFacts facts =
+            PackOne(file->second, colours, nearest, opaque, packed.nearest_pixels, &packed.bytes);
         if (packed.bytes.size() > kDataFileMostBytes) {
             throw ToolError(TooLarge(file->second));
         }

@@ -27,12 +27,14 @@ struct PackedSprites {
 };
 
 // Reads every file and packs the bank in sprite order, each pixel the palette
-// entry of exactly its colour (or with nearest the closest). Twice over the
+// entry of exactly its colour (or with nearest the closest); a picture that
+// can hold no transparency is refused unless opaque. Twice over the
 // pictures, row by row: first to count the bank's bytes, then to make them,
 // so that memory follows the bank made (never larger than a data file) and
 // never a picture's claims. Throws ToolError naming the file for a picture
 // that is no PNG, holds a fault, or grows the bank past what a data file may
 // hold.
-PackedSprites PackSprites(const std::map<long, std::filesystem::path>& files, const Palette& colours, bool nearest);
+PackedSprites PackSprites(const std::map<long, std::filesystem::path>& files, const Palette& colours, bool nearest,
+                          bool opaque);
 
 }  // namespace brevane::tool

@@ -12,10 +12,12 @@ namespace brevane::tool {
 void StartCleanUp();
 
 // One temporary, held for removal from its making until Release (it was
-// renamed over its target, or removed).
+// renamed over its target, or removed). A folder is removed once the files
+// held after it are (a stop while the files are written into it leaves it
+// empty).
 class HeldTemporary {
 public:
-    explicit HeldTemporary(const std::filesystem::path& path);
+    explicit HeldTemporary(const std::filesystem::path& path, bool folder = false);
     ~HeldTemporary();
     HeldTemporary(const HeldTemporary&) = delete;
     HeldTemporary& operator=(const HeldTemporary&) = delete;

@@ -15,6 +15,7 @@ namespace {
 
 struct Node {
     char* path;
+    bool folder;
     Node* previous;
     Node* next;
 };
@@ -42,8 +43,13 @@ private:
 };
 
 extern "C" void OnStop(int signal_number) {
+    // The latest first: the files inside a folder before the folder.
     for (Node* node = first; node != nullptr; node = node->next) {
-        ::unlink(node->path);
+        if (node->folder) {
+            ::rmdir(node->path);
+        } else {
+            ::unlink(node->path);
+        }
     }
     ::signal(signal_number, SIG_DFL);
     ::raise(signal_number);
@@ -64,10 +70,10 @@ void StartCleanUp() {
     }
 }
 
-HeldTemporary::HeldTemporary(const std::filesystem::path& path) {
+HeldTemporary::HeldTemporary(const std::filesystem::path& path, bool folder) {
     std::error_code error;
     const std::string text = std::filesystem::absolute(path, error).native();  // the folder may change after
-    auto* held = new Node{new char[text.size() + 1], nullptr, nullptr};
+    auto* held = new Node{new char[text.size() + 1], folder, nullptr, nullptr};
     std::memcpy(held->path, text.c_str(), text.size() + 1);
     const Blocked blocked;
     held->next = first;

@@ -15,6 +15,7 @@ namespace {
 
 struct Node {
     std::wstring path;
+    bool folder;
     Node* previous;
     Node* next;
 };
@@ -30,8 +31,13 @@ CRITICAL_SECTION& Guard() {
 
 BOOL WINAPI OnStop(DWORD) {
     EnterCriticalSection(&Guard());
+    // The latest first: the files inside a folder before the folder.
     for (Node* node = first; node != nullptr; node = node->next) {
-        DeleteFileW(node->path.c_str());
+        if (node->folder) {
+            RemoveDirectoryW(node->path.c_str());
+        } else {
+            DeleteFileW(node->path.c_str());
+        }
     }
     first = nullptr;
     // The console's own handler then ends the process; the lock is kept so
@@ -46,9 +52,9 @@ void StartCleanUp() {
     SetConsoleCtrlHandler(OnStop, TRUE);
 }
 
-HeldTemporary::HeldTemporary(const std::filesystem::path& path) {
+HeldTemporary::HeldTemporary(const std::filesystem::path& path, bool folder) {
     std::error_code error;
-    auto* held = new Node{std::filesystem::absolute(path, error).native(), nullptr, nullptr};
+    auto* held = new Node{std::filesystem::absolute(path, error).native(), folder, nullptr, nullptr};
     EnterCriticalSection(&Guard());
     held->next = first;
     if (first != nullptr) {

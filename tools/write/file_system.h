@@ -20,13 +20,21 @@ struct Standing {
     std::string what;                // other: "is a named pipe", ...; link: where it points
     std::uint64_t size = 0;          // of a file
     std::vector<std::uint8_t> head;  // a file's first bytes, up to the number asked for
-    bool read_only = false;          // its mode (or attribute) denies this user writing it
-    unsigned mode = 0;               // permission bits (POSIX)
-    long long owner = -1;            // user and group (POSIX)
+    // A file's or a folder's mode gives this user's class (its owner, its
+    // group, the others; root counts as the owner) no write bit, or the
+    // system denies it writing (an access list); on Windows, a file's
+    // read-only attribute (a folder's says nothing there).
+    bool read_only = false;
+    unsigned mode = 0;     // permission bits (POSIX), of a file or a folder
+    long long owner = -1;  // user and group (POSIX)
     long long group = -1;
     std::string problem;  // it could not be looked at, and why; the rest is then unknown
 };
 Standing Look(const std::filesystem::path& path, std::size_t head_bytes);
+
+// The same for a folder on the way to a target, links followed: the folders
+// a user names are theirs, wherever they lead.
+Standing LookAtFolder(const std::filesystem::path& path);
 
 // A file made new for writing: nothing of its name may be there.
 class NewFile {
@@ -66,6 +74,28 @@ bool ReplaceWith(const std::filesystem::path& from, const std::filesystem::path&
 bool RemoveFile(const std::filesystem::path& path, std::string& why);
 // Makes one folder (its parent must be there).
 bool MakeOneFolder(const std::filesystem::path& path, std::string& why);
+
+// Gives the folder at path the mode of like, and its owner where this
+// process may set it (POSIX; nothing on Windows).
+bool GiveFolderModeOf(const std::filesystem::path& path, const Standing& like, std::string& why);
+// Puts the folder from in the place of the folder to and to in the place of
+// from, in one step (Linux: renameat2 with RENAME_EXCHANGE). False with why
+// when it fails, and offered false when the platform or the file system has
+// no such step (nothing changed then).
+bool ExchangeFolders(const std::filesystem::path& from, const std::filesystem::path& to, bool& offered,
+                     std::string& why);
+// Renames the folder from to to, where nothing stands.
+bool MoveFolder(const std::filesystem::path& from, const std::filesystem::path& to, std::string& why);
+// Removes an empty folder.
+bool RemoveFolder(const std::filesystem::path& path, std::string& why);
+// Puts a folder's entries on the disk (the files renamed into it), so that a
+// rename of the folder after it never shows a folder short of them after a
+// crash. Where a folder cannot be synced on its own (Windows), its files'
+// flushes are all there is.
+bool SyncFolder(const std::filesystem::path& path, std::string& why);
+
+// Ends this process at once, as a kill -9 would: no handler, no clean-up.
+[[noreturn]] void KillThisProcess();
 
 std::uint32_t ThisProcess();
 // False only when no process of that number is running.

@@ -1,11 +1,13 @@
 // The write path's file-system calls on POSIX systems.
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "data/file_kind.h"
 #include "data/system_reason.h"
@@ -14,6 +16,50 @@
 namespace brevane::tool {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A call's result: true when it did it, else false with why.
+bool Done(int result, std::string& why) {
+    if (result != 0) {
+        why = SystemReason(errno);
+        return false;
+    }
+    return true;
+}
+
+bool InGroup(gid_t group) {
+    if (group == ::getegid()) {
+        return true;
+    }
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0) {
+        return false;
+    }
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+}
+
+// The write bit of this user's class: the owner's for the owner and for root
+// (which the system would let write anything: a mode that denies writing is
+// the owner's word, and root is held to it), else the group's, else the others'.
+bool ModeDeniesWriting(const struct stat& info) {
+    const uid_t user = ::geteuid();
+    const mode_t bit = user == 0 || info.st_uid == user ? S_IWUSR : InGroup(info.st_gid) ? S_IWGRP : S_IWOTH;
+    return (info.st_mode & bit) == 0;
+}
+
+void TakeOwnership(const char* path, const struct stat& info, Standing& standing) {
+    standing.mode = static_cast<unsigned>(info.st_mode & 07777);
+    standing.owner = info.st_uid;
+    standing.group = info.st_gid;
+    // An access list may deny what the mode grants.
+    standing.read_only =
+        ModeDeniesWriting(info) || (::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0 && errno == EACCES);
+}
+
+}  // namespace
 
 Standing Look(const fs::path& path, std::size_t head_bytes) {
     Standing standing;
@@ -32,6 +78,7 @@ Standing Look(const fs::path& path, std::size_t head_bytes) {
     }
     if (S_ISDIR(info.st_mode)) {
         standing.kind = Standing::Kind::folder;
+        TakeOwnership(path.c_str(), info, standing);
         return standing;
     }
     if (!S_ISREG(info.st_mode)) {
@@ -41,11 +88,7 @@ Standing Look(const fs::path& path, std::size_t head_bytes) {
     }
     standing.kind = Standing::Kind::file;
     standing.size = static_cast<std::uint64_t>(info.st_size);
-    standing.mode = static_cast<unsigned>(info.st_mode & 07777);
-    standing.owner = info.st_uid;
-    standing.group = info.st_gid;
-    // As the effective user: root may write a file whose mode denies it.
-    standing.read_only = ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+    TakeOwnership(path.c_str(), info, standing);
     if (head_bytes > 0) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd >= 0) {
@@ -55,6 +98,25 @@ Standing Look(const fs::path& path, std::size_t head_bytes) {
             ::close(fd);
         }
     }
+    return standing;
+}
+
+Standing LookAtFolder(const fs::path& path) {
+    Standing standing;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT) {
+            standing.problem = SystemReason(errno);
+        }
+        return standing;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        standing.kind = S_ISREG(info.st_mode) ? Standing::Kind::file : Standing::Kind::other;
+        standing.what = FileKindWords(FileKindOfMode(info.st_mode));
+        return standing;
+    }
+    standing.kind = Standing::Kind::folder;
+    TakeOwnership(path.c_str(), info, standing);
     return standing;
 }
 
@@ -106,7 +168,9 @@ bool NewFile::Finish(const Standing* like, std::string& why) {
     if (like != nullptr) {
         // The owner first: changing it clears the set-id bits the mode then restores.
         if (::fchown(fd, static_cast<uid_t>(like->owner), static_cast<gid_t>(like->group)) != 0) {
-            (void)::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(like->group));  // the group alone, if may
+            // The group alone, if that may be; a (void) cast does not quiet a fortified fchown.
+            [[maybe_unused]] const int group_only =
+                ::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(like->group));
         }
         if (::fchmod(fd, static_cast<mode_t>(like->mode)) != 0) {
             why = SystemReason(errno);
@@ -199,27 +263,72 @@ bool PutOnDisk(const std::vector<fs::path>& files, std::size_t& failed, std::str
 }
 
 bool ReplaceWith(const fs::path& from, const fs::path& to, std::string& why) {
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        why = SystemReason(errno);
-        return false;
-    }
-    return true;
+    return Done(::rename(from.c_str(), to.c_str()), why);
 }
 
-bool RemoveFile(const fs::path& path, std::string& why) {
-    if (::unlink(path.c_str()) != 0) {
-        why = SystemReason(errno);
-        return false;
+bool RemoveFile(const fs::path& path, std::string& why) { return Done(::unlink(path.c_str()), why); }
+
+bool MakeOneFolder(const fs::path& path, std::string& why) { return Done(::mkdir(path.c_str(), 0777), why); }
+
+bool GiveFolderModeOf(const fs::path& path, const Standing& like, std::string& why) {
+    if (::lchown(path.c_str(), static_cast<uid_t>(like.owner), static_cast<gid_t>(like.group)) != 0) {
+        // The group alone, if that may be (kept in a name: a fortified lchown is not quieted by a cast).
+        [[maybe_unused]] const int group_only =
+            ::lchown(path.c_str(), static_cast<uid_t>(-1), static_cast<gid_t>(like.group));
     }
-    return true;
+    return Done(::chmod(path.c_str(), static_cast<mode_t>(like.mode)), why);
 }
 
-bool MakeOneFolder(const fs::path& path, std::string& why) {
-    if (::mkdir(path.c_str(), 0777) != 0) {
+bool ExchangeFolders(const fs::path& from, const fs::path& to, bool& offered, std::string& why) {
+    offered = true;
+#ifdef __linux__
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+        return true;
+    }
+    // EINVAL: the file system has no exchange (or one is not a folder, which the caller has seen to).
+    offered = errno != EINVAL && errno != ENOSYS;
+    why = SystemReason(errno);
+#else
+    (void)from;
+    (void)to;
+    offered = false;
+#endif
+    return false;
+}
+
+bool MoveFolder(const fs::path& from, const fs::path& to, std::string& why) {
+    // rename alone would replace an empty folder that came to stand at to.
+#ifdef __linux__
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
         why = SystemReason(errno);
         return false;
     }
-    return true;
+#endif
+    return Done(::rename(from.c_str(), to.c_str()), why);  // the file system has no such rename
+}
+
+bool RemoveFolder(const fs::path& path, std::string& why) { return Done(::rmdir(path.c_str()), why); }
+
+bool SyncFolder(const fs::path& path, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        why = SystemReason(errno);
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0;
+    if (!ok) {
+        why = SystemReason(errno);
+    }
+    ::close(fd);
+    return ok;
+}
+
+void KillThisProcess() {
+    ::raise(SIGKILL);
+    ::_exit(137);  // not reached
 }
 
 std::uint32_t ThisProcess() { return static_cast<std::uint32_t>(::getpid()); }

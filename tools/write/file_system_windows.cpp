@@ -71,6 +71,22 @@ Standing Look(const fs::path& path, std::size_t head_bytes) {
     return standing;
 }
 
+Standing LookAtFolder(const fs::path& path) {
+    Standing standing;
+    const DWORD attributes = GetFileAttributesW(path.c_str());  // links followed
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+            standing.problem = WindowsReason(error);
+        }
+        return standing;
+    }
+    // A folder's read-only attribute only marks it for Explorer (Documents
+    // and the Desktop have it): it does not deny writing into it.
+    standing.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Standing::Kind::folder : Standing::Kind::file;
+    return standing;
+}
+
 NewFile::~NewFile() {
     if (handle != -1) {
         CloseHandle(AsHandle(handle));
@@ -169,6 +185,36 @@ bool MakeOneFolder(const fs::path& path, std::string& why) {
         return false;
     }
     return true;
+}
+
+bool GiveFolderModeOf(const fs::path&, const Standing&, std::string&) { return true; }
+
+bool ExchangeFolders(const fs::path&, const fs::path&, bool& offered, std::string&) {
+    offered = false;  // Windows has no such step
+    return false;
+}
+
+bool MoveFolder(const fs::path& from, const fs::path& to, std::string& why) {
+    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        why = LastReason();
+        return false;
+    }
+    return true;
+}
+
+bool RemoveFolder(const fs::path& path, std::string& why) {
+    if (!RemoveDirectoryW(path.c_str())) {
+        why = LastReason();
+        return false;
+    }
+    return true;
+}
+
+bool SyncFolder(const fs::path&, std::string&) { return true; }
+
+void KillThisProcess() {
+    TerminateProcess(GetCurrentProcess(), 137);
+    ExitProcess(137);  // not reached
 }
 
 std::uint32_t ThisProcess() { return static_cast<std::uint32_t>(GetCurrentProcessId()); }

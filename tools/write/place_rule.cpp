@@ -1,5 +1,8 @@
 #include "write/place_rule.h"
 
+#include <cstdio>
+#include <vector>
+
 #include "data/file_kind.h"
 #include "data/utf8_path.h"
 #include "report/tool_error.h"
@@ -7,6 +10,40 @@
 namespace brevane::tool {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The folders this run made, in the order made.
+std::vector<fs::path>& FoldersMade() {
+    static std::vector<fs::path> made;
+    return made;
+}
+
+bool MakeFolderOnce(const fs::path& folder, std::string& why) {
+    if (!MakeOneFolder(folder, why)) {
+        return false;
+    }
+    FoldersMade().push_back(folder);
+    return true;
+}
+
+}  // namespace
+
+std::string ReadOnlyRefusal(const Standing& standing) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", standing.mode);
+    return standing.mode != 0 ? std::string("is read-only (mode ") + mode + "), which the tool does not override"
+                              : "is read-only, which the tool does not override";
+}
+
+void RemoveFoldersMade() {
+    std::string ignored;
+    std::vector<fs::path>& made = FoldersMade();
+    for (auto folder = made.rbegin(); folder != made.rend(); ++folder) {
+        RemoveFolder(*folder, ignored);  // not when it holds anything
+    }
+    made.clear();
+}
 
 std::string PlaceRefusal(const Standing& old) {
     if (!old.problem.empty()) {
@@ -24,13 +61,84 @@ std::string PlaceRefusal(const Standing& old) {
         case Standing::Kind::file:
             break;
     }
-    if (old.read_only) {
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", old.mode);
-        return old.mode != 0 ? std::string("is read-only (mode ") + mode + "), which the tool does not override"
-                             : "is read-only, which the tool does not override";
+    return old.read_only ? ReadOnlyRefusal(old) : "";
+}
+
+std::string FolderRefusal(const fs::path& folder) {
+    const Standing standing = LookAtFolder(folder);
+    if (standing.kind != Standing::Kind::folder || !standing.read_only) {
+        return "";
     }
-    return "";
+    return "its folder " + Utf8Text(folder) + " " + ReadOnlyRefusal(standing);
+}
+
+void MakeFolders(const fs::path& folder) {
+    fs::path whole = folder.lexically_normal();
+    if (!whole.empty() && whole.filename().empty()) {
+        whole = whole.parent_path();  // "out/"
+    }
+    // The folders to make, from the innermost that is missing outwards.
+    std::vector<fs::path> missing;
+    fs::path at = whole;
+    while (!at.empty() && at != at.root_path()) {
+        const Standing standing = LookAtFolder(at);
+        if (standing.kind == Standing::Kind::folder) {
+            break;
+        }
+        if (standing.kind != Standing::Kind::nothing || !standing.problem.empty()) {
+            const std::string why = !standing.problem.empty()               ? standing.problem
+                                    : standing.kind == Standing::Kind::file ? "a file stands there"
+                                                                            : standing.what;
+            throw ToolError(Utf8Text(at) + ": cannot be made: " + why);
+        }
+        missing.push_back(at);
+        if (!at.has_parent_path() || at.parent_path() == at) {
+            break;
+        }
+        at = at.parent_path();
+    }
+    if (missing.empty()) {
+        return;
+    }
+    const fs::path parent = missing.back().parent_path();
+    const std::string refusal = FolderRefusal(parent.empty() ? fs::path(".") : parent);
+    if (!refusal.empty()) {
+        throw ToolError(Utf8Text(missing.back()) + ": cannot be made: " + refusal);
+    }
+    std::string why;
+    for (auto part = missing.rbegin(); part != missing.rend(); ++part) {
+        if (!MakeFolderOnce(*part, why)) {
+            throw ToolError(Utf8Text(*part) + ": cannot be made: " + why);
+        }
+    }
+}
+
+void OpenOutputFolder(const fs::path& folder, const std::string& shown) {
+    fs::path whole = folder.lexically_normal();
+    if (!whole.empty() && whole.filename().empty()) {
+        whole = whole.parent_path();  // "out/": the folder itself, not what is inside it
+    }
+    const Standing standing = Look(whole, 0);
+    if (!standing.problem.empty()) {
+        throw ToolError(shown + ": cannot be written: " + standing.problem);
+    }
+    switch (standing.kind) {
+        case Standing::Kind::nothing:
+            MakeFolders(whole);
+            return;
+        case Standing::Kind::link:
+            throw ToolError(shown + ": is a link to " + standing.what +
+                            "; the tool never writes through a link that ends a path (give the folder itself)");
+        case Standing::Kind::folder:
+            if (standing.read_only) {
+                throw ToolError(shown + ": " + ReadOnlyRefusal(standing));
+            }
+            return;
+        case Standing::Kind::file:
+            throw ToolError(shown + ": is a file, not a folder");
+        case Standing::Kind::other:
+            throw ToolError(shown + ": " + standing.what + ", not a folder");
+    }
 }
 
 fs::path ToolFolderIn(const fs::path& parent, const std::string& name) {
@@ -41,7 +149,11 @@ fs::path ToolFolderIn(const fs::path& parent, const std::string& name) {
         return folder;
     }
     if (standing.kind == Standing::Kind::nothing && standing.problem.empty()) {
-        if (MakeOneFolder(folder, why)) {
+        const std::string closed = FolderRefusal(parent);
+        if (!closed.empty()) {
+            throw ToolError(Utf8Text(folder) + ": cannot be made: " + closed);
+        }
+        if (MakeFolderOnce(folder, why)) {
             return folder;
         }
         throw ToolError(Utf8Text(folder) + ": cannot be made: " + why);

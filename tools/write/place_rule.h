@@ -13,6 +13,33 @@ namespace brevane::tool {
 // be looked at. Empty where a file may be written.
 std::string PlaceRefusal(const Standing& old);
 
+// Why nothing is written into folder, whatever --force says ("its folder F is
+// read-only (mode 0555), ..."): its mode denies this user writing into it
+// (root included, see Standing::read_only). Empty
+// where it may be written into, or where it cannot be looked at (the write
+// then fails with the system's reason).
+std::string FolderRefusal(const std::filesystem::path& folder);
+
+// Makes folder and the folders to it that are missing, each inside a folder
+// FolderRefusal allows. Throws ToolError naming the folder at fault.
+void MakeFolders(const std::filesystem::path& folder);
+
+// Removes the folders this run made (MakeFolders, OpenOutputFolder,
+// ToolFolderIn) that are still empty, the innermost first: a command that
+// fails leaves no folder of its making either.
+void RemoveFoldersMade();
+
+// "is read-only (mode 0555), which the tool does not override", of a file or
+// a folder whose Standing::read_only is set.
+std::string ReadOnlyRefusal(const Standing& standing);
+
+// A folder the user names as the output (sprites' DIR, the gallery's OUT),
+// made when missing. Throws ToolError "SHOWN: why" when it is a link (a link
+// that ends the path is never written through, wherever it leads), a file
+// or another entry, or read-only. The folders on the way to it are the
+// user's, links or not.
+void OpenOutputFolder(const std::filesystem::path& folder, const std::string& shown);
+
 // The folder name inside parent, which the tool itself puts there (a data
 // set's data/, a gallery's thumbnails/): made when missing, and never a link,
 // which would take the writing out of the folder the user gave. Throws ToolError.

@@ -6,6 +6,7 @@
 #include "data/level_file.h"
 #include "data/palette.h"
 #include "data/sprite_bank.h"
+#include "edit/piece_file.h"
 
 namespace brevane::tool {
 
@@ -32,7 +33,7 @@ std::string VerifyWritten(OutputKind kind, const std::filesystem::path& written,
     if (!too_large.empty()) {
         return too_large;
     }
-    if (!IsDataFile(kind)) {
+    if (!IsDataFile(kind) && kind != OutputKind::piece) {
         return "";  // the outside formats are read by other programs; their writers are tested for that
     }
     const FileRead read = ReadRegularFile(written);
@@ -53,6 +54,10 @@ std::string VerifyWritten(OutputKind kind, const std::filesystem::path& written,
         case OutputKind::sprite_bank:
             refusal = SpriteBankProblem(read.bytes.data(), read.bytes.size());
             break;
+        case OutputKind::piece: {
+            DecodePiece(read.bytes.data(), read.bytes.size(), refusal);
+            return refusal.empty() ? "" : "would not read back as a piece: " + refusal;
+        }
         default:
             break;  // any bytes the file read takes are a language file
     }

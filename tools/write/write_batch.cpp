@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <optional>
+
 #include "data/utf8_path.h"
 
 #include "data/temporary_name.h"
@@ -6,6 +8,7 @@
 #include "report/tool_error.h"
 #include "write/file_system.h"
 #include "write/place_rule.h"
+#include "write/stop_point.h"
 #include "write/verify.h"
 #include "write/write_file.h"
 
@@ -67,6 +70,14 @@ const std::vector<std::string>& WriteBatch::TemporariesIn(const fs::path& folder
     return names;
 }
 
+const std::string& WriteBatch::FolderRefusalOf(const fs::path& folder) {
+    const auto found = folders.find(folder);
+    if (found != folders.end()) {
+        return found->second;
+    }
+    return folders[folder] = FolderRefusal(folder);
+}
+
 void WriteBatch::RemoveLeftovers(const fs::path& target) {
     const fs::path folder = FolderOf(target);
     const std::string name = Utf8Text(target.filename());
@@ -90,16 +101,22 @@ std::string WriteBatch::TryAdd(const fs::path& target, const void* bytes, std::s
     if (!too_large.empty()) {
         return too_large;
     }
-    const Standing old = Look(target, GuardHeadBytes(rules.kind));
+    const fs::path& judged = rules.replaces.empty() ? target : rules.replaces;
+    const Standing old = Look(judged, GuardHeadBytes(rules.kind));
     const std::string misplaced = PlaceRefusal(old);
     if (!misplaced.empty()) {
         return misplaced;
     }
+    const std::string closed = FolderRefusalOf(FolderOf(target));
+    if (!closed.empty()) {
+        return "cannot be written: " + closed;
+    }
     const bool replacing = old.kind == Standing::Kind::file;
     if (replacing && !rules.force) {
-        const std::string other = KindRefusal(rules.kind, old, Utf8Text(target.filename()));
+        const std::string other = KindRefusal(rules.kind, old, Utf8Text(judged.filename()));
         if (!other.empty()) {
-            return other + ", so it is not replaced (--force replaces it)";
+            return other +
+                   (rules.forceable ? ", so it is not replaced (--force replaces it)" : ", so it is not replaced");
         }
     }
     RemoveLeftovers(target);
@@ -141,26 +158,74 @@ std::string WriteBatch::TryAdd(const fs::path& target, const void* bytes, std::s
     return "";
 }
 
+void WriteBatch::AddFolderMove(const fs::path& folder, const fs::path& target, const std::string& shown) {
+    Entry entry;
+    entry.target = target;
+    entry.temporary = folder;
+    entry.shown = shown;
+    entry.folder = true;
+    entries.push_back(std::move(entry));
+}
+
+namespace {
+
+// True when path lies in folder or below it, by their words alone.
+bool Below(const fs::path& path, const fs::path& folder) {
+    auto at = path.begin();
+    for (auto part = folder.begin(); part != folder.end(); ++part, ++at) {
+        if (at == path.end() || *at != *part) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void WriteBatch::Commit() {
     // All on the disk before any is renamed: a crash then leaves each target
     // as it was or whole and new, and the batch pays for one sync, not one a file.
     std::vector<fs::path> temporaries;
-    temporaries.reserve(entries.size());
-    for (const Entry& entry : entries) {
-        temporaries.push_back(entry.temporary);
+    std::vector<std::size_t> files;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].folder) {
+            temporaries.push_back(entries[i].temporary);
+            files.push_back(i);
+        }
     }
+    StopPoint("the batch's files are written");
     std::size_t failed = 0;
     std::string why;
     if (!PutOnDisk(temporaries, failed, why)) {
-        throw ToolError(entries[failed].shown + ": cannot be written: " + why);
+        throw ToolError(entries[files[failed]].shown + ": cannot be written: " + why);
     }
+    StopPoint("the batch's files are on the disk");
     const SignalsWait waiting;
+    std::vector<fs::path> renamed_into;  // the folders files were renamed into
     for (Entry& entry : entries) {
+        if (entry.folder) {
+            // What was renamed into it first, then the folder itself.
+            for (const fs::path& folder : renamed_into) {
+                if (Below(folder, entry.temporary) && !SyncFolder(folder, why)) {
+                    throw ToolError(entry.shown + ": cannot be written: " + why);
+                }
+            }
+            if (!SyncFolder(entry.temporary, why) || !MoveFolder(entry.temporary, entry.target, why)) {
+                throw ToolError(entry.shown + ": cannot be written: " + why);
+            }
+            StopPoint("a folder of the batch is in place");
+            continue;
+        }
         if (!ReplaceWith(entry.temporary, entry.target, why)) {
             throw ToolError(entry.shown + ": cannot be written: " + why);
         }
         entry.held->Release();
         entry.held.reset();
+        const fs::path folder = FolderOf(entry.target);
+        if (std::find(renamed_into.begin(), renamed_into.end(), folder) == renamed_into.end()) {
+            renamed_into.push_back(folder);
+        }
+        StopPoint("a file of the batch is renamed");
     }
     entries.clear();
 }

@@ -37,8 +37,15 @@ struct WriteRules {
     // Replace a file of another kind. Overrides the kind guard alone: never
     // the link, folder or permission rules, nor the size a data file may have.
     bool force = false;
+    // Whether the command has --force, which its refusals then name.
+    bool forceable = true;
     // How messages name the target (as the user gave it); its path when empty.
     std::string shown = {};
+    // The file this one takes the place of, when that is not the target: a
+    // file of a folder that is replaced whole, written into a new folder. The
+    // rules look at it as at an existing target, and the new file takes its
+    // mode and owner.
+    std::filesystem::path replaces = {};
 };
 
 // Writes bytes as the whole of target, whose folder must be there. Throws
@@ -62,6 +69,11 @@ public:
     // command that goes on without that file.
     std::string TryAdd(const std::filesystem::path& target, const void* bytes, std::size_t length,
                        const WriteRules& rules);
+    // A new folder (made by the caller, and held by it until then) that is
+    // renamed to target, where nothing stands, in its turn among the renames:
+    // the files renamed into it before are on the disk with it.
+    void AddFolderMove(const std::filesystem::path& folder, const std::filesystem::path& target,
+                       const std::string& shown);
     // Puts every temporary on the disk, then renames each over its target, in
     // the order added, while the stop signals wait. Throws ToolError naming a
     // target whose sync or rename failed.
@@ -73,14 +85,18 @@ private:
         std::filesystem::path temporary;
         std::string shown;
         std::unique_ptr<HeldTemporary> held;
+        bool folder = false;  // AddFolderMove's: nothing of it is held here
     };
     // The temporaries of earlier runs in folder, listed once per batch, so that
     // a batch of many files in one folder lists it once.
     const std::vector<std::string>& TemporariesIn(const std::filesystem::path& folder);
     void RemoveLeftovers(const std::filesystem::path& target);
+    // FolderRefusal of folder, looked at once per batch.
+    const std::string& FolderRefusalOf(const std::filesystem::path& folder);
 
     std::vector<Entry> entries;
     std::map<std::filesystem::path, std::vector<std::string>> listed;
+    std::map<std::filesystem::path, std::string> folders;
     unsigned count = 0;
 };
 

@@ -1,9 +1,9 @@
-#include "exchange/quoted.h"
+#include "data/quoted.h"
 
 #include <cstdint>
 #include <cstdio>
 
-#include "exchange/utf8.h"
+#include "data/utf8.h"
 
 namespace brevane {
 
@@ -16,7 +16,7 @@ bool ShowsAsNothing(std::uint32_t code) {
 
 }  // namespace
 
-std::string Quoted(std::string_view text, std::size_t most) {
+std::string Quoted(std::string_view text, std::size_t most, bool tell_length) {
     std::string out = "\"";
     std::size_t shown = 0;
     std::size_t i = 0;
@@ -53,7 +53,9 @@ std::string Quoted(std::string_view text, std::size_t most) {
     out += '"';
     if (i < text.size()) {
         out.insert(out.size() - 1, "...");
-        out += " (" + std::to_string(text.size()) + " bytes)";
+        if (tell_length) {
+            out += " (" + std::to_string(text.size()) + " bytes)";
+        }
     }
     return out;
 }

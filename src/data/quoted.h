@@ -11,8 +11,9 @@ namespace brevane {
 // cannot end the message), bytes that are no UTF-8 as \xNN, and characters
 // that show as nothing (a byte-order mark, a zero-width or no-break space) as
 // \u{XXXX}. A text longer than most characters is cut there, with "..." and
-// its length in bytes after the quote, so that a huge field never makes a
-// huge line.
-std::string Quoted(std::string_view text, std::size_t most = 40);
+// (unless tell_length is false) its length in bytes after the quote, so that
+// a huge field never makes a huge line. Every text the tool reads is shown
+// in messages this way.
+std::string Quoted(std::string_view text, std::size_t most = 40, bool tell_length = true);
 
 }  // namespace brevane

@@ -1,4 +1,4 @@
-#include "exchange/utf8.h"
+#include "data/utf8.h"
 
 namespace brevane {
 

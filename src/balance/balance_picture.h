@@ -1,0 +1,18 @@
+#pragma once
+
+#include <vector>
+
+#include "balance/analysis.h"
+#include "data/colour.h"
+
+namespace brevane {
+
+class RgbPicture;
+
+// Over a map drawn by DrawMap: each owner's part tinted half way to its
+// colour (tints, one per owner of the analysis, in its order), the cells no
+// owner has (water, tied, unreached) as they are, and every path found in
+// white, a scale x scale square per point as `path -o` draws one.
+void DrawBalance(const BalanceAnalysis& analysis, const std::vector<Colour>& tints, RgbPicture& picture);
+
+}  // namespace brevane

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "data/level_file.h"
+
+namespace brevane {
+
+// The path search's costs over a level's coordinate plane (0..255 each way,
+// two coordinates to a cell), exactly: a straight step costs 1, a diagonal
+// one the square root of 2, taken only where both straight neighbours it
+// passes are land. A cost is held as a whole number, the cost times 2^36
+// with each diagonal step's share rounded once. No path has more than 65536
+// steps, so the rounding adds up to less than 2^-20, while two paths of
+// other numbers of straight and diagonal steps differ by more than 2^-18:
+// no two come out equal, nor in the wrong order, and ties and orders are the
+// same on every machine.
+using PathCost = std::uint64_t;
+constexpr PathCost kStraightStep = PathCost{1} << 36;
+constexpr PathCost kDiagonalStep = 97184015999;  // the square root of 2 times 2^36, rounded
+constexpr PathCost kNoCost = (PathCost{1} << 54) - 1;
+
+constexpr int kPlaneSide = 2 * kLevelSide;
+
+// The cost C as the path search prints it (C / 2^36).
+double CostValue(PathCost cost);
+
+// Spreads from points of the plane over the land, cheapest first, as far as
+// a cost: Dijkstra's search with two queues in place of a heap, which the
+// two step costs allow (each queue takes its entries in order of cost).
+class PlaneSpread {
+public:
+    static constexpr std::int16_t kNobody = -1;
+    static constexpr std::size_t kMostSources = 511;
+
+    PlaneSpread();
+    // The land of a level: a coordinate is land where its cell is above
+    // water. The memory of one level is kept for the next.
+    void SetLand(const std::array<std::uint16_t, kLevelCells>& heights);
+
+    // From each source (x, z) at once (at most kMostSources), no further
+    // than most. Sources must be land.
+    struct Point {
+        int x = 0;
+        int z = 0;
+    };
+    void Spread(const std::vector<Point>& sources, PathCost most);
+
+    // After a Spread: the least cost from any source (kNoCost where none
+    // reaches), the index of the source it is nearest to (kNobody where none
+    // reaches), and whether two or more sources are equally near.
+    PathCost Cost(int x, int z) const {
+        const PathCost mark = marks_[Index(x, z)];
+        return (mark & kLabelBits) == kLabelBits ? kNoCost : mark >> kCostShift;
+    }
+    std::int16_t Nearest(int x, int z) const {
+        const auto label = static_cast<std::int16_t>(marks_[Index(x, z)] & kLabelBits);
+        return label == kNoLabel ? kNobody : label;
+    }
+    bool Tied(int x, int z) const { return (marks_[Index(x, z)] & kTiedBit) != 0; }
+    // The cost of a shortest land path from one point to another, and its
+    // number of steps; kNoCost where there is none. A* with the distance
+    // over the grid (diagonal steps, then straight ones), which never
+    // overestimates: the cost the path search finds, searched in a fraction
+    // of its time. Leaves what a Spread found as it was.
+    PathCost Between(Point from, Point to, std::uint32_t& steps);
+
+    // Whether land joins sources i and j (the spread reached from one to the other).
+    bool Joined(std::size_t i, std::size_t j) const { return Group(i) == Group(j); }
+    // The land cells whose centres (2x + 1, 2z + 1) the spread reached.
+    std::size_t CellsReached() const { return cells_reached_; }
+
+private:
+    static constexpr int kWidth = kPlaneSide + 2;  // a border of water round the plane
+    static std::size_t Index(int x, int z) { return static_cast<std::size_t>(x + 1 + (z + 1) * kWidth); }
+    std::size_t Group(std::size_t i) const;
+    void Join(std::size_t i, std::size_t j);
+
+    // A point's mark, one word that a spread reads at once: its cost above
+    // bit 10, whether it is tied in bit 9, its nearest source below.
+    static constexpr int kCostShift = 10;
+    static constexpr PathCost kTiedBit = PathCost{1} << 9;
+    static constexpr PathCost kLabelBits = kTiedBit - 1;
+    static constexpr std::int16_t kNoLabel = static_cast<std::int16_t>(kLabelBits);
+    static constexpr PathCost kUnreached = ~PathCost{0};
+    // Water: cost 0 and no source, so that no step into it is ever cheaper,
+    // and a spread needs no test of where it steps.
+    static constexpr PathCost kWater = kLabelBits;
+
+    struct Entry {
+        PathCost cost;
+        std::uint32_t point;
+    };
+    std::vector<std::uint8_t> land_;
+    std::vector<PathCost> marks_;
+    std::vector<std::uint8_t> steps_;   // per point: bit k when step k may be taken from it
+    std::vector<std::uint8_t> centre_;  // per point: 1 at the centre of a land cell
+    // The queues, kept for reuse; each holds its entries up to its end, and
+    // room for a point's four steps more.
+    std::vector<Entry> straight_, diagonal_;
+    std::size_t straight_end_ = 0, diagonal_end_ = 0;
+    // Between's own: per point the cost so far and the steps, valid where
+    // the point's search number is the search's.
+    struct Searched {
+        PathCost cost = 0;
+        std::uint32_t steps = 0;
+        std::uint32_t search = 0;
+    };
+    std::vector<Searched> searched_;
+    std::uint32_t search_ = 0;
+    mutable std::vector<std::size_t> groups_;
+    std::size_t cells_reached_ = 0;
+};
+
+}  // namespace brevane
