@@ -128,9 +128,11 @@ test-sdl12: build
 	    $(SUITE_LIMIT) $(PYTHON) -m unittest classic_sdl_test window_test; status=$$?; \
 	    [ $$status -ne 124 ] || echo "make test-sdl12: the suites did not end within 1800 s"; exit $$status
 
-# The house style (clang-format) and the include rules of HACKING.md.
+# The house style (clang-format), the include rules of HACKING.md and the
+# web/ modules' import rules, after the tests of that check itself.
 style: deps
 	@sh scripts/check-format.sh
+	@timeout 120 $(PYTHON) scripts/check_includes_test.py
 	@$(PYTHON) scripts/check-includes.py
 
 clean:
