@@ -1,5 +1,5 @@
 // The engine's editor, as the page calls it: one module for the level being
-// edited, over the C API of src/app/edit_api.cpp and edit_view.cpp. Every
+// edited, over the C API of src/app/edit_api_web.cpp and edit_view_web.cpp. Every
 // change to the level is one of these calls, an operation of the engine
 // (the same as a line of `brevane-tool level edit`'s script); the page only
 // turns what a person does into those calls and lays out what they answer.

@@ -70,8 +70,9 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& picture) {
     std::string message;
     auto out = std::make_unique<std::vector<std::uint8_t>>();
     auto rows = std::make_unique<std::vector<std::uint8_t>>();
-    const int bytes_per_sample = picture.depth == 16 ? 2 : 1;
-    const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * picture.channels * bytes_per_sample;
+    const std::size_t bytes_per_sample = picture.depth == 16 ? 2 : 1;
+    const std::size_t row_bytes =
+        static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.channels) * bytes_per_sample;
     rows->resize(row_bytes * static_cast<std::size_t>(picture.height));
     for (std::size_t i = 0; i < picture.samples.size() && i * bytes_per_sample < rows->size(); ++i) {
         if (bytes_per_sample == 2) {
@@ -178,7 +179,7 @@ std::vector<std::uint8_t> EncodePixelsPng(int width, int height, int channels, c
         throw FormatError("the picture cannot be made: " + message);
     }
     png_set_write_fn(png, out.get(), Append, Flush);
-    const std::size_t row_bytes = static_cast<std::size_t>(width) * (paletted ? 1 : channels);
+    const std::size_t row_bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(paletted ? 1 : channels);
     const std::uint8_t* rows = pixels;
     if (paletted) {
         png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
@@ -442,7 +443,7 @@ PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind, const 
     picture.height = rows.Height();
     picture.channels = kind == PngRead::grey ? 1 : 4;
     picture.depth = rows.Depth();
-    const std::size_t per_row = static_cast<std::size_t>(picture.width) * picture.channels;
+    const std::size_t per_row = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.channels);
     picture.samples.resize(per_row * static_cast<std::size_t>(picture.height));
     for (int y = 0; y < picture.height; ++y) {
         const std::uint8_t* row = rows.NextRow();
