@@ -83,6 +83,9 @@ PLATFORMS = {
                          r"__OpenBSD__|__NetBSD__|__ANDROID__|_POSIX_VERSION)\b")),
     "web": ("the browser", re.compile(r"emscripten(\.h|/.+)"), re.compile(r"\b(__EMSCRIPTEN__|EMSCRIPTEN)\b")),
 }
+# Headers that Windows' C library has too, under the same names: the
+# Windows files may include them as well as the POSIX files.
+SHARED_WITH_WINDOWS = re.compile(r"fcntl\.h|sys/(stat|types)\.h")
 LIBRARY_WORDS = re.compile(r"\b(__GLIBC\w*|__GLIBCXX__|_GLIBCXX_\w+|_LIBCPP_\w+|__MSVCRT\w*|__USE_MINGW\w*)\b")
 PLATFORM_FILE = re.compile(r"_(posix|windows|web)\.cpp$")
 
@@ -100,12 +103,14 @@ WEB_IMPORTS = {
     "brevane_page.js": {"data_set.js", "edit_keep.js", "editor.js", "folder_access.js", "level_list.js", "stash.js",
                         "viewer_run.js"},
     # The editor and its parts: each part knows the map's size, none the editor.
-    "editor.js": {"edit_engine.js", "edit_keep.js", "edit_keys.js", "edit_overlay.js", "edit_panels.js",
-                  "edit_pointer.js", "edit_save.js", "edit_tools.js", "folder_access.js", "map_view.js"},
+    "editor.js": {"edit_engine.js", "edit_keep.js", "edit_keys.js", "edit_overlay.js", "edit_overview.js",
+                  "edit_panels.js", "edit_pointer.js", "edit_save.js", "edit_tools.js", "folder_access.js",
+                  "map_view.js"},
     "edit_engine.js": {"map_view.js"},
     "edit_keep.js": {"idb.js"},
     "edit_keys.js": set(),
     "edit_overlay.js": {"map_view.js"},
+    "edit_overview.js": {"map_view.js"},
     "edit_panels.js": set(),
     "edit_pointer.js": set(),
     "edit_save.js": set(),
@@ -178,6 +183,8 @@ def platform_faults(path, number, line, included):
         headers += HEADER_IN_CONDITIONAL.findall(conditional.group(2))
     for header in headers:
         platform = platform_of_header(header.strip())
+        if own == "windows" and SHARED_WITH_WINDOWS.fullmatch(header.strip()):
+            continue
         if platform is not None and platform != own:
             faults.append(platform_fault(path, number, "<%s>" % header.strip(), platform))
     if conditional:
@@ -292,8 +299,10 @@ def web_faults(root, rules):
     circle = import_circle(rules)
     if circle:
         faults.append("scripts/check-includes.py: the import rules of web/ allow a circle: %s" % " -> ".join(circle))
-    modules = sorted(os.path.relpath(os.path.join(place, name), folder).replace(os.sep, "/")
-                     for place, _, names in os.walk(folder) for name in names if name.endswith((".js", ".mjs")))
+    # The page's modules are web/'s own; its folders hold the build's programs
+    # (web/offline/, run by Node), which the page never imports.
+    modules = sorted(name for name in os.listdir(folder)
+                     if name.endswith((".js", ".mjs")) and os.path.isfile(os.path.join(folder, name)))
     for gone in sorted(set(rules) - set(modules)):
         faults.append("scripts/check-includes.py: the import rule of web/%s names a module that is not there" % gone)
     for module in modules:

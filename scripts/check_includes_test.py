@@ -110,6 +110,8 @@ class IncludeRulesTest(unittest.TestCase):
             ("src/data/a_posix.cpp", "#include <windows.h>", platform("<windows.h>", "Windows", "windows")),
             ("src/data/a_windows.cpp", "#ifdef __linux__", platform("__linux__", "POSIX", "posix")),
             ("src/app/a_web.cpp", "#include <io.h>", platform("<io.h>", "Windows", "windows")),
+            ("src/data/a.cpp", "#include <fcntl.h>", platform("<fcntl.h>", "POSIX", "posix")),
+            ("src/app/a_web.cpp", "#include <fcntl.h>", platform("<fcntl.h>", "POSIX", "posix")),
             ("tests/a_test.cpp", "#include <windows.h>", platform("<windows.h>", "Windows", "windows")),
         ]
         for path, text, fault in cases:
@@ -128,7 +130,8 @@ class IncludeRulesTest(unittest.TestCase):
             ("fuzz/a.cpp", '#include "fuzz_file.h"\n#ifdef __linux__\n#endif\n'),
             ("src/data/a_posix.cpp", "#include <unistd.h>\n#include <sys/stat.h>\n#ifdef __linux__\n#endif\n"
                                      "#if defined(__GLIBC__)\n#endif\n"),
-            ("src/data/a_windows.cpp", "#include <windows.h>\n#include <io.h>\n#if defined(__MINGW32__)\n#endif\n"),
+            ("src/data/a_windows.cpp", "#include <windows.h>\n#include <io.h>\n#if defined(__MINGW32__)\n#endif\n"
+                                       "#include <fcntl.h>\n#include <sys/stat.h>\n"),  # Windows' C library has these
             ("src/app/a_web.cpp", "#include <emscripten.h>\n#ifdef __EMSCRIPTEN__\n#endif\n"),
             ("tools/platform/a.h", "#if BREVANE_HAS_THREADS\n#endif\n// _WIN32 in a comment is no conditional\n"
                                    "#define WIN32_LEAN_AND_MEAN\n"),
@@ -184,10 +187,12 @@ class WebImportRulesTest(unittest.TestCase):
              "web/view.js:1: imports \"./gone.js\": a module imports the page's own modules, as \"./name.js\""),
             ("view.js", "const m = await import(name);", "web/view.js:1: an import names its module in quotes, not name"),
             ("stray.js", "", "web/stray.js: the module has no import rule (scripts/check-includes.py, HACKING.md)"),
+            # The build's own programs below web/ are no module of the page.
+            ("offline/build.mjs", 'import { build } from "esbuild";', None),
         ]
         for module, text, fault in cases:
             with self.subTest(module=module, text=text):
-                self.assertEqual(self.faults({module: text}), [fault])
+                self.assertEqual(self.faults({module: text}), [fault] if fault else [])
 
     def test_the_rules_name_only_modules_there_and_hold_no_circle(self):
         self.assertEqual(self.faults({}, dict(RULES, **{"gone.js": set()})),
