@@ -33,11 +33,12 @@ constexpr png_alloc_size_t kMostChunkBytes = png_alloc_size_t{1} << 20;
 void OnError(png_structp png, png_const_charp message) {
     // libpng and zlib word a failed allocation their own ways ("Out of
     // memory", zlib's "insufficient memory"); every message of the tool says
-    // "out of memory".
-    const std::string text = message;
-    const bool memory = text == "insufficient memory" || text == "Insufficient memory" || text == "Out of memory" ||
-                        text == "Out of Memory";
-    *static_cast<std::string*>(png_get_error_ptr(png)) = memory ? "out of memory" : text;
+    // "out of memory". No object with a destructor may live in this frame:
+    // png_longjmp leaves it without running one.
+    const bool memory = std::strcmp(message, "insufficient memory") == 0 ||
+                        std::strcmp(message, "Insufficient memory") == 0 ||
+                        std::strcmp(message, "Out of memory") == 0 || std::strcmp(message, "Out of Memory") == 0;
+    *static_cast<std::string*>(png_get_error_ptr(png)) = memory ? "out of memory" : message;
     png_longjmp(png, 1);
 }
 
