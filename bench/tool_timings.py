@@ -128,6 +128,7 @@ def png_rows(table, tool, work, runs):
     largest = 0.0
     worst = ""
     optipng_ratio = 0.0
+    optipng_worst = ""
     cases = [("seed %d" % seed, ["--seed", str(seed)]) for seed in (1, 2, 3, 4, 5, 6, 7)] + [("no level", None)]
     cases += [(name, level) for name, level in hard_levels().items()]
     for name, seed in cases:
@@ -148,14 +149,17 @@ def png_rows(table, tool, work, runs):
         run([CONVERT, "-size", "768x768", "-depth", "8", "rgb:" + raw, theirs])
         optimised = os.path.join(work, "optimised.png")
         shutil.copy(ours, optimised)
-        run([OPTIPNG, "-quiet", "-o1", optimised])
+        run([OPTIPNG, "-quiet", "-o2", optimised])
         ratio = os.path.getsize(ours) / os.path.getsize(theirs)
-        optipng_ratio = max(optipng_ratio, os.path.getsize(ours) / os.path.getsize(optimised))
+        if os.path.getsize(ours) / os.path.getsize(optimised) >= optipng_ratio:
+            optipng_ratio = os.path.getsize(ours) / os.path.getsize(optimised)
+            optipng_worst = "%s: %d B against %d B" % (name, os.path.getsize(ours), os.path.getsize(optimised))
         if ratio > largest:
             largest, worst = ratio, "%s: %d B against %d B" % (name, os.path.getsize(ours), os.path.getsize(theirs))
     table.add("render PNG size, the largest of %d maps" % len(cases), worst, "ImageMagick from the same pixels",
               largest, "at most 1.0", digits=3)
-    table.add("render PNG size against optipng -o1", "", "optipng -o1 of our file", optipng_ratio, "(for reference)")
+    table.add("render PNG size against optipng -o2", optipng_worst, "optipng -o2 of our file", optipng_ratio,
+              "at most 1.0", digits=3)
 
     data = os.path.join(work, "png-seed-1")
     ours = wall([tool, "render", "--data", data, "-o", os.path.join(work, "t.png")], runs)
