@@ -65,6 +65,8 @@ export class Editor {
     this.keys = new Keys(this, holder);
     window.brevane.dabMs = [];
     window.brevane.dabWorkMs = [];
+    // For the tests: the map drawn again whole, to hold against what the dabs drew of it.
+    window.brevane.redrawMap = () => { if (this.active) this.engine.draw(true); };
     this.wire();
   }
 
