@@ -134,6 +134,9 @@ class FirefoxEditorTest(EditorCases, FirefoxCase):
     def test_a_reload_offers_the_edits_back(self):
         self.reload_offers_the_edits_back(lambda: self.browser.call("goto", url=self.script("location.href")))
 
+    def test_the_map_drawn_part_by_part_is_the_whole_map(self):
+        self.partly_redrawn_map_is_whole()
+
 
 class FirefoxTimingTest(FirefoxCase):
     def test_the_demo_timings(self):
