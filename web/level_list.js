@@ -45,16 +45,22 @@ export class LevelList {
     this.options = new Map();  // path -> option
   }
 
+  // The list of paths, in order; a path listed before keeps its option and its facts.
   show(paths, chosen) {
-    this.select.replaceChildren();
-    this.options.clear();
+    const before = this.options;
+    this.options = new Map();
+    const made = document.createDocumentFragment();
     for (const path of paths) {
-      const option = document.createElement("option");
-      option.value = path;
-      option.textContent = path;
+      let option = before.get(path);
+      if (!option) {
+        option = document.createElement("option");
+        option.value = path;
+        option.textContent = path;
+      }
       this.options.set(path, option);
-      this.select.appendChild(option);
+      made.appendChild(option);
     }
+    this.select.replaceChildren(made);
     this.select.value = chosen;
     this.select.disabled = paths.length === 0;
   }
