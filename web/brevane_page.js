@@ -156,7 +156,7 @@ async function choose(path, focus) {
 // The facts of every other level, after the first frame: a few files read
 // at once, so that the reads' waits overlap, and each file's facts worked
 // out as its bytes come, a short task of its own beside the viewer's ticks.
-const READ_AT_ONCE = 8;
+const READ_AT_ONCE = 16;
 let counting = false;
 async function countLevels() {
   if (counting) return;
@@ -164,7 +164,8 @@ async function countLevels() {
   const set = dataSet;
   if (listed === null) {
     listed = levelPaths(set.found(set.viewerFiles[set.viewerFiles.length - 1]));
-    levels.show(listed, levels.select.value);
+    await levels.showInSlices(listed);
+    if (set !== dataSet) return;
   }
   const waiting = [...levels.options.keys()].filter((path) => !levels.hasFacts(path));
   let next = 0;

@@ -12,7 +12,8 @@ from page import PageCase, sparse, tool
 ROUNDS = 3
 
 # The longest gap between turns the page's thread gives a message posted to
-# itself, from now until every level has its facts: the longest task there.
+# itself, from now until every level has its facts: the longest task there
+# (the viewer's frames among them).
 WATCH_TASKS = """(() => {
   const watch = { longest: 0, last: performance.now() };
   window.taskWatch = watch;
@@ -89,8 +90,10 @@ class TimingTest(PageCase):
         the first frame (ms), the longest task meanwhile (ms), the median
         frame drawing time and the tick periods."""
         self.open()
-        self.script(WATCH_TASKS)
         self.pick(folder)
+        # The facts fill in after the first frame.
+        self.browser.wait_for(lambda s: s["firstFrameMs"] is not None, "a first frame")
+        self.script(WATCH_TASKS)
         state = self.browser.wait_for(lambda s: s["levelsCounted"], "the facts of every level", seconds=600)
         longest = self.script("window.taskWatch.longest")
         ticks = state["ticks"]
@@ -102,10 +105,12 @@ class TimingTest(PageCase):
         many = many_levels(os.path.join(self.temp.name, "many"), 10001)
         small, small_longest, _, _ = self.fill(hundred)
         large, longest, frame, periods = self.fill(many)
-        listed = self.levels()
-        self.assertEqual(len(listed), 10001)
-        # Every level has its facts, the linked copies the same as their originals.
-        self.assertEqual(len({text.split(" \u2014 ")[1] for value, text in listed}), 1000, listed[:3])
+        facts = {value: text.split(" \u2014 ", 1)[1] for value, text in self.levels() if " \u2014 " in text}
+        # Every level has its facts, each linked copy those of the level it is a link to.
+        self.assertEqual(len(facts), 10001)
+        made = sorted(name for name in os.listdir(os.path.join(many, "levels")) if not name.startswith("copy"))
+        for n in range(10001 - len(made)):
+            self.assertEqual(facts["levels/copy%05d.dat" % n], facts["levels/" + made[n % len(made)]], n)
         print("the level list's facts: 100 levels in %.0f ms, 10,001 in %.0f ms: %.1f times; the longest task "
               "meanwhile %.1f ms, %.2f times a frame's drawing (%.1f ms); the tick's median period %.0f ms"
               % (small, large, large / small, longest, longest / frame, frame, statistics.median(periods)))
