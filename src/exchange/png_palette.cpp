@@ -154,12 +154,22 @@ struct Trial {
 };
 
 // In the order the optimisers try them; the first is most often the smallest
-// for a map, so that the others can stop as soon as they are larger.
+// for a map, so that the others can stop as soon as they are larger. The
+// last two are the costly ones: on filtered rows of a map, which are mostly
+// zeros, zlib's level 9 walks long chains of short matches, some ten times
+// as long as on the rows unfiltered.
 constexpr Trial kTrials[] = {
-    {false, Z_DEFAULT_STRATEGY}, {false, Z_FILTERED}, {false, Z_HUFFMAN_ONLY}, {false, Z_RLE},
-    {true, Z_DEFAULT_STRATEGY},  {true, Z_FILTERED},  {true, Z_HUFFMAN_ONLY},  {true, Z_RLE},
+    {false, Z_DEFAULT_STRATEGY}, {false, Z_FILTERED}, {false, Z_HUFFMAN_ONLY},    {false, Z_RLE},
+    {true, Z_HUFFMAN_ONLY},      {true, Z_RLE},       {true, Z_DEFAULT_STRATEGY}, {true, Z_FILTERED},
 };
 constexpr std::size_t kTrialCount = sizeof(kTrials) / sizeof(kTrials[0]);
+constexpr std::size_t kCostlyTrials = 2;
+
+// Those two are tried only where filtering has a chance: where at level 6,
+// some twenty times quicker there, the filtered rows come within this share
+// of the unfiltered ones' size (in percent). Over maps of every kind level 6
+// put the filtered rows' share within 6 points of level 9's.
+constexpr std::size_t kFilteringChance = 112;
 
 struct TrialResult {
     Bytes stream;
@@ -169,9 +179,9 @@ struct TrialResult {
 
 // Deflates rows into result, giving up once the stream is larger than the
 // smallest that any trial has finished with.
-void Deflate(const Bytes& rows, int strategy, std::atomic<std::size_t>& smallest, TrialResult& result) {
+void Deflate(const Bytes& rows, int level, int strategy, std::atomic<std::size_t>& smallest, TrialResult& result) {
     z_stream z{};
-    if (deflateInit2(&z, 9, Z_DEFLATED, WindowBits(rows.size()), 8, strategy) != Z_OK) {
+    if (deflateInit2(&z, level, Z_DEFLATED, WindowBits(rows.size()), 8, strategy) != Z_OK) {
         result.failed = true;
         return;
     }
@@ -230,15 +240,44 @@ std::vector<std::uint8_t> EncodePalettePng(const PalettePicture& picture, const 
     const Bytes unfiltered = UnfilteredRows(picture, bits);
     const Bytes filtered = FilteredRows(picture, bits, unfiltered);
     std::atomic<std::size_t> smallest{std::numeric_limits<std::size_t>::max()};
-    std::vector<TrialResult> results(kTrialCount);
-    const std::function<void(std::size_t)> trial = [&](std::size_t i) {
-        Deflate(kTrials[i].filtered ? filtered : unfiltered, kTrials[i].strategy, smallest, results[i]);
+    // The cheap trials and the two level-6 looks at once, then the costly
+    // trials where the looks give filtering a chance. The looks' streams are
+    // candidates too.
+    constexpr std::size_t kCheap = kTrialCount - kCostlyTrials;
+    std::vector<TrialResult> results(kTrialCount + 2);
+    // Each look goes to its end, whatever else is known.
+    std::atomic<std::size_t> look_limits[2] = {std::numeric_limits<std::size_t>::max(),
+                                               std::numeric_limits<std::size_t>::max()};
+    const std::function<void(std::size_t)> first = [&](std::size_t i) {
+        if (i < kCheap) {
+            Deflate(kTrials[i].filtered ? filtered : unfiltered, 9, kTrials[i].strategy, smallest, results[i]);
+        } else {
+            Deflate(i == kCheap ? unfiltered : filtered, 6, Z_DEFAULT_STRATEGY, look_limits[i - kCheap],
+                    results[kTrialCount + i - kCheap]);
+        }
     };
-    if (run) {
-        run(kTrialCount, trial);
-    } else {
-        for (std::size_t i = 0; i < kTrialCount; ++i) {
-            trial(i);
+    const std::function<void(std::size_t)> costly = [&](std::size_t i) {
+        Deflate(filtered, 9, kTrials[kCheap + i].strategy, smallest, results[kCheap + i]);
+    };
+    const auto run_all = [&run](std::size_t count, const std::function<void(std::size_t)>& trial) {
+        if (run) {
+            run(count, trial);
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                trial(i);
+            }
+        }
+    };
+    run_all(kCheap + 2, first);
+    const TrialResult& unfiltered_look = results[kTrialCount];
+    const TrialResult& filtered_look = results[kTrialCount + 1];
+    if (unfiltered_look.done && filtered_look.done) {
+        std::size_t known = smallest.load();
+        const std::size_t look = std::min(unfiltered_look.stream.size(), filtered_look.stream.size());
+        while (look < known && !smallest.compare_exchange_weak(known, look)) {
+        }
+        if (filtered_look.stream.size() * 100 <= unfiltered_look.stream.size() * kFilteringChance) {
+            run_all(kCostlyTrials, costly);
         }
     }
     const TrialResult* best = nullptr;

@@ -28,9 +28,12 @@ struct PalettePicture {
 // picture: rows unfiltered, and filtered row by row as libpng chooses, each
 // compressed by zlib at level 9 (memory level 8, a 32 KiB window) with the
 // default, filtered, Huffman-only and run-length strategies; the image data
-// in one IDAT chunk. Of files of the same size, the first of that order, so
-// the bytes are the same however the trials are run. Rows hold 1, 2 or 4
-// bits a pixel where the colours are that few. Throws FormatError.
+// in one IDAT chunk. The filtered rows at level 9 with the default and the
+// filtered strategy cost ten times the rest on a map, and are tried only
+// where a look at both rows at level 6 gives filtering a chance. Of files
+// of the same size, the first of that order, so the bytes are the same
+// however the trials are run. Rows hold 1, 2 or 4 bits a pixel where the
+// colours are that few. Throws FormatError.
 std::vector<std::uint8_t> EncodePalettePng(const PalettePicture& picture, const PngTrialRunner& run = {});
 
 }  // namespace brevane

@@ -170,7 +170,8 @@ TEST(EncodePalettePng, TheSameFileWhateverRunsTheTrials) {
         }
     };
     EXPECT_EQ(EncodePixelsPng(kSide, kSide, 3, pixels.data(), backwards), alone);
-    EXPECT_EQ(trials.load(), 8);
+    // The trials and the looks at level 6, and the costly ones where the looks call for them.
+    EXPECT_GE(trials.load(), 8);
 }
 
 }  // namespace
