@@ -238,43 +238,65 @@ std::vector<std::uint8_t> EncodePalettePng(const PalettePicture& picture, const 
         throw FormatError("the picture cannot be made: it is too large");
     }
     const Bytes unfiltered = UnfilteredRows(picture, bits);
-    const Bytes filtered = FilteredRows(picture, bits, unfiltered);
+    Bytes filtered;
+    std::string filter_problem;
     std::atomic<std::size_t> smallest{std::numeric_limits<std::size_t>::max()};
-    // The cheap trials and the two level-6 looks at once, then the costly
-    // trials where the looks give filtering a chance. The looks' streams are
-    // candidates too.
-    constexpr std::size_t kCheap = kTrialCount - kCostlyTrials;
+    // The trials as results[0 .. kTrialCount - 1], then the two looks at level 6.
     std::vector<TrialResult> results(kTrialCount + 2);
     // Each look goes to its end, whatever else is known.
     std::atomic<std::size_t> look_limits[2] = {std::numeric_limits<std::size_t>::max(),
                                                std::numeric_limits<std::size_t>::max()};
-    const std::function<void(std::size_t)> first = [&](std::size_t i) {
-        if (i < kCheap) {
-            Deflate(kTrials[i].filtered ? filtered : unfiltered, 9, kTrials[i].strategy, smallest, results[i]);
+    const auto trial = [&](std::size_t t, const Bytes& rows) {
+        Deflate(rows, 9, kTrials[t].strategy, smallest, results[t]);
+    };
+    const auto look = [&](std::size_t n, const Bytes& rows) {
+        Deflate(rows, 6, Z_DEFAULT_STRATEGY, look_limits[n], results[kTrialCount + n]);
+    };
+    // First in four parts of about the same cost: the two level-9 trials of
+    // the rows unfiltered, their quick trials and look, and the filtering
+    // with the filtered rows' quick trials and look.
+    const std::function<void(std::size_t)> first = [&](std::size_t part) {
+        if (part < 2) {
+            trial(part, unfiltered);
+        } else if (part == 2) {
+            trial(2, unfiltered);
+            trial(3, unfiltered);
+            look(0, unfiltered);
         } else {
-            Deflate(i == kCheap ? unfiltered : filtered, 6, Z_DEFAULT_STRATEGY, look_limits[i - kCheap],
-                    results[kTrialCount + i - kCheap]);
+            try {
+                filtered = FilteredRows(picture, bits, unfiltered);
+            } catch (const FormatError& error) {
+                filter_problem = error.what();
+                return;
+            }
+            look(1, filtered);
+            trial(5, filtered);
+            trial(4, filtered);
         }
     };
+    // Then the costly trials, where the looks give filtering a chance.
     const std::function<void(std::size_t)> costly = [&](std::size_t i) {
-        Deflate(filtered, 9, kTrials[kCheap + i].strategy, smallest, results[kCheap + i]);
+        trial(kTrialCount - kCostlyTrials + i, filtered);
     };
-    const auto run_all = [&run](std::size_t count, const std::function<void(std::size_t)>& trial) {
+    const auto run_all = [&run](std::size_t count, const std::function<void(std::size_t)>& work) {
         if (run) {
-            run(count, trial);
+            run(count, work);
         } else {
             for (std::size_t i = 0; i < count; ++i) {
-                trial(i);
+                work(i);
             }
         }
     };
-    run_all(kCheap + 2, first);
+    run_all(4, first);
+    if (!filter_problem.empty()) {
+        throw FormatError(filter_problem);
+    }
     const TrialResult& unfiltered_look = results[kTrialCount];
     const TrialResult& filtered_look = results[kTrialCount + 1];
     if (unfiltered_look.done && filtered_look.done) {
         std::size_t known = smallest.load();
-        const std::size_t look = std::min(unfiltered_look.stream.size(), filtered_look.stream.size());
-        while (look < known && !smallest.compare_exchange_weak(known, look)) {
+        const std::size_t seen = std::min(unfiltered_look.stream.size(), filtered_look.stream.size());
+        while (seen < known && !smallest.compare_exchange_weak(known, seen)) {
         }
         if (filtered_look.stream.size() * 100 <= unfiltered_look.stream.size() * kFilteringChance) {
             run_all(kCostlyTrials, costly);

@@ -170,8 +170,8 @@ TEST(EncodePalettePng, TheSameFileWhateverRunsTheTrials) {
         }
     };
     EXPECT_EQ(EncodePixelsPng(kSide, kSide, 3, pixels.data(), backwards), alone);
-    // The trials and the looks at level 6, and the costly ones where the looks call for them.
-    EXPECT_GE(trials.load(), 8);
+    // In four parts, and the costly trials where the looks call for them.
+    EXPECT_GE(trials.load(), 4);
 }
 
 }  // namespace
