@@ -1,7 +1,8 @@
 // The size of a palette PNG: its image data against what zlib makes of the
-// same rows, filtered as the format defines the filters, at level 9 with each
-// strategy; the rows worked out here from the format, not by the encoder.
+// same rows unfiltered, and libpng of them filtered as it chooses, at level
+// 9 with each strategy: the rows worked out here, not by the encoder.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <atomic>
@@ -35,6 +36,48 @@ std::size_t Deflated(const Bytes& rows, int strategy) {
     const std::size_t size = z.total_out;
     deflateEnd(&z);
     return size;
+}
+
+// The image data libpng itself writes for 8-bit indices with every row
+// filter allowed, as the optimisers have it filter: zlib at level 9,
+// memory level 8, a 32 KiB window and strategy. Its length, all IDAT
+// chunks together.
+std::size_t LibpngFiltered(const Bytes& indices, int strategy) {
+    Bytes file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        ADD_FAILURE() << "libpng failed";
+        return 0;
+    }
+    png_set_write_fn(
+        png, &file,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            auto* out = static_cast<Bytes*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + length);
+        },
+        nullptr);
+    png_set_IHDR(png, info, kSide, kSide, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[256] = {};
+    png_set_PLTE(png, info, colours, 256);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+    png_set_compression_level(png, 9);
+    png_set_compression_mem_level(png, 8);
+    png_set_compression_window_bits(png, 15);
+    png_set_compression_strategy(png, strategy);
+    png_write_info(png, info);
+    for (int y = 0; y < kSide; ++y) {
+        png_write_row(png, indices.data() + static_cast<std::size_t>(y) * kSide);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::size_t data = 0;
+    for (const PngChunk& chunk : PngChunks(file)) {
+        data += chunk.type == "IDAT" ? chunk.data.size() : 0;
+    }
+    return data;
 }
 
 // Rows of one index a byte (8-bit depth), each with its filter type byte:
@@ -136,17 +179,14 @@ TEST(EncodePalettePng, NoLargerThanAnyFilterAndStrategyTried) {
         // All the image data in one chunk: each more costs 12 bytes.
         EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "PLTE", "IDAT", "IEND"}));
         const Bytes indices = InFirstOrder(picture.indices);
-        for (const int filter : {0, 2}) {
-            for (const int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE}) {
-                SCOPED_TRACE("filter " + std::to_string(filter) + ", strategy " + std::to_string(strategy));
-                // Unfiltered rows are among the trials as they are. Filtered
-                // ones are as libpng chooses, row by row, which here comes
-                // near "up" on every row but not to the byte; rows left
-                // unfiltered would be a hundred times larger.
-                const std::size_t bound = Deflated(Rows(indices, filter), strategy);
-                EXPECT_LE(data, filter == 0 ? bound : 2 * bound);
-            }
+        for (const int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE}) {
+            SCOPED_TRACE("strategy " + std::to_string(strategy));
+            EXPECT_LE(data, Deflated(Rows(indices, 0), strategy)) << "against the rows unfiltered";
+            EXPECT_LE(data, LibpngFiltered(indices, strategy)) << "against libpng's filtering";
         }
+        // Filtered "up", each row but the first is all ones here: the
+        // filtering must have been tried where it is a hundred times smaller.
+        EXPECT_LE(data, 2 * Deflated(Rows(indices, 2), Z_DEFAULT_STRATEGY));
         const PngPicture back = DecodePng(file, PngRead::rgba8);
         Bytes rgb;
         for (std::size_t i = 0; i < back.samples.size(); ++i) {
