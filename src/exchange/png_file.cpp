@@ -157,31 +157,10 @@ std::vector<std::uint8_t> EncodePixelsPng(int width, int height, int channels, c
         }
         return EncodePalettePng(picture, run);
     }
-    // On the heap: nothing the error jump skips over lives in this frame.
-    auto out = std::make_unique<std::vector<std::uint8_t>>();
-    std::string message;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, OnError, OnWarning);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr) {
-        png_destroy_write_struct(&png, &info);
-        throw FormatError("no memory for the picture");
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw FormatError("the picture cannot be made: " + message);
-    }
-    png_set_write_fn(png, out.get(), Append, Flush);
-    const std::size_t row_bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        png_write_row(png, pixels + row_bytes * static_cast<std::size_t>(y));
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::move(*out);
+    // More colours than a palette holds: the pixels as they are, tried the same way.
+    PalettePicture picture{width,   height, {}, {}, std::vector<std::uint8_t>(pixels, pixels + count * channels),
+                           channels};
+    return EncodePalettePng(picture, run);
 }
 
 struct PngRows::State {

@@ -25,10 +25,9 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& picture);
 // decodes to exactly these pixels. Pixels of at most 256 colours (every map:
 // 129 land shades, the water, five owner colours and black) become a palette
 // PNG, transparency in its tRNS chunk and rows of 1, 2 or 4 bits where the
-// colours are that few: the smallest of the row filters and zlib strategies
-// that optimisers try (EncodePalettePng; run runs those trials). Other pixels
-// are written as they are, with adaptive filters. The rows are read in place,
-// not copied.
+// colours are that few; other pixels are written as they are. Either way the
+// file is the smallest of the row filters and zlib strategies that
+// optimisers try (EncodePalettePng; run runs those trials).
 std::vector<std::uint8_t> EncodePixelsPng(int width, int height, int channels, const std::uint8_t* pixels,
                                           const PngTrialRunner& run = {});
 

@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csetjmp>
 #include <limits>
@@ -20,7 +21,16 @@ using Bytes = std::vector<std::uint8_t>;
 int BitsPerIndex(std::size_t colours) { return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8; }
 
 std::size_t RowBytes(const PalettePicture& picture, int bits) {
-    return (static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(bits) + 7) / 8;
+    return (static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.channels) *
+                static_cast<std::size_t>(bits) +
+            7) /
+           8;
+}
+
+int ColourType(const PalettePicture& picture) {
+    return picture.channels == 1   ? PNG_COLOR_TYPE_PALETTE
+           : picture.channels == 3 ? PNG_COLOR_TYPE_RGB
+                                   : PNG_COLOR_TYPE_RGB_ALPHA;
 }
 
 // The rows as the image data holds them unfiltered: filter type 0, then the
@@ -31,6 +41,10 @@ Bytes UnfilteredRows(const PalettePicture& picture, int bits) {
     const int per_byte = 8 / bits;
     for (int y = 0; y < picture.height; ++y) {
         std::uint8_t* row = rows.data() + (row_bytes + 1) * static_cast<std::size_t>(y) + 1;
+        if (picture.channels > 1) {
+            std::copy_n(picture.indices.data() + row_bytes * static_cast<std::size_t>(y), row_bytes, row);
+            continue;
+        }
         const std::uint8_t* from = picture.indices.data() + static_cast<std::size_t>(picture.width) * y;
         for (int x = 0; x < picture.width; ++x) {
             const int shift = 8 - bits * (x % per_byte + 1);
@@ -82,11 +96,13 @@ bool WriteFilterPass(const PalettePicture& picture, int bits, const Bytes& unfil
     }
     png_set_write_fn(png, &pass, FilterPassAppend, FilterPassFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), bits,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 ColourType(picture), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // The filters see the packed rows, as they would of any file: the palette
     // itself plays no part in them.
     png_color colours[256] = {};
-    png_set_PLTE(png, info, colours, 1 << bits);
+    if (picture.channels == 1) {
+        png_set_PLTE(png, info, colours, 1 << bits);
+    }
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
     png_set_compression_level(png, Z_NO_COMPRESSION);
     png_write_info(png, info);
@@ -165,11 +181,14 @@ constexpr Trial kTrials[] = {
 constexpr std::size_t kTrialCount = sizeof(kTrials) / sizeof(kTrials[0]);
 constexpr std::size_t kCostlyTrials = 2;
 
-// Those two are tried only where filtering has a chance: where at level 6,
-// some twenty times quicker there, the filtered rows come within this share
-// of the unfiltered ones' size (in percent). Over maps of every kind level 6
-// put the filtered rows' share within 6 points of level 9's.
-constexpr std::size_t kFilteringChance = 112;
+// Those two are tried only where filtering has a chance: where the filtered
+// rows at level 6, some twenty times quicker there, come within this share
+// (in percent) of the smallest file of the other trials. Level 9 made the
+// filtered rows of maps of every kind 0.5 to 7 % smaller than level 6 did
+// (a map of units on water alone 30 %, far larger than the unfiltered rows
+// either way); at this share, none of 200 sample maps came out larger than
+// with every trial made.
+constexpr std::size_t kFilteringChance = 110;
 
 struct TrialResult {
     Bytes stream;
@@ -233,7 +252,7 @@ void AppendChunk(Bytes& out, const char* type, const std::uint8_t* data, std::si
 }  // namespace
 
 std::vector<std::uint8_t> EncodePalettePng(const PalettePicture& picture, const PngTrialRunner& run) {
-    const int bits = BitsPerIndex(picture.colours.size() / 3);
+    const int bits = picture.channels == 1 ? BitsPerIndex(picture.colours.size() / 3) : 8;
     if ((RowBytes(picture, bits) + 1) * static_cast<std::size_t>(picture.height) > std::numeric_limits<uInt>::max()) {
         throw FormatError("the picture cannot be made: it is too large");
     }
@@ -298,7 +317,7 @@ std::vector<std::uint8_t> EncodePalettePng(const PalettePicture& picture, const 
         const std::size_t seen = std::min(unfiltered_look.stream.size(), filtered_look.stream.size());
         while (seen < known && !smallest.compare_exchange_weak(known, seen)) {
         }
-        if (filtered_look.stream.size() * 100 <= unfiltered_look.stream.size() * kFilteringChance) {
+        if (filtered_look.stream.size() * 100 <= smallest.load() * kFilteringChance) {
             run_all(kCostlyTrials, costly);
         }
     }
@@ -318,9 +337,13 @@ std::vector<std::uint8_t> EncodePalettePng(const PalettePicture& picture, const 
     Bytes header;
     AppendBig32(header, static_cast<std::uint32_t>(picture.width));
     AppendBig32(header, static_cast<std::uint32_t>(picture.height));
-    header.insert(header.end(), {static_cast<std::uint8_t>(bits), 3, 0, 0, 0});  // palette; deflate, rows, no interlace
+    // The colour type, then deflate, filtering by rows and no interlacing.
+    header.insert(header.end(),
+                  {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(ColourType(picture)), 0, 0, 0});
     AppendChunk(out, "IHDR", header.data(), header.size());
-    AppendChunk(out, "PLTE", picture.colours.data(), picture.colours.size());
+    if (picture.channels == 1) {
+        AppendChunk(out, "PLTE", picture.colours.data(), picture.colours.size());
+    }
     if (!picture.alphas.empty()) {
         AppendChunk(out, "tRNS", picture.alphas.data(), picture.alphas.size());
     }
