@@ -97,6 +97,23 @@ def gallery_rows(table, tool, work, levels, jobs, runs):
               "a loop of render: %.2f s" % timings["renders1"], timings["gallery1"] / timings["renders1"],
               "at most 1.0")
 
+    # The gallery's pictures, maps and thumbnails, against optipng -o2 of each.
+    optimised = os.path.join(work, "gallery-optimised")
+    os.makedirs(optimised, exist_ok=True)
+    pictures = [os.path.join(out, name) for name in sorted(os.listdir(out)) if name.endswith(".png")]
+    pictures += [os.path.join(out, "thumbnails", name) for name in sorted(os.listdir(os.path.join(out, "thumbnails")))]
+    targets = [os.path.join(optimised, "%04d.png" % n) for n in range(len(pictures))]
+    commands = [[OPTIPNG, "-quiet", "-o2", "-out", target, picture] for picture, target in zip(pictures, targets)]
+    for first in range(0, len(commands), jobs):
+        running = [subprocess.Popen(command) for command in commands[first:first + jobs]]
+        for process in running:
+            process.wait()
+    ratios = [(os.path.getsize(p) / os.path.getsize(t), p, t) for p, t in zip(pictures, targets)]
+    ratio, picture, target = max(ratios)
+    table.add("gallery PNG size against optipng -o2", "%s: %d B against %d B" % (
+        os.path.relpath(picture, out), os.path.getsize(picture), os.path.getsize(target)),
+        "the largest of %d maps and thumbnails" % len(pictures), ratio, "at most 1.0", digits=3)
+
 
 LEVEL_BYTES = 191987
 RECORDS_AT = 81987
