@@ -23,7 +23,8 @@ import { givingWay, guardMap, savePng, startRun, stopRun } from "./viewer_run.js
 // set was given and when the first frame was drawn (ms since the page began
 // to load); the last frame's drawing time, the clock readings that started
 // the last ticks and their median period (ms); the runs made, the files
-// read, the chosen level, and whether every level has its facts. The
+// read, the chosen level, whether every level has its facts and when the
+// last came (ms since the page began to load). The
 // editor's: whether it is on, its steps and how many are applied, how many
 // records are selected, the script and position last kept in IndexedDB, the
 // zoom, what it said last, and the time from each dab's pointer event, and
@@ -33,7 +34,7 @@ import { givingWay, guardMap, savePng, startRun, stopRun } from "./viewer_run.js
 // frame (ms), and the browser's timing of the click's events where it gives one.
 window.brevane = {
   frames: 0, ended: false, status: null, givenMs: null, firstFrameMs: null, frameMs: null, ticks: [],
-  tickMs: null, runs: 0, read: [], level: null, levelsCounted: false,
+  tickMs: null, runs: 0, read: [], level: null, levelsCounted: false, countedMs: null,
   editing: false, editSteps: 0, editPosition: 0, editSelected: 0, kept: null, zoom: 1, editSaid: "", dabMs: [],
   dabWorkMs: [], drawMs: [], heightsShown: false, enter: null, enterEvents: [],
 };
@@ -173,23 +174,46 @@ async function choose(path, focus) {
   showFacts(path);
 }
 
-// The facts of every other level, one file at a time, after the first frame.
+// The facts of every other level, after the first frame: a few files read
+// at once, so that the reads' waits overlap, and each file's facts worked
+// out as its bytes come, a short task of its own beside the viewer's ticks.
+const READ_AT_ONCE = 16;
 let counting = null;  // the data set whose levels are counted
 async function countLevels() {
   if (counting === dataSet) return;
   const set = dataSet;
   counting = set;
-  for (const path of levels.options.keys()) {
-    if (levels.hasFacts(path)) continue;
-    const kept = window.brevane.level === path;
-    await set.fill(path);
+  if (listed === null) {
+    listed = levelPaths(set.found(set.viewerFiles[set.viewerFiles.length - 1]));
+    await levels.showInSlices(listed);
     // Another data set came meanwhile (see startHere).
     if (set !== dataSet) return;
-    showFacts(path);
-    if (!kept && window.brevane.level !== path) dataSet.forget(path);
   }
-  window.brevane.read = dataSet.read;
+  const waiting = [...levels.options.keys()].filter((path) => !levels.hasFacts(path));
+  let next = 0;
+  const reader = async () => {
+    while (next < waiting.length && set === dataSet) {
+      const path = waiting[next++];
+      const kept = window.brevane.level === path;
+      await set.fill(path);
+      if (set !== dataSet) return;
+      showFacts(path);
+      if (!kept && window.brevane.level !== path) set.forget(path);
+    }
+  };
+  await Promise.all(Array.from({ length: READ_AT_ONCE }, reader));
+  window.brevane.read = set.read;
+  window.brevane.countedMs = performance.now();
   window.brevane.levelsCounted = true;
+}
+
+// Every level file of the data set, the viewer's own first when it is missing.
+let listed = null;
+function levelPaths(fixed) {
+  const paths = dataSet.module.ccall("brevane_level_files", "string", [], []).split("\n").filter((l) => l !== "");
+  // The viewer's own level is listed even when it is missing: it is what the viewer shows.
+  if (!paths.includes(fixed)) paths.unshift(fixed);
+  return paths;
 }
 
 // source: a data set's entries, or the files just picked, which are placed
@@ -209,11 +233,13 @@ async function start(source) {
   showFolder(source, where);
   dataSet.enter(where.used);
   const fixed = dataSet.found(dataSet.viewerFiles[dataSet.viewerFiles.length - 1]);
-  const paths = dataSet.module.ccall("brevane_level_files", "string", [], []).split("\n").filter((l) => l !== "");
-  // The viewer's own level is listed even when it is missing: it is what the viewer shows.
-  if (!paths.includes(fixed)) paths.unshift(fixed);
+  // A levels folder of thousands of files is listed after the first frame,
+  // unless a level is asked for by name or edits brought back need its level.
+  const listNow = new URLSearchParams(location.search).get("level") || standalone;
+  const paths = listNow ? levelPaths(fixed) : [fixed];
   const wanted = wantedLevel(paths, fixed);
   levels.show(paths, wanted.path);
+  listed = listNow ? paths : null;
   if (wanted.unknown !== null) {
     element("folder-state").textContent += " There is no level " + wanted.unknown + "; " + levelName(fixed) +
       " is shown.";

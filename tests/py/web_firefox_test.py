@@ -81,6 +81,9 @@ class FirefoxWorkspaceTest(FirefoxWorkspaceCase):
     def test_entering_the_editor(self):
         self.entering_timing()
 
+    def test_the_map_drawn_part_by_part_is_the_whole_map(self):
+        self.partly_redrawn_map_is_whole()
+
 
 class FirefoxTimingTest(FirefoxCase):
     def test_the_demo_timings(self):
