@@ -9,6 +9,7 @@
 #include <string>
 
 #include "exchange/format_error.h"
+#include "exchange/png_error.h"
 #include "exchange/png_palette.h"
 
 namespace brevane {
@@ -32,14 +33,7 @@ constexpr png_alloc_size_t kMostChunkBytes = png_alloc_size_t{1} << 20;
 
 // libpng reports errors by calling this, which must not return.
 void OnError(png_structp png, png_const_charp message) {
-    // libpng and zlib word a failed allocation their own ways ("Out of
-    // memory", zlib's "insufficient memory"); every message of the tool says
-    // "out of memory". No object with a destructor may live in this frame:
-    // png_longjmp leaves it without running one.
-    const bool memory = std::strcmp(message, "insufficient memory") == 0 ||
-                        std::strcmp(message, "Insufficient memory") == 0 ||
-                        std::strcmp(message, "Out of memory") == 0 || std::strcmp(message, "Out of Memory") == 0;
-    *static_cast<std::string*>(png_get_error_ptr(png)) = memory ? "out of memory" : message;
+    *static_cast<std::string*>(png_get_error_ptr(png)) = PngErrorWords(message);
     png_longjmp(png, 1);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "exchange/format_error.h"
+#include "exchange/png_error.h"
 
 namespace brevane {
 
@@ -63,7 +64,7 @@ struct FilterPass {
 };
 
 void FilterPassError(png_structp png, png_const_charp message) {
-    static_cast<FilterPass*>(png_get_error_ptr(png))->message = message;
+    static_cast<FilterPass*>(png_get_error_ptr(png))->message = PngErrorWords(message);
     png_longjmp(png, 1);
 }
 
