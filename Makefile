@@ -123,12 +123,19 @@ windows: deps web
 	    -DCMAKE_BUILD_TYPE=Release $(BUILD_FLAGS) -DCMAKE_UNITY_BUILD=$(UNITY) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target all windows-zip
 
+# The suites run here rather than by ctest get a time limit as ctest's do:
+# a hang fails, named, instead of holding the run until CI's limit. Several
+# times their time on two cores (the Wine suites' is some 210 s).
+SUITE_SECONDS ?= 1800
+SUITE_LIMIT := timeout --kill-after=30 $(SUITE_SECONDS)
+
 # The window suite, the tool and the zip under Wine under Xvfb; the Linux
 # tool's pictures are the reference.
 test-windows: windows build
 	@cd tests/py && BREVANE_BUILD=$(abspath $(BUILD)) BREVANE_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) \
 	    BREVANE_OFFLINE_PAGE=$(OFFLINE_PAGE) \
-	    $(PYTHON) -m unittest wine_window_test wine_tool_test wine_zip_test; status=$$?; \
+	    $(SUITE_LIMIT) $(PYTHON) -m unittest wine_window_test wine_tool_test wine_zip_test; status=$$?; \
+	    [ $$status -ne 124 ] || echo "make test-windows: the Wine suites did not end within $(SUITE_SECONDS) s"; \
 	    WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine wineserver -k 2>/dev/null; exit $$status
 
 # The window suite on classic SDL 1.2.15 in place of sdl12-compat.
@@ -136,11 +143,14 @@ SDL12_BUILD ?= build-sdl12
 test-sdl12: build
 	@lib=$$(sh scripts/classic-sdl.sh $(SDL12_BUILD)) && cd tests/py && \
 	    BREVANE_BUILD=$(abspath $(BUILD)) BREVANE_CLASSIC_SDL=$$lib LD_LIBRARY_PATH=$$lib \
-	    $(PYTHON) -m unittest classic_sdl_test window_test
+	    $(SUITE_LIMIT) $(PYTHON) -m unittest classic_sdl_test window_test; status=$$?; \
+	    [ $$status -ne 124 ] || echo "make test-sdl12: the suites did not end within $(SUITE_SECONDS) s"; exit $$status
 
-# The house style (clang-format) and the include rules of HACKING.md.
+# The house style (clang-format), the include rules of HACKING.md and the
+# web/ modules' import rules, after the tests of that check itself.
 style: deps
 	@sh scripts/check-format.sh
+	@timeout 120 $(PYTHON) scripts/check_includes_test.py
 	@$(PYTHON) scripts/check-includes.py
 
 clean:

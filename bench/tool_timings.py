@@ -97,6 +97,23 @@ def gallery_rows(table, tool, work, levels, jobs, runs):
               "a loop of render: %.2f s" % timings["renders1"], timings["gallery1"] / timings["renders1"],
               "at most 1.0")
 
+    # The gallery's pictures, maps and thumbnails, against optipng -o2 of each.
+    optimised = os.path.join(work, "gallery-optimised")
+    os.makedirs(optimised, exist_ok=True)
+    pictures = [os.path.join(out, name) for name in sorted(os.listdir(out)) if name.endswith(".png")]
+    pictures += [os.path.join(out, "thumbnails", name) for name in sorted(os.listdir(os.path.join(out, "thumbnails")))]
+    targets = [os.path.join(optimised, "%04d.png" % n) for n in range(len(pictures))]
+    commands = [[OPTIPNG, "-quiet", "-o2", "-out", target, picture] for picture, target in zip(pictures, targets)]
+    for first in range(0, len(commands), jobs):
+        running = [subprocess.Popen(command) for command in commands[first:first + jobs]]
+        for process in running:
+            process.wait()
+    ratios = [(os.path.getsize(p) / os.path.getsize(t), p, t) for p, t in zip(pictures, targets)]
+    ratio, picture, target = max(ratios)
+    table.add("gallery PNG size against optipng -o2", "%s: %d B against %d B" % (
+        os.path.relpath(picture, out), os.path.getsize(picture), os.path.getsize(target)),
+        "the largest of %d maps and thumbnails" % len(pictures), ratio, "at most 1.0", digits=3)
+
 
 LEVEL_BYTES = 191987
 RECORDS_AT = 81987
@@ -128,6 +145,7 @@ def png_rows(table, tool, work, runs):
     largest = 0.0
     worst = ""
     optipng_ratio = 0.0
+    optipng_worst = ""
     cases = [("seed %d" % seed, ["--seed", str(seed)]) for seed in (1, 2, 3, 4, 5, 6, 7)] + [("no level", None)]
     cases += [(name, level) for name, level in hard_levels().items()]
     for name, seed in cases:
@@ -148,14 +166,17 @@ def png_rows(table, tool, work, runs):
         run([CONVERT, "-size", "768x768", "-depth", "8", "rgb:" + raw, theirs])
         optimised = os.path.join(work, "optimised.png")
         shutil.copy(ours, optimised)
-        run([OPTIPNG, "-quiet", "-o1", optimised])
+        run([OPTIPNG, "-quiet", "-o2", optimised])
         ratio = os.path.getsize(ours) / os.path.getsize(theirs)
-        optipng_ratio = max(optipng_ratio, os.path.getsize(ours) / os.path.getsize(optimised))
+        if os.path.getsize(ours) / os.path.getsize(optimised) >= optipng_ratio:
+            optipng_ratio = os.path.getsize(ours) / os.path.getsize(optimised)
+            optipng_worst = "%s: %d B against %d B" % (name, os.path.getsize(ours), os.path.getsize(optimised))
         if ratio > largest:
             largest, worst = ratio, "%s: %d B against %d B" % (name, os.path.getsize(ours), os.path.getsize(theirs))
     table.add("render PNG size, the largest of %d maps" % len(cases), worst, "ImageMagick from the same pixels",
               largest, "at most 1.0", digits=3)
-    table.add("render PNG size against optipng -o1", "", "optipng -o1 of our file", optipng_ratio, "(for reference)")
+    table.add("render PNG size against optipng -o2", optipng_worst, "optipng -o2 of our file", optipng_ratio,
+              "at most 1.0", digits=3)
 
     data = os.path.join(work, "png-seed-1")
     ours = wall([tool, "render", "--data", data, "-o", os.path.join(work, "t.png")], runs)

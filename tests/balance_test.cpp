@@ -15,7 +15,7 @@ namespace brevane {
 namespace {
 
 // A level of water with land where land(x, z) says, at height(x, z).
-LevelImage Level(const std::function<bool(int, int)>& land, const std::function<int(int, int)>& height) {
+LevelImage LandLevel(const std::function<bool(int, int)>& land, const std::function<int(int, int)>& height) {
     LevelImage level;
     for (int z = 0; z < kLevelSide; ++z) {
         for (int x = 0; x < kLevelSide; ++x) {
@@ -37,8 +37,8 @@ std::vector<std::string> Lines(const BalanceAnalysis& analysis, bool& unfair) { 
 // An island of cells 10..40 x 10..20, of height 100 + x; owner 0's unit on
 // cell 12,15, owner 1's on cell 32,15 (or 32,18).
 LevelImage OneIsland(int second_z) {
-    LevelImage level = Level([](int x, int z) { return x >= 10 && x <= 40 && z >= 10 && z <= 20; },
-                             [](int x, int) { return 100 + x; });
+    LevelImage level = LandLevel([](int x, int z) { return x >= 10 && x <= 40 && z >= 10 && z <= 20; },
+                                 [](int x, int) { return 100 + x; });
     PutUnit(level, 0, 0, 25, 31);                    // cell 12,15
     PutUnit(level, 7, 1, 65, 2 * second_z + 1);      // cell 32, second_z
     level.records[3] = {0, kKindBuilding, 0, 0, 0};  // a building: no unit, no start
@@ -108,8 +108,8 @@ TEST(Balance, CostsBetweenPointsAreThoseOfThePathSearch) {
     // Land broken by water here and there, so that the paths wind: between
     // points all over it, the cost of the path search's own path, and "no
     // path" where it finds none.
-    const LevelImage level = Level([](int x, int z) { return (x * 7 + z * 13 + x * z) % 5 != 0 || x % 9 == 0; },
-                                   [](int, int) { return 40; });
+    const LevelImage level = LandLevel([](int x, int z) { return (x * 7 + z * 13 + x * z) % 5 != 0 || x % 9 == 0; },
+                                       [](int, int) { return 40; });
     Landscape ground;
     ground.Create(kLevelSide);
     ground.heights.assign(level.heights.begin(), level.heights.end());
@@ -137,8 +137,8 @@ TEST(Balance, CostsBetweenPointsAreThoseOfThePathSearch) {
 }
 
 TEST(Balance, TwoIslandsHaveNoPathAndSayWhyItIsUnfair) {
-    LevelImage level =
-        Level([](int x, int z) { return z >= 10 && z <= 20 && (x <= 20 || x >= 30); }, [](int, int) { return 500; });
+    LevelImage level = LandLevel([](int x, int z) { return z >= 10 && z <= 20 && (x <= 20 || x >= 30); },
+                                 [](int, int) { return 500; });
     PutUnit(level, 0, 0, 21, 31);   // cell 10,15
     PutUnit(level, 1, 1, 101, 31);  // cell 50,15
     const BalanceAnalysis analysis = AnalyseBalance(level, OwnersWithUnits(level));
@@ -161,8 +161,8 @@ TEST(Balance, TwoIslandsHaveNoPathAndSayWhyItIsUnfair) {
 // Land in a square of cells 16..111, its heights the same under both
 // mirrors; four owners' units mirrored four ways, or two half a turn apart.
 LevelImage Symmetric(const std::vector<int>& owners) {
-    LevelImage level = Level([](int x, int z) { return x >= 16 && x <= 111 && z >= 16 && z <= 111; },
-                             [](int x, int z) { return 50 + std::abs(2 * x - 127) * std::abs(2 * z - 127) % 700; });
+    LevelImage level = LandLevel([](int x, int z) { return x >= 16 && x <= 111 && z >= 16 && z <= 111; },
+                                 [](int x, int z) { return 50 + std::abs(2 * x - 127) * std::abs(2 * z - 127) % 700; });
     const int places[4][2] = {{65, 65}, {190, 65}, {65, 190}, {190, 190}};  // cells 32,32, 95,32, 32,95, 95,95
     for (std::size_t i = 0; i < owners.size(); ++i) {
         const int place = owners.size() == 2 ? static_cast<int>(3 * i) : static_cast<int>(i);
@@ -208,7 +208,7 @@ TEST(Balance, AFourWaySymmetricLevelGivesEveryOwnerTheSame) {
 TEST(Balance, StartsAreTheLandCellNearestTheUnitsMeanTiesToTheSmallerZThenX) {
     // Owner 0's units on cells 50,49, 50,51, 49,50 and 51,50: the mean is
     // 50,50, water; 50,49, 49,50, 51,50 and 50,51 are land, each 1 away.
-    LevelImage level = Level(
+    LevelImage level = LandLevel(
         [](int x, int z) {
             return (x == 50 && (z == 49 || z == 51)) || (z == 50 && (x == 49 || x == 51)) || (x >= 60 && z >= 60);
         },
@@ -228,7 +228,7 @@ TEST(Balance, StartsAreTheLandCellNearestTheUnitsMeanTiesToTheSmallerZThenX) {
 TEST(Balance, StartsCloserThanTwiceTheRoomEachCountTheirWholeRoom) {
     // Open land; two starts 3 cells apart, so that their rooms of cost 4
     // (13 cells each) overlap: each counts its own.
-    LevelImage level = Level([](int, int) { return true; }, [](int, int) { return 300; });
+    LevelImage level = LandLevel([](int, int) { return true; }, [](int, int) { return 300; });
     PutUnit(level, 0, 0, 81, 81);  // cell 40,40
     PutUnit(level, 1, 1, 87, 81);  // cell 43,40
     const BalanceAnalysis analysis = AnalyseBalance(level, {0, 1}, 4);
@@ -240,7 +240,7 @@ TEST(Balance, StartsCloserThanTwiceTheRoomEachCountTheirWholeRoom) {
 }
 
 TEST(Balance, OneOwnerAloneIsNoComparison) {
-    LevelImage level = Level([](int, int) { return true; }, [](int, int) { return 300; });
+    LevelImage level = LandLevel([](int, int) { return true; }, [](int, int) { return 300; });
     PutUnit(level, 0, 2, 81, 81);
     bool unfair = false;
     const std::vector<std::string> lines = Lines(AnalyseBalance(level, OwnersWithUnits(level)), unfair);

@@ -57,6 +57,23 @@ TEST(LevelCheck, NamesObjectsOnWaterCrowdedPlacesAndOwnersWithoutUnits) {
     EXPECT_EQ(findings[5].owner, 3);
 }
 
+TEST(LevelCheck, CrowdedPlacesComeInTheOrderOfTheirFirstRecords) {
+    // Places whose order by coordinates (either axis first) and by last
+    // record differs from the order by first record.
+    Bytes file = FlatLevel(100);
+    const struct {
+        int record, x, z;
+    } objects[] = {{1, 150, 150}, {9, 150, 150}, {2, 3, 100}, {8, 3, 100}, {5, 200, 10}, {6, 200, 10}, {12, 200, 10}};
+    for (const auto& o : objects) {
+        test::SetLevelRecord(file, o.record, 0, 1, 0, o.x, o.z);
+    }
+    EXPECT_EQ(Texts(CheckLevel(Document(file))), (std::vector<std::string>{
+                                                     "records 1, 9: 2 objects at 150,150",
+                                                     "records 2, 8: 2 objects at 3,100",
+                                                     "records 5, 6, 12: 3 objects at 200,10",
+                                                 }));
+}
+
 TEST(LevelCheck, AnOwnerWithoutAUnitIsAFindingOnlyWhenTheLevelIsForThem) {
     Bytes file = CleanLevel();
     test::SetLevelRecord(file, 1, 0, 2, 1, 30, 50);    // owner 1's one unit becomes a building

@@ -52,7 +52,9 @@ TEST(ScriptReader, ReadsEveryCommandAndWritesItBackInTheSameWords) {
         {"set owner 3", "set owner 3"},
         {"set kind 0", "set kind 0"},
         {"set model -1", "set model -1"},
+        {"set model 127", "set model 127"},
         {"select record 12", "select records 12"},
+        {"select records 1999 0", "select records 1999 0"},
         {"select records 3 1 2", "select records 3 1 2"},
         {"select box 1 2 3 4", "select box 1 2 3 4"},
         {"select owner 2", "select owner 2"},
@@ -198,6 +200,9 @@ TEST(ScriptReader, NamesTheLineColumnAndWhatIsWrong) {
         {"ra\x01se\"\\", 1, 1,
          "unknown operation \"ra\\x01se\\\"\\\\\" (raise, lower, flatten, smooth, noise, set, add, delete, move, "
          "select, symmetry, copy, cut, paste, fill, limit, clipboard)"},
+        {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 1, 1,
+         "unknown operation \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\" (raise, lower, flatten, smooth, noise, set, add, "
+         "delete, move, select, symmetry, copy, cut, paste, fill, limit, clipboard)"},
         {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 1, 1,
          "unknown operation \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" (raise, lower, flatten, smooth, noise, set, add, "
          "delete, move, select, symmetry, copy, cut, paste, fill, limit, clipboard)"},
@@ -259,9 +264,11 @@ TEST(ScriptReader, HugeCountsAreRefusedAtTheLineThatPassesTheLimit) {
     EXPECT_EQ(fault.what, "a script holds at most 100000 commands");
 
     std::string records = "select records";
-    for (int i = 0; i <= 2000; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         records += " 1";
     }
+    EXPECT_EQ(Read(records).size(), 1u) << "2000 records are the most";
+    records += " 1";
     fault = Fault(records);
     EXPECT_EQ(fault.column, static_cast<int>(records.size()));
     EXPECT_EQ(fault.what, "a selection names at most 2000 records");

@@ -55,7 +55,7 @@ Bytes AsRgba(const Bytes& pixels, int channels) {
     return rgba;
 }
 
-struct Case {
+struct PixelsCase {
     const char* what;
     int channels;
     int colours;  // pixel i has colour i % colours
@@ -66,7 +66,7 @@ struct Case {
 };
 
 TEST(EncodePixelsPng, PaletteWhereTheColoursFitAndTheSamePixelsBack) {
-    const Case cases[] = {
+    const PixelsCase cases[] = {
         {"one colour: 1 bit", 3, 1, kPaletteType, 1, 1, -1},
         {"two colours: 1 bit", 3, 2, kPaletteType, 1, 2, -1},
         {"three colours: 2 bits", 3, 3, kPaletteType, 2, 3, -1},
@@ -79,7 +79,7 @@ TEST(EncodePixelsPng, PaletteWhereTheColoursFitAndTheSamePixelsBack) {
         {"RGBA of 3 opaque colours: still a tRNS, of one entry", 4, 3, kPaletteType, 2, 3, 1},
         {"RGBA of 300 colours", 4, 300, kRgbaType, 8, -1, -1},
     };
-    for (const Case& c : cases) {
+    for (const PixelsCase& c : cases) {
         SCOPED_TRACE(c.what);
         const int width = 40;
         const int height = 30;

@@ -25,7 +25,8 @@ import { givingWay, guardMap, savePng, startRun, stopRun } from "./viewer_run.js
 // set was given and when the first frame was drawn (ms since the page began
 // to load); the last frame's drawing time, the clock readings that started
 // the last ticks and their median period (ms); the runs made, the files
-// read, the chosen level, and whether every level has its facts. The
+// read, the chosen level, whether every level has its facts and when the
+// last came (ms since the page began to load). The
 // editor's: whether it is on, its steps and how many are applied, how many
 // records are selected, the state of the history last kept in IndexedDB
 // (its id, steps, position and unsaved steps), the zoom, what it said last,
@@ -37,7 +38,7 @@ import { givingWay, guardMap, savePng, startRun, stopRun } from "./viewer_run.js
 // timing of the click's events where it gives one.
 window.brevane = {
   frames: 0, ended: false, status: null, givenMs: null, firstFrameMs: null, frameMs: null, ticks: [],
-  tickMs: null, runs: 0, read: [], level: null, levelsCounted: false,
+  tickMs: null, runs: 0, read: [], level: null, levelsCounted: false, countedMs: null,
   editing: false, editSteps: 0, editPosition: 0, editSelected: 0, kept: null, zoom: 1, editSaid: "", dabMs: [],
   dabWorkMs: [], questions: 0, drawMs: [], heightsShown: false, enter: null, enterEvents: [],
 };
@@ -177,23 +178,55 @@ async function choose(path, focus) {
   showFacts(path);
 }
 
-// The facts of every other level, one file at a time, after the first frame.
+// The facts of every other level, after the first frame: a few files read
+// at once, so that the reads' waits overlap, and each file's facts worked
+// out as its bytes come, a short task of its own beside the viewer's ticks.
+const READ_AT_ONCE = 16;
 let counting = null;  // the data set whose levels are counted
 async function countLevels() {
   if (counting === dataSet) return;
   const set = dataSet;
   counting = set;
-  for (const path of levels.options.keys()) {
-    if (levels.hasFacts(path)) continue;
-    const kept = window.brevane.level === path;
-    await set.fill(path);
-    // Another data set came meanwhile (see startHere).
-    if (set !== dataSet) return;
-    showFacts(path);
-    if (!kept && window.brevane.level !== path) dataSet.forget(path);
-  }
-  window.brevane.read = dataSet.read;
+  await listLevels();
+  // Another data set came meanwhile (see startHere).
+  if (set !== dataSet) return;
+  const waiting = [...levels.options.keys()].filter((path) => !levels.hasFacts(path));
+  let next = 0;
+  const reader = async () => {
+    while (next < waiting.length && set === dataSet) {
+      const path = waiting[next++];
+      const kept = window.brevane.level === path;
+      await set.fill(path);
+      if (set !== dataSet) return;
+      showFacts(path);
+      if (!kept && window.brevane.level !== path) set.forget(path);
+    }
+  };
+  await Promise.all(Array.from({ length: READ_AT_ONCE }, reader));
+  window.brevane.read = set.read;
+  window.brevane.countedMs = performance.now();
   window.brevane.levelsCounted = true;
+}
+
+// Every level of the data set in the list, once: the first frame shows the
+// viewer's level alone, and a folder of thousands is listed after it, or as
+// soon as kept edits brought back must know what the folder holds.
+let listed = null;  // the paths listed, or to be listed
+let listing = null;  // the promise of their list
+function listLevels() {
+  if (listed === null) {
+    listed = levelPaths(dataSet.found(dataSet.viewerFiles[dataSet.viewerFiles.length - 1]));
+    listing = levels.showInSlices(listed);
+  }
+  return listing || Promise.resolve();
+}
+
+// Every level file of the data set, the viewer's own first when it is missing.
+function levelPaths(fixed) {
+  const paths = dataSet.module.ccall("brevane_level_files", "string", [], []).split("\n").filter((l) => l !== "");
+  // The viewer's own level is listed even when it is missing: it is what the viewer shows.
+  if (!paths.includes(fixed)) paths.unshift(fixed);
+  return paths;
 }
 
 // source: a data set's entries, or the files just picked, which are placed
@@ -213,11 +246,14 @@ async function start(source) {
   showFolder(source, where);
   dataSet.enter(where.used);
   const fixed = dataSet.found(dataSet.viewerFiles[dataSet.viewerFiles.length - 1]);
-  const paths = dataSet.module.ccall("brevane_level_files", "string", [], []).split("\n").filter((l) => l !== "");
-  // The viewer's own level is listed even when it is missing: it is what the viewer shows.
-  if (!paths.includes(fixed)) paths.unshift(fixed);
+  // A levels folder of thousands of files is listed after the first frame,
+  // unless a level is asked for by name or edits brought back need its level.
+  const listNow = new URLSearchParams(location.search).get("level") || standalone;
+  const paths = listNow ? levelPaths(fixed) : [fixed];
   const wanted = wantedLevel(paths, fixed);
   levels.show(paths, wanted.path);
+  listed = listNow ? paths : null;
+  listing = null;
   if (wanted.unknown !== null) {
     element("folder-state").textContent += " There is no level " + wanted.unknown + "; " + levelName(fixed) +
       " is shown.";
@@ -558,6 +594,8 @@ async function restore(head) {
   }
   element("restore-offer").hidden = true;
   const where = await whereKept(record);
+  // What the folder holds, all of it, before the edits are placed in it.
+  if (where === "here") await listLevels();
   let session = null;
   if (where === "here") {
     const context = await setContext(record.path);
@@ -598,14 +636,14 @@ async function restore(head) {
 }
 
 // The editor on session, its level chosen in the list where it is there.
-async function showSession(session, listed) {
+async function showSession(session, inList) {
   if (editor.active) quitEditor();
-  if (listed && window.brevane.level !== session.path) {
+  if (inList && window.brevane.level !== session.path) {
     levels.select.value = session.path;
     rememberLevel(session.path);
     await choose(session.path, false);
   }
-  if (!listed) window.brevane.level = session.path;
+  if (!inList) window.brevane.level = session.path;
   enterEditor(session);
 }
 
@@ -618,6 +656,7 @@ async function carryOver() {
   const record = { folder: s.folder, picked: s.picked, path: s.path, name: s.name, handle: s.keptHandle,
     disk: s.disk, steps: s.engine.forgotten() + s.engine.position() };
   if ((await whereKept(record)) !== "here") return;
+  await listLevels();
   standalone = null;
   const context = await setContext(s.path);
   const { answer, now, newPath } = await folderAgainst(record, context.palette);

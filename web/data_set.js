@@ -18,10 +18,13 @@ export const ROOT = "/data";
 // An entry is a picked file: { path: "DATA/PAL0-C.DAT" below the picked
 // folder, size in bytes, read: () => a promise of its bytes (an ArrayBuffer or
 // a Uint8Array) }.
-// The size is asked for only when wanted: the browser asks the system for
-// it anew for each file, and a folder of many files would pay for all.
+// The size is asked for only when wanted, and once: the browser asks the
+// system for it anew for each file, and a folder of many files would pay for all.
 function fileEntry(path, file) {
-  return { path, file, get size() { return file.size; }, read: () => file.arrayBuffer() };
+  let size = null;
+  return {
+    path, file, get size() { if (size === null) size = file.size; return size; }, read: () => file.arrayBuffer(),
+  };
 }
 
 // The viewer's five files as the engine names them ("data\pal0-c.dat" ...),
@@ -155,6 +158,12 @@ export function outline(entries, viewerFiles) {
   return { files, inPlace, used };
 }
 
+// A regular file that anyone may read and write, as the file system makes one.
+const REGULAR_FILE = 0o100666;
+
+// The operations of an outline, one object for all the files of one kind.
+const outlineOps = new WeakMap();
+
 // The picked files in a module's file system, read as they are wanted.
 export class DataSet {
   constructor(module, source) {
@@ -171,25 +180,41 @@ export class DataSet {
     const FS = module.FS;
     FS.mkdirTree(ROOT);
     for (const path of inPlace) FS.mkdirTree(ROOT + "/" + path);
+    // Each file made straight in its folder's node: a path looked up anew for
+    // each of thousands of levels would cost more than the rest of the pick.
+    const folders = new Map();
     for (const [path, entry] of files) {
       const at = ROOT + "/" + path;
-      FS.mkdirTree(at.substring(0, at.lastIndexOf("/")));
-      this.outlineFile(at, entry.size);
+      const folder = at.substring(0, at.lastIndexOf("/"));
+      if (!folders.has(folder)) {
+        FS.mkdirTree(folder);
+        folders.set(folder, FS.lookupPath(folder).node);
+      }
+      const parent = folders.get(folder);
+      this.outlineNode(parent.node_ops.mknod(parent, at.substring(folder.length + 1), REGULAR_FILE, 0), entry);
     }
     FS.chdir(ROOT);
   }
 
-  // An empty file that says it holds size bytes: the engine sees a file of
-  // that size, and refuses it by its size where the desktop does, without a
-  // byte of it in memory.
-  outlineFile(at, size) {
-    const FS = this.module.FS;
-    FS.writeFile(at, new Uint8Array(0));
-    const node = FS.lookupPath(at).node;
+  // An empty file that says it holds the entry's bytes: the engine sees a
+  // file of that size, and refuses it by its size where the desktop does,
+  // without a byte of it in memory. The size is asked for only when the
+  // engine looks at the file itself, not when it lists its folder: a folder
+  // of thousands of levels costs nothing for the levels not yet shown.
+  outlineFile(at, entry) {
+    this.module.FS.writeFile(at, new Uint8Array(0));
+    this.outlineNode(this.module.FS.lookupPath(at).node, entry);
+  }
+
+  outlineNode(node, entry) {
     const own = node.ownOps || node.node_ops;
-    node.node_ops = Object.assign({}, own, {
-      getattr: (n) => Object.assign(own.getattr(n), { size }),
-    });
+    if (!outlineOps.has(own)) {
+      outlineOps.set(own, Object.assign({}, own, {
+        getattr: (n) => Object.assign(own.getattr(n), { size: n.outlined.size }),
+      }));
+    }
+    node.outlined = entry;
+    node.node_ops = outlineOps.get(own);
     node.ownOps = own;
   }
 
@@ -265,7 +290,7 @@ export class DataSet {
     const key = this.picked(path);
     if (!this.held.delete(key)) return;
     this.bytes.delete(key);
-    this.outlineFile(this.module.FS.cwd() + "/" + path, this.files.get(key).size);
+    this.outlineFile(this.module.FS.cwd() + "/" + path, this.files.get(key));
   }
 
   // The files a run of the viewer starts from, read where they are not yet:

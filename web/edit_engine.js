@@ -1,5 +1,5 @@
 // The engine's editor, as the page calls it: one module for the level being
-// edited, over the C API of src/app/edit_api.cpp and edit_view.cpp. Every
+// edited, over the C API of src/app/edit_api_web.cpp and edit_view_web.cpp. Every
 // change to the level is one of these calls, an operation of the engine
 // (the same as a line of `brevane-tool level edit`'s script); the page only
 // turns what a person does into those calls and lays out what they answer.
@@ -83,14 +83,29 @@ export class EditEngine {
   pushed() { return this.module._brevane_edit_pushed(); }
   // Why a level of length bytes may not be saved, as the tool refuses it; "" when it may.
   saveRefusal(length) { return this.call("brevane_level_save_refusal", "string", ["number"], [length]); }
-  // The map of the level as it would be saved, put on the module's canvas
-  // whole: the engine's own drawing of it, pixel for pixel.
-  draw() {
+  // The map of the level as it would be saved, on the module's canvas: the
+  // engine's own drawing of it, pixel for pixel. After the first drawing
+  // the engine draws again only what changed since the last (whole: all of
+  // it), and only those boxes are put on the canvas.
+  draw(whole = false) {
+    const at = this.module._brevane_edit_draw(whole || !this.drawn ? 1 : 0);
+    this.drawn = at !== 0;
+    if (at !== 0) this.putBoxes(at);
+  }
+
+  putBoxes(at) {
     const m = this.module;
-    const at = m._brevane_edit_draw();
-    if (at === 0) return;
-    const pixels = new Uint8ClampedArray(m.HEAPU8.buffer, at, SIDE * SIDE * 4);
-    m.canvas.getContext("2d").putImageData(new ImageData(pixels, SIDE, SIDE), 0, 0);
+    // A view of the engine's pixels, made again only when its memory moved.
+    if (!this.image || this.image.data.buffer !== m.HEAPU8.buffer || this.imageAt !== at) {
+      this.image = new ImageData(new Uint8ClampedArray(m.HEAPU8.buffer, at, SIDE * SIDE * 4), SIDE, SIDE);
+      this.imageAt = at;
+    }
+    const boxes = m._brevane_edit_drawn_boxes() >> 2;
+    const context = m.canvas.getContext("2d");
+    for (let b = 0; b < m.HEAP32[boxes]; ++b) {
+      const [x, y, width, height] = m.HEAP32.subarray(boxes + 1 + 4 * b, boxes + 5 + 4 * b);
+      context.putImageData(this.image, 0, 0, x, y, width, height);
+    }
   }
 
   // The level file as it would be saved: a copy of its bytes.

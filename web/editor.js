@@ -111,6 +111,8 @@ export class Editor {
     window.brevane.drawMs = [];
     // The view follows the window's size: the overlay is drawn at the screen's resolution.
     new ResizeObserver(() => { if (this.active) this.viewChanged(); }).observe(holder);
+    // For the tests: the map drawn again whole, to hold against what the dabs drew of it.
+    window.brevane.redrawMap = () => { if (this.active) this.engine.draw(true); };
     this.wire();
   }
 

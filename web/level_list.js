@@ -39,23 +39,64 @@ export function factsText(answer) {
     "; " + buildings + " buildings; heights " + lowest + " to " + highest;
 }
 
+// A turn of the page's thread given back: the ticks and the input go first.
+function nextTurn() {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(0);
+  });
+}
+
 export class LevelList {
   constructor(select) {
     this.select = select;
     this.options = new Map();  // path -> option
   }
 
+  // The list of paths, in order; a path listed before keeps its option and its facts.
   show(paths, chosen) {
-    this.select.replaceChildren();
-    this.options.clear();
+    const before = this.options;
+    this.options = new Map();
+    const made = document.createDocumentFragment();
     for (const path of paths) {
-      const option = document.createElement("option");
-      option.value = path;
-      option.textContent = path;
+      let option = before.get(path);
+      if (!option) {
+        option = document.createElement("option");
+        option.value = path;
+        option.textContent = path;
+      }
       this.options.set(path, option);
-      this.select.appendChild(option);
+      made.appendChild(option);
     }
+    this.select.replaceChildren(made);
     this.select.value = chosen;
+    this.select.disabled = paths.length === 0;
+  }
+
+  // The same, a slice of options a turn: a list of thousands of levels is
+  // made without a long task, the options there staying where they are.
+  async showInSlices(paths, slice = 250) {
+    const before = this.options;
+    this.options = new Map();
+    let at = 0;  // the first option of those there that comes after the paths so far
+    const there = [...before.keys()];
+    for (let first = 0; first < paths.length; first += slice) {
+      for (const path of paths.slice(first, first + slice)) {
+        let option = before.get(path);
+        if (option) {
+          at = there.indexOf(path) + 1;
+        } else {
+          option = document.createElement("option");
+          option.value = path;
+          option.textContent = path;
+          this.select.insertBefore(option, at < there.length ? before.get(there[at]) : null);
+        }
+        this.options.set(path, option);
+      }
+      await nextTurn();
+    }
+    for (const [path, option] of before) if (!this.options.has(path)) option.remove();
     this.select.disabled = paths.length === 0;
   }
 

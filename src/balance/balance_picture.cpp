@@ -10,7 +10,8 @@ namespace {
 // The picture's colour at a pixel, read back from its bytes.
 Colour At(const RgbPicture& picture, int x, int y) {
     const std::uint8_t* p =
-        picture.Bytes().data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.Width()) + x) * 3;
+        picture.Bytes().data() +
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.Width()) + static_cast<std::size_t>(x)) * 3;
     return {p[0], p[1], p[2], 0};
 }
 

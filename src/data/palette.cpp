@@ -18,7 +18,7 @@ std::string PaletteProblem(std::size_t length) {
 
 std::vector<std::uint8_t> EncodePalette(const Palette& colours) {
     std::vector<std::uint8_t> bytes(kPaletteBytes);
-    for (int n = 0; n < 256; ++n) {
+    for (std::size_t n = 0; n < 256; ++n) {
         const Colour c = colours.entries[n];
         bytes[4 * n + 0] = c.r;
         bytes[4 * n + 1] = c.g;

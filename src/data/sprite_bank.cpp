@@ -61,8 +61,8 @@ std::string SpriteBankProblem(const std::uint8_t* image, std::size_t length) {
 
 namespace {
 
-void Put(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
+void Put(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i) {
         out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
 }

@@ -4,7 +4,7 @@ namespace brevane {
 
 void EncodeSpriteRows(const SpritePicture& picture, std::vector<std::uint8_t>& out) {
     for (int y = 0; y < picture.height; ++y) {
-        const int* row = picture.cells.data() + static_cast<std::size_t>(y) * picture.width;
+        const int* row = picture.cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width);
         int end = picture.width;
         while (end > 0 && row[end - 1] == kGapCell) {
             --end;

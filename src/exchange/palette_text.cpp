@@ -25,7 +25,7 @@ Palette ReadPaletteText(const std::string& file, const std::string& text) {
             const int line = rows.empty() ? 1 : rows.back().line + 1;
             throw FormatError(TextFault(file, line, 1, "entry " + std::to_string(n) + " is missing (the file ends)"));
         }
-        const TextRow& row = rows[n];
+        const TextRow& row = rows[static_cast<std::size_t>(n)];
         ExpectFields(file, row, 5, "index r g b a");
         const int index = FieldNumber(file, row.fields[0], "index", 0, 255);
         if (index != n) {

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "exchange/format_error.h"
+#include "exchange/png_error.h"
+#include "exchange/png_palette.h"
 
 namespace brevane {
 
@@ -31,13 +33,7 @@ constexpr png_alloc_size_t kMostChunkBytes = png_alloc_size_t{1} << 20;
 
 // libpng reports errors by calling this, which must not return.
 void OnError(png_structp png, png_const_charp message) {
-    // libpng and zlib word a failed allocation their own ways ("Out of
-    // memory", zlib's "insufficient memory"); every message of the tool says
-    // "out of memory".
-    const std::string text = message;
-    const bool memory = text == "insufficient memory" || text == "Insufficient memory" || text == "Out of memory" ||
-                        text == "Out of Memory";
-    *static_cast<std::string*>(png_get_error_ptr(png)) = memory ? "out of memory" : text;
+    *static_cast<std::string*>(png_get_error_ptr(png)) = PngErrorWords(message);
     png_longjmp(png, 1);
 }
 
@@ -70,8 +66,9 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& picture) {
     std::string message;
     auto out = std::make_unique<std::vector<std::uint8_t>>();
     auto rows = std::make_unique<std::vector<std::uint8_t>>();
-    const int bytes_per_sample = picture.depth == 16 ? 2 : 1;
-    const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * picture.channels * bytes_per_sample;
+    const std::size_t bytes_per_sample = picture.depth == 16 ? 2 : 1;
+    const std::size_t row_bytes =
+        static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.channels) * bytes_per_sample;
     rows->resize(row_bytes * static_cast<std::size_t>(picture.height));
     for (std::size_t i = 0; i < picture.samples.size() && i * bytes_per_sample < rows->size(); ++i) {
         if (bytes_per_sample == 2) {
@@ -142,75 +139,34 @@ Indexed IndexColours(std::size_t count, int channels, const std::uint8_t* pixels
     return indexed;
 }
 
-int PaletteDepth(std::size_t colours) { return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8; }
-
 }  // namespace
 
-std::vector<std::uint8_t> EncodePixelsPng(int width, int height, int channels, const std::uint8_t* pixels) {
+std::vector<std::uint8_t> EncodePixelsPng(int width, int height, int channels, const std::uint8_t* pixels,
+                                          const PngTrialRunner& run) {
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    // On the heap: nothing the error jump skips over lives in this frame.
-    auto out = std::make_unique<std::vector<std::uint8_t>>();
-    auto indexed = std::make_unique<Indexed>(IndexColours(count, channels, pixels));
-    auto palette = std::make_unique<std::vector<png_color>>();
-    auto alpha = std::make_unique<std::vector<png_byte>>();
-    const bool paletted = !indexed->colours.empty();
-    for (const std::uint32_t colour : indexed->colours) {
-        palette->push_back(
-            {static_cast<png_byte>(colour), static_cast<png_byte>(colour >> 8), static_cast<png_byte>(colour >> 16)});
-        alpha->push_back(static_cast<png_byte>(colour >> 24));
-    }
-    // tRNS holds the alphas up to the last one that is not opaque; RGBA
-    // pixels keep one entry even when all are opaque, so that the picture
-    // still says it can hold transparency (a sprite with no gaps), unlike a
-    // flattened picture of neither alpha channel nor tRNS.
-    while (alpha->size() > (channels == 4 ? 1u : 0u) && alpha->back() == 255) {
-        alpha->pop_back();
-    }
-    std::string message;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, OnError, OnWarning);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr) {
-        png_destroy_write_struct(&png, &info);
-        throw FormatError("no memory for the picture");
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw FormatError("the picture cannot be made: " + message);
-    }
-    png_set_write_fn(png, out.get(), Append, Flush);
-    const std::size_t row_bytes = static_cast<std::size_t>(width) * (paletted ? 1 : channels);
-    const std::uint8_t* rows = pixels;
-    if (paletted) {
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                     PaletteDepth(palette->size()), PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_set_PLTE(png, info, palette->data(), static_cast<int>(palette->size()));
-        if (!alpha->empty()) {
-            png_set_tRNS(png, info, alpha->data(), static_cast<int>(alpha->size()), nullptr);
+    Indexed indexed = IndexColours(count, channels, pixels);
+    if (!indexed.colours.empty()) {
+        PalettePicture picture{width, height, {}, {}, std::move(indexed.indices)};
+        for (const std::uint32_t colour : indexed.colours) {
+            picture.colours.insert(picture.colours.end(),
+                                   {static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour >> 8),
+                                    static_cast<std::uint8_t>(colour >> 16)});
+            picture.alphas.push_back(static_cast<std::uint8_t>(colour >> 24));
         }
-        // Filters help smooth pictures; on indices they only cost bytes.
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-        // Level 8 makes a map within 0.3 % of level 9's size in two thirds of
-        // its time (some 8 ms against 11 for a sample map); level 7 takes 5 ms
-        // but comes within 0.2 % of ImageMagick's size on a map of noise, and
-        // no map may come out larger than ImageMagick's.
-        png_set_compression_level(png, 8);
-        rows = indexed->indices.data();
-    } else {
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                     channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        // tRNS holds the alphas up to the last one that is not opaque; RGBA
+        // pixels keep one entry even when all are opaque, so that the picture
+        // still says it can hold transparency (a sprite with no gaps), unlike a
+        // flattened picture of neither alpha channel nor tRNS.
+        while (picture.alphas.size() > (channels == 4 ? 1u : 0u) && picture.alphas.back() == 255) {
+            picture.alphas.pop_back();
+        }
+        return EncodePalettePng(picture, run);
     }
-    png_write_info(png, info);
-    if (paletted) {
-        png_set_packing(png);  // one index a byte in, 1, 2 or 4 bits a pixel out; set after the header
-    }
-    for (int y = 0; y < height; ++y) {
-        png_write_row(png, rows + row_bytes * static_cast<std::size_t>(y));
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::move(*out);
+    // More colours than a palette holds: the pixels as they are, tried the same way.
+    PalettePicture picture{
+        width,   height, {}, {}, std::vector<std::uint8_t>(pixels, pixels + count * static_cast<std::size_t>(channels)),
+        channels};
+    return EncodePalettePng(picture, run);
 }
 
 struct PngRows::State {
@@ -442,7 +398,7 @@ PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind, const 
     picture.height = rows.Height();
     picture.channels = kind == PngRead::grey ? 1 : 4;
     picture.depth = rows.Depth();
-    const std::size_t per_row = static_cast<std::size_t>(picture.width) * picture.channels;
+    const std::size_t per_row = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.channels);
     picture.samples.resize(per_row * static_cast<std::size_t>(picture.height));
     for (int y = 0; y < picture.height; ++y) {
         const std::uint8_t* row = rows.NextRow();

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "exchange/png_palette.h"
+
 namespace brevane {
 
 // A PNG file of width x height pixels. samples holds channels values per
@@ -24,11 +26,11 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& picture);
 // 129 land shades, the water, five owner colours and black) become a palette
 // PNG, transparency in its tRNS chunk (RGBA pixels always have one, so that
 // the picture can hold transparency, opaque as they may be), and rows of 1,
-// 2 or 4 bits where the
-// colours are that few, unfiltered and at zlib level 8: that is about 40 %
-// smaller than the same pixels as RGB. Other pixels are written as
-// they are, with adaptive filters. The rows are read in place, not copied.
-std::vector<std::uint8_t> EncodePixelsPng(int width, int height, int channels, const std::uint8_t* pixels);
+// 2 or 4 bits where the colours are that few; other pixels are written as
+// they are. Either way the file is the smallest of the row filters and zlib
+// strategies that optimisers try (EncodePalettePng; run runs those trials).
+std::vector<std::uint8_t> EncodePixelsPng(int width, int height, int channels, const std::uint8_t* pixels,
+                                          const PngTrialRunner& run = {});
 
 // What a PNG file must be read as.
 enum class PngRead {

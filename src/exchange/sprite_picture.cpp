@@ -140,8 +140,9 @@ void Put(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value, 
 SpritePicture SpriteFromRgba(const std::string& file, const PngPicture& rgba, const Palette& colours, bool nearest,
                              std::uint64_t& nearest_count) {
     CellFinder finder(colours, nearest);
-    SpritePicture picture{rgba.width, rgba.height,
-                          std::vector<int>(static_cast<std::size_t>(rgba.width) * rgba.height)};
+    SpritePicture picture{
+        rgba.width, rgba.height,
+        std::vector<int>(static_cast<std::size_t>(rgba.width) * static_cast<std::size_t>(rgba.height))};
     for (std::size_t i = 0; i < picture.cells.size(); ++i) {
         const std::uint16_t* p = &rgba.samples[4 * i];
         const auto width = static_cast<std::size_t>(rgba.width);

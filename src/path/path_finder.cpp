@@ -81,8 +81,8 @@ int PathFinder::Search() {
     }
 
     const int side = landscape != nullptr ? 2 * landscape->size : 0;
-    const auto cell = [side](int x, int y) { return static_cast<std::size_t>(y) * side + x; };
-    std::vector<double> best(static_cast<std::size_t>(side) * side, std::numeric_limits<double>::infinity());
+    const auto cell = [side](int x, int y) { return static_cast<std::size_t>(y * side + x); };
+    std::vector<double> best(static_cast<std::size_t>(side * side), std::numeric_limits<double>::infinity());
     std::vector<bool> closed(best.size(), false);
     if (!openList.empty()) {
         best[cell(start_x, start_y)] = 0;

@@ -60,11 +60,11 @@ std::vector<std::uint8_t> MakePalette() {
 
 // A picture of side x side gaps, to be drawn into.
 SpritePicture Blank(int width, int height) {
-    return {width, height, std::vector<int>(static_cast<std::size_t>(width) * height, kGapCell)};
+    return {width, height, std::vector<int>(static_cast<std::size_t>(width * height), kGapCell)};
 }
 
 int& Cell(SpritePicture& picture, int x, int y) {
-    return picture.cells[static_cast<std::size_t>(y) * picture.width + x];
+    return picture.cells[static_cast<std::size_t>(y * picture.width + x)];
 }
 
 SpritePicture Disc(int radius, int ramp) {
@@ -156,7 +156,7 @@ std::vector<std::uint8_t> MakeLevel(Random& random) {
             if (height > 0) {
                 height += random.Below(3);
             }
-            heights[x + y * kLevelSide] = static_cast<int>(height);
+            heights[static_cast<std::size_t>(x + y * kLevelSide)] = static_cast<int>(height);
             level->heights[static_cast<std::size_t>(x + y * kLevelSide)] = static_cast<std::uint16_t>(height);
         }
     }
@@ -165,7 +165,10 @@ std::vector<std::uint8_t> MakeLevel(Random& random) {
     // passes its own level check: a random place, or after many tries the
     // first free one on land from there.
     std::vector<bool> taken(256 * 256, false);
-    const auto free_land = [&](int x, int z) { return heights[x / 2 + z / 2 * kLevelSide] > 0 && !taken[x + 256 * z]; };
+    const auto free_land = [&](int x, int z) {
+        return heights[static_cast<std::size_t>(x / 2 + z / 2 * kLevelSide)] > 0 &&
+               !taken[static_cast<std::size_t>(x + 256 * z)];
+    };
     const auto on_land = [&](int& x, int& z, bool object) {
         int tries = 0;
         do {
@@ -177,7 +180,7 @@ std::vector<std::uint8_t> MakeLevel(Random& random) {
             z = x == 0 ? (z + 1) % 256 : z;
         }
         if (object) {
-            taken[x + 256 * z] = true;
+            taken[static_cast<std::size_t>(x + 256 * z)] = true;
         }
     };
     const int other_owners[] = {4, 7, 200, 255};

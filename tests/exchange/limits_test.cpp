@@ -12,6 +12,7 @@
 #include "exchange/png_file.h"
 #include "exchange/sprite_picture.h"
 #include "exchange/strings_text.h"
+#include "exchange_test_util.h"
 
 namespace brevane {
 namespace {
@@ -34,6 +35,14 @@ TEST(StringsText, WritesEachCaseOfTheLayout) {
         {{0x41, 0, 0x07}, "0\tA\nno zero unit after the last string\none more byte: 0x07\n"},
         {{0x00, 0xD8, 0x41, 0, 0, 0}, "0\t\\uD800A\n"},             // a high half alone
         {{0x3C, 0xD8, 0x0A, 0xDF, 0, 0}, "0\t\xF0\x9F\x8C\x8A\n"},  // a pair: U+1F30A
+        // The edges of one unit and of a pair of halves.
+        {{0xFF, 0xD7, 0, 0}, "0\t\xED\x9F\xBF\n"},                     // U+D7FF, below the halves
+        {{0x00, 0xE0, 0, 0}, "0\t\xEE\x80\x80\n"},                     // U+E000, above them
+        {{0xFF, 0xFF, 0, 0}, "0\t\xEF\xBF\xBF\n"},                     // U+FFFF, the last of one unit
+        {{0x00, 0xD8, 0x00, 0xDC, 0, 0}, "0\t\xF0\x90\x80\x80\n"},     // the first pair: U+10000
+        {{0xFF, 0xDB, 0xFF, 0xDF, 0, 0}, "0\t\xF4\x8F\xBF\xBF\n"},     // the last pair: U+10FFFF
+        {{0x00, 0xDC, 0x41, 0, 0, 0}, "0\t\\uDC00A\n"},                // a low half alone
+        {{0xFF, 0xDB, 0x00, 0xE0, 0, 0}, "0\t\\uDBFF\xEE\x80\x80\n"},  // a high half before no low one
         {{0x5C, 0, 0x09, 0, 0x0A, 0, 0x0D, 0, 0, 0}, "0\t\\\\\\t\\n\\r\n"},
     };
     for (const auto& [file, text] : cases) {
@@ -64,6 +73,27 @@ TEST(Quoted, EscapesWhatCannotBeSeenAndCutsLongText) {
                      "caf\xC3\xA9"),
               "\"\\xFFcaf\xC3\xA9\"");
     EXPECT_EQ(Quoted(std::string(100, 'x'), 5), "\"xxxxx...\" (100 bytes)");
+}
+
+TEST(Quoted, CutsOnlyTextLongerThanTheMostCharacters) {
+    const std::string e_acute = "\xC3\xA9";
+    const struct {
+        std::string text;
+        std::size_t most;
+        std::string quoted;
+    } cases[] = {
+        {"xxxxx", 5, "\"xxxxx\""},
+        {"xxxxxx", 5, "\"xxxxx...\" (6 bytes)"},
+        {e_acute + e_acute + e_acute, 3, "\"" + e_acute + e_acute + e_acute + "\""},  // characters, not bytes
+        {e_acute + e_acute + e_acute + e_acute, 3, "\"" + e_acute + e_acute + e_acute + "...\" (8 bytes)"},
+        {"\t\t", 2, "\"\\t\\t\""},  // an escape is one character
+        {"\t\t\t", 2, "\"\\t\\t...\" (3 bytes)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Quoted(c.text, c.most), c.quoted) << c.text;
+    }
+    EXPECT_EQ(Quoted(std::string(40, 'y')), "\"" + std::string(40, 'y') + "\"") << "40 characters by default";
+    EXPECT_EQ(Quoted(std::string(41, 'y')), "\"" + std::string(40, 'y') + "...\" (41 bytes)");
 }
 
 Palette Greys() {
@@ -107,23 +137,63 @@ Bytes Picture(int width, int height, int channels, int depth) {
     return EncodePng(picture);
 }
 
+// A 16-bit grey PNG whose header claims width x height; its rows are never
+// reached, as the limits are held before any row is decoded.
+Bytes Header(std::uint32_t width, std::uint32_t height) { return test::SimplePng(width, height, 16, 0, {0}); }
+
 TEST(PngRows, HoldsTheHeaderToTheLimitsBeforeAnyRow) {
     PngLimits exact;
     exact.exact_width = exact.exact_height = 128;
-    EXPECT_NO_THROW(PngRows(Picture(128, 128, 1, 16), PngRead::grey, exact));
-    const auto message = [](const Bytes& file, PngRead kind, const PngLimits& limits) {
-        try {
-            PngRows rows(file, kind, limits);
-        } catch (const FormatError& error) {
-            return std::string(error.what());
-        }
-        return std::string();
-    };
-    EXPECT_EQ(message(Picture(129, 128, 1, 16), PngRead::grey, exact), "is 129 x 128 pixels, must be 128 x 128");
+    PngLimits sides;
+    sides.most_width = 20;
+    sides.most_height = 10;
     PngLimits small;
     small.most_pixels = 100;
-    EXPECT_EQ(message(Picture(11, 10, 4, 8), PngRead::rgba8, small),
-              "is 11 x 10 pixels, more than the 100 pixels a picture may have here");
+    const struct {
+        const char* name;
+        Bytes file;
+        PngRead kind;
+        PngLimits limits;
+        std::string refusal;  // empty: taken
+    } cases[] = {
+        {"the exact size", Picture(128, 128, 1, 16), PngRead::grey, exact, ""},
+        {"a column more", Picture(129, 128, 1, 16), PngRead::grey, exact, "is 129 x 128 pixels, must be 128 x 128"},
+        {"a row less", Header(128, 127), PngRead::grey, exact, "is 128 x 127 pixels, must be 128 x 128"},
+        {"the widest and highest", Header(20, 10), PngRead::grey, sides, ""},
+        {"a column too wide", Header(21, 10), PngRead::grey, sides,
+         "is 21 x 10 pixels, more than the 20 x 10 it may have"},
+        {"a row too high", Header(20, 11), PngRead::grey, sides,
+         "is 20 x 11 pixels, more than the 20 x 10 it may have"},
+        {"exactly the pixels", Picture(10, 10, 4, 8), PngRead::rgba8, small, ""},
+        {"the pixels in one row", Header(100, 1), PngRead::grey, small, ""},
+        {"a row of pixels more", Picture(11, 10, 4, 8), PngRead::rgba8, small,
+         "is 11 x 10 pixels, more than the 100 pixels a picture may have here"},
+        {"one pixel more", Header(101, 1), PngRead::grey, small,
+         "is 101 x 1 pixels, more than the 100 pixels a picture may have here"},
+        // The limits a picture has when nothing else is said: 65535 on a side, 2^26 pixels.
+        {"the widest by default", Header(65535, 1), PngRead::grey, {}, ""},
+        {"too wide by default",
+         Header(65536, 1),
+         PngRead::grey,
+         {},
+         "is 65536 x 1 pixels, more than the 65535 x 65535 it may have"},
+        {"too high by default",
+         Header(1, 65536),
+         PngRead::grey,
+         {},
+         "is 1 x 65536 pixels, more than the 65535 x 65535 it may have"},
+        {"the most pixels by default", Header(8192, 8192), PngRead::grey, {}, ""},
+        {"a row more than the most by default",
+         Header(8192, 8193),
+         PngRead::grey,
+         {},
+         "is 8192 x 8193 pixels, more than the 67108864 pixels a picture may have here"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(test::FaultOf([&] { PngRows rows(c.file, c.kind, c.limits); }),
+                  c.refusal.empty() ? "no fault" : c.refusal)
+            << c.name;
+    }
     // What the header tells is known before any row: the depth of the values
     // and whether a pixel can be transparent.
     const PngRows rgb(Picture(8, 8, 3, 16), PngRead::grey, {});

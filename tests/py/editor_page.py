@@ -8,6 +8,7 @@ saved. Mixed into a page case of either browser, which gives the real events
 import base64
 import json
 import os
+import random
 import statistics
 import struct
 import subprocess
@@ -397,6 +398,73 @@ class EditorCases:
         # The one download after them is the script's: no level came before it.
         self.click("script")
         self.assertEqual(self.downloaded("levl2131-edit.txt"), b"raise 1 1 radius 0 strength 5 falloff constant\n")
+
+    def partly_redrawn_map_is_whole(self):
+        """After random strokes of every brush and symmetry, a unit placed
+        among them and one deleted, undo and redo, the map the dabs drew part
+        by part is the map drawn again whole, and render --level's picture of
+        the level as #save gives it."""
+        folder = os.path.join(self.temp.name, "set")
+        editor_data_set(folder)
+        self.open()
+        shown = self.pick(folder)
+        self.wait_for_frames()
+        self.enter_editor()
+        rng = random.Random(31)
+        steps = 0
+
+        def check(what):
+            partly = self.canvas()
+            self.script("window.brevane.redrawMap()")
+            whole = self.canvas()
+            self.assertIsNone(dataset.first_difference(partly, whole), what)
+            self.assertIsNone(dataset.first_difference(partly, render_of(shown, self.saved_level())), what)
+
+        # Smoothing before any flattening, so that it has no plane to smooth.
+        brushes = ["raise", "smooth", "lower", "noise", "flatten", "set"]
+        for n, symmetry in enumerate(["none", "four", "lr", "half", "tb", "none"]):
+            # Under the units of the level (at 20,20 and round 100,60, object coordinates) and anywhere.
+            start = rng.choice([(10, 10), (50, 30), (rng.randrange(128), rng.randrange(128))])
+            strength = rng.choice([40, 90] if brushes[n] == "smooth" else [40, 700, 3000])
+            self.brush(brushes[n], radius=rng.randrange(1, 6), strength=None if brushes[n] == "set" else strength,
+                       falloff=None if brushes[n] == "set" else rng.choice(["constant", "linear", "smooth"]),
+                       height=rng.randrange(0, 1200) if brushes[n] in ("flatten", "set") else None,
+                       symmetry=symmetry)
+            cells = [start]
+            for _ in range(rng.randrange(3, 9)):
+                x, z = cells[-1]
+                cells.append((min(127, max(0, x + rng.randrange(-3, 4))), min(127, max(0, z + rng.randrange(-3, 4)))))
+            self.stroke(cells)
+            steps += 1
+            self.wait_steps(steps)
+            # A dab that always changes something, where the stroke ended.
+            self.brush(["lower", "raise"][n % 2], radius=rng.randrange(0, 4), strength=300, symmetry="none")
+            self.dab(*cells[-1])
+            steps += 1
+            self.wait_steps(steps)
+        check("after the strokes")
+        self.click("tool-place")
+        self.select("place-kind", "unit")
+        self.fill("place-owner", "2")
+        self.click_map(3 * 21 + 1, 3 * 21 + 1)  # over the unit at 20,20
+        steps += 1
+        self.wait_steps(steps)
+        self.click("tool-select")
+        self.click_map(3 * 100 + 1, 3 * 60 + 1)
+        self.browser.wait_for(lambda s: s["editSelected"] == 1, "a unit selected")
+        self.focus_map()
+        self.keys("Delete")
+        steps += 1
+        self.wait_steps(steps)
+        check("after a placement and a deletion")
+        self.focus_map()
+        self.keys("z", "z", "z", hold=("Control",))
+        self.wait_steps(steps - 3, steps)
+        check("after undo")
+        self.focus_map()
+        self.keys("z", "z", hold=("Control", "Shift"))
+        self.wait_steps(steps - 1, steps)
+        check("after redo")
 
     def dab_timing(self):
         """Prints the time from a dab's mouse event, and from its handler, to

@@ -314,6 +314,9 @@ class ToolsTest(EditorCase):
     def test_a_dab_to_the_redrawn_map(self):
         self.dab_timing()
 
+    def test_the_map_drawn_part_by_part_is_the_whole_map(self):
+        self.partly_redrawn_map_is_whole()
+
 # The browser's private file system as a data folder: emptied, then given
 # the files (path -> base64), or read back (path -> base64 of every file).
 FILL_PRIVATE = """(async (files) => {

@@ -87,6 +87,9 @@ class FirefoxWorkspaceTest(FirefoxWorkspaceCase):
     def test_what_the_viewer_would_refuse_is_not_downloaded(self):
         self.refused_level_is_not_saved(lambda: self.browser.call("goto", url=self.script("location.href")))
 
+    def test_the_map_drawn_part_by_part_is_the_whole_map(self):
+        self.partly_redrawn_map_is_whole()
+
 
 class FirefoxTimingTest(FirefoxCase):
     def test_the_demo_timings(self):

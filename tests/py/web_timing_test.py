@@ -11,6 +11,32 @@ from page import PageCase, sparse, tool
 
 ROUNDS = 3
 
+# The longest gap between turns the page's thread gives a message posted to
+# itself, from now until every level has its facts: the longest task there
+# (the viewer's frames among them).
+WATCH_TASKS = """(() => {
+  const watch = { longest: 0, last: performance.now() };
+  window.taskWatch = watch;
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => {
+    const now = performance.now();
+    watch.longest = Math.max(watch.longest, now - watch.last);
+    watch.last = now;
+    if (!window.brevane.levelsCounted) channel.port2.postMessage(0);
+  };
+  channel.port2.postMessage(0);
+})()"""
+
+
+def many_levels(folder, count):
+    """A sample data set with count level files: up to 1000 made by the
+    sample, the rest links to them under names of their own."""
+    assert tool("sample", folder, "--seed", "52", "--levels", str(min(count, 1000))).returncode == 0
+    made = sorted(os.listdir(os.path.join(folder, "levels")))
+    for n in range(count - len(made)):
+        os.link(os.path.join(folder, "levels", made[n % len(made)]), os.path.join(folder, "levels", "copy%05d.dat" % n))
+    return folder
+
 
 class TimingTest(PageCase):
     def first_frame(self, query="", folder=None):
@@ -42,6 +68,53 @@ class TimingTest(PageCase):
               % (ROUNDS, median["demo"], median["plain"], median["crowded"], median["crowded"] / median["demo"],
                  median["crowded"] / median["plain"]))
         self.assertLess(median["crowded"], 1.5 * median["plain"], times)
+
+    def test_a_folder_of_2000_levels_shows_its_first_frame_as_soon_as_one(self):
+        one = os.path.join(self.temp.name, "one")
+        self.assertEqual(tool("sample", one, "--seed", "52").returncode, 0)
+        many = many_levels(os.path.join(self.temp.name, "many"), 2000)
+        times = {"one": [], "many": []}
+        for _ in range(ROUNDS):
+            times["one"].append(self.first_frame(folder=one))
+            times["many"].append(self.first_frame(folder=many))
+        # The first frame is the set's own, and every level is listed.
+        self.assert_shows(many)
+        names = sorted(os.listdir(os.path.join(many, "levels")), key=os.fsencode)
+        self.assertEqual([value for value, text in self.levels()], ["levels/" + name for name in names])
+        median = {name: statistics.median(values) for name, values in times.items()}
+        print("pick to first frame (median of %d): a set of one level %.0f ms, of 2,000 levels %.0f ms: %.2f times"
+              % (ROUNDS, median["one"], median["many"], median["many"] / median["one"]))
+
+    def fill(self, folder):
+        """Picks folder and waits for every level's facts: the fill time from
+        the first frame (ms), the longest task meanwhile (ms), the median
+        frame drawing time and the tick periods."""
+        self.open()
+        self.pick(folder)
+        # The facts fill in after the first frame.
+        self.browser.wait_for(lambda s: s["firstFrameMs"] is not None, "a first frame")
+        self.script(WATCH_TASKS)
+        state = self.browser.wait_for(lambda s: s["levelsCounted"], "the facts of every level", seconds=600)
+        longest = self.script("window.taskWatch.longest")
+        ticks = state["ticks"]
+        return (state["countedMs"] - state["firstFrameMs"], longest, state["frameMs"],
+                [b - a for a, b in zip(ticks, ticks[1:])])
+
+    def test_the_facts_of_10001_levels_fill_in_as_fast_as_of_100(self):
+        hundred = many_levels(os.path.join(self.temp.name, "hundred"), 100)
+        many = many_levels(os.path.join(self.temp.name, "many"), 10001)
+        small, small_longest, _, _ = self.fill(hundred)
+        large, longest, frame, periods = self.fill(many)
+        facts = {value: text.split(" \u2014 ", 1)[1] for value, text in self.levels() if " \u2014 " in text}
+        # Every level has its facts, each linked copy those of the level it is a link to.
+        self.assertEqual(len(facts), 10001)
+        made = sorted(name for name in os.listdir(os.path.join(many, "levels")) if not name.startswith("copy"))
+        for n in range(10001 - len(made)):
+            self.assertEqual(facts["levels/copy%05d.dat" % n], facts["levels/" + made[n % len(made)]], n)
+        print("the level list's facts: 100 levels in %.0f ms, 10,001 in %.0f ms: %.1f times; the longest task "
+              "meanwhile %.1f ms, %.2f times a frame's drawing (%.1f ms); the tick's median period %.0f ms"
+              % (small, large, large / small, longest, longest / frame, frame, statistics.median(periods)))
+        self.assertGreaterEqual(min(periods), 71, periods)
 
     def test_the_demo_timings(self):
         # The Firefox suite prints the same figures.

@@ -10,10 +10,13 @@
 #include <utility>
 #include <vector>
 
-// libstdc++ without gthreads (MinGW's win32 thread model) has no std::thread:
-// there, everything runs on the calling thread.
-#if defined(_GLIBCXX_HAS_GTHREADS) || !defined(__GLIBCXX__)
-#define BREVANE_THREADS 1
+// Where std::thread does not work (MinGW's win32 thread model has none),
+// everything runs on the calling thread. CMake finds out which it is
+// (cmake/StdThread.cmake, the target brevane_threads).
+#ifndef BREVANE_HAS_THREADS
+#error "BREVANE_HAS_THREADS is 1 or 0: link the target brevane_threads"
+#endif
+#if BREVANE_HAS_THREADS
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -23,12 +26,7 @@
 namespace brevane::tool {
 
 // Whether this build can work on several threads at once.
-constexpr bool kHasThreads =
-#ifdef BREVANE_THREADS
-    true;
-#else
-    false;
-#endif
+constexpr bool kHasThreads = BREVANE_HAS_THREADS != 0;
 
 // Nothing to hold while the threads are made.
 struct NoGuard {};
@@ -48,7 +46,7 @@ struct NoGuard {};
 // the signals it holds off, say) and ends before the first item is prepared.
 template <class Input, class Result, class Guard = NoGuard, class Prepare, class Work, class Finish>
 void WorkInOrder(std::size_t count, unsigned threads, Prepare prepare, Work work, Finish finish) {
-#ifdef BREVANE_THREADS
+#if BREVANE_HAS_THREADS
     if (threads > 1 && count > 1) {
         struct Slot {
             std::optional<Input> input;

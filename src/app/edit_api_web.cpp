@@ -18,13 +18,9 @@
 #include "app/edit_session.h"
 #include "balance/analysis.h"
 #include "data/palette.h"
-#include "display/rgb_picture.h"
-#include "edit/diff_marks.h"
 #include "edit/editor.h"
 #include "edit/piece_file.h"
 #include "edit/script_reader.h"
-#include "render/frame.h"
-#include "world/level.h"
 
 namespace brevane {
 
@@ -251,37 +247,6 @@ EMSCRIPTEN_KEEPALIVE const char* brevane_edit_analyse(const char* owners, std::s
         text.clear();
     }
     return text.c_str();
-}
-
-// Draws the map of the level as it would be saved, as `brevane-tool render
-// --level` draws it: its bytes parsed into a Level, drawn by DrawMap into a
-// picture of its own. Gives the pixels as r, g, b, 255 bytes, row by row, for
-// the page to put on the canvas whole (valid until the next call); null when
-// no level is open or no memory is left.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* brevane_edit_draw() {
-    static std::vector<std::uint8_t> pixels;
-    if (!editor) {
-        return nullptr;
-    }
-    try {
-        const std::vector<std::uint8_t> bytes = editor->Document().Bytes();
-        brevane::Level shown("");  // the empty path names no file: the level comes from the bytes alone
-        shown.Parse(bytes.data(), bytes.size());
-        const int side = brevane::MapPictureSide();
-        brevane::RgbPicture picture(side, side);
-        brevane::DrawMap(shown.landscape.get(), picture);
-        const std::vector<std::uint8_t>& rgb = picture.Bytes();
-        pixels.resize(rgb.size() / 3 * 4);
-        for (std::size_t from = 0, to = 0; from < rgb.size(); from += 3, to += 4) {
-            pixels[to] = rgb[from];
-            pixels[to + 1] = rgb[from + 1];
-            pixels[to + 2] = rgb[from + 2];
-            pixels[to + 3] = 255;
-        }
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    return pixels.data();
 }
 
 }  // extern "C"

@@ -16,6 +16,7 @@
 #include "data/level_files.h"
 #include "data/palette.h"
 #include "data/sprite_bank.h"
+#include "data/utf8_path.h"
 #include "world/level.h"
 #include "world/level_facts.h"
 
@@ -75,10 +76,12 @@ EMSCRIPTEN_KEEPALIVE const char* brevane_level_files() {
 
 // What the level file at path holds, read as the viewer reads a level:
 // "ok" and eight numbers (units of owners 0 to 3, of other owners, buildings,
-// lowest and highest height), or "no" and why it shows no map.
+// lowest and highest height), or "no" and why it shows no map. The path is
+// one the listing gave, read as it is, as the gallery reads it: no lookup
+// by name, which would list the whole levels folder for every level.
 EMSCRIPTEN_KEEPALIVE const char* brevane_level_facts(const char* path) {
     static std::string answer;
-    const brevane::Level level(path);
+    const brevane::Level level(brevane::ReadLevelFileAt(brevane::Utf8Path(path)));
     if (level.landscape == nullptr) {
         answer = "no\t" + level.verdict.Text();
         return answer.c_str();
