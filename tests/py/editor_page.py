@@ -144,8 +144,18 @@ class EditorCases:
         self.map_actions(steps + [("up", button)] + [("key_up", key) for key in hold])
 
     def focus_map(self):
-        """The map focused by a click of the middle button, which edits nothing."""
-        self.map_actions([("move", 400, 400), ("down", 1), ("up", 1)])
+        """The map focused by a click of the middle button, which edits
+        nothing; where the browser's driver cannot let that button go
+        (MIDDLE_BUTTON_STICKS), as a person gives the focus back with the
+        keys: the key list opened and closed with Escape, which hands the
+        focus to the map."""
+        if not getattr(self, "MIDDLE_BUTTON_STICKS", False):
+            self.map_actions([("move", 400, 400), ("down", 1), ("up", 1)])
+            return
+        self.click("show-keys")
+        self.browser.wait_for(lambda s: self.script("document.getElementById('key-list').open"), "the key list")
+        self.keys("Escape")
+        self.browser.wait_for(lambda s: self.script("document.activeElement.id") == "canvas", "the map's focus")
 
     def keys(self, *keys, hold=()):
         """Key presses to whatever has the focus, the keys hold held."""
