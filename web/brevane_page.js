@@ -560,6 +560,18 @@ async function keptSession(record, context, { replay, now, path }) {
   return made.session;
 }
 
+// A path beside path, named after name, that neither the folder nor a
+// level open in this page has.
+function freePath(path, name) {
+  const folder = path.substring(0, path.lastIndexOf("/") + 1);
+  const taken = new Set([...levels.options.keys()].map(levelName));
+  for (;;) {
+    const candidate = folder + keptName(name, taken);
+    if (!editor.sessionOf(sessionKey(candidate))) return candidate;
+    taken.add(levelName(candidate));
+  }
+}
+
 // What the folder's file holds against the level kept edits were made on;
 // when it differs, asks, and gives "replay", "keep" (with the new path) or
 // "drop"; "same" when it is that level.
@@ -567,13 +579,26 @@ async function folderAgainst(record, palette) {
   const now = levels.options.has(record.path) ? await readNow(record.path) : null;
   const against = fileAgainst(record.disk, now);
   if (against === "same") return { answer: "same", now };
-  const taken = [...levels.options.keys()].map(levelName);
-  const newPath = against === "missing" ? record.path : record.path.substring(0, record.path.lastIndexOf("/") + 1) +
-    keptName(record.name, taken);
+  const newPath = against === "missing" ? record.path : freePath(record.path, record.name);
   const lines = now ? await differences(makeModule, palette, record.disk, now) : [];
   const answer = await askConflict({ path: record.path, steps: record.position ?? record.steps, against, lines,
     newPath });
   return { answer, now, newPath };
+}
+
+// Kept edits brought back on their level of the data set open now, asking
+// first when the folder's file is not the level they were made on: the
+// session, null when they could not be, or "dropped".
+async function restoreHere(record, context) {
+  const { answer, now, newPath } = await folderAgainst(record, context.palette);
+  if (answer === "drop") {
+    letGo(record.id);
+    await dropKept(record.id);
+    say("The edits to " + record.path + " are dropped.");
+    await offerEdits();
+    return "dropped";
+  }
+  return keptSession(record, context, { replay: answer === "replay", now, path: answer === "keep" ? newPath : null });
 }
 
 // Brings kept edits back: on the level of the data set given, where they
@@ -594,21 +619,27 @@ async function restore(head) {
   }
   element("restore-offer").hidden = true;
   const where = await whereKept(record);
-  // What the folder holds, all of it, before the edits are placed in it.
-  if (where === "here") await listLevels();
   let session = null;
+  let apart = null;
   if (where === "here") {
+    // What the folder holds, all of it, before the edits are placed in it.
+    await listLevels();
     const context = await setContext(record.path);
-    const { answer, now, newPath } = await folderAgainst(record, context.palette);
-    if (answer === "drop") {
-      letGo(record.id);
-      await dropKept(record.id);
-      say("The edits to " + record.path + " are dropped.");
-      await offerEdits();
-      return;
+    const open = editor.sessionOf(context.key);
+    if (open && open.engine.forgotten() + open.engine.steps() > 0) {
+      // The level has a history of its own in this page: the kept edits go on beside it, on the level they
+      // were made on, under a name of their own.
+      apart = freePath(record.path, record.name);
+      session = await keptSession(record, context, { replay: false, now: null, path: apart });
+    } else {
+      if (open) {
+        // Opened in this page and left as it was read: the kept edits take its place.
+        editor.forget(open.key);
+        await open.keeper.forget();
+      }
+      session = await restoreHere(record, context);
+      if (session === "dropped") return;
     }
-    session = await keptSession(record, context, { replay: answer === "replay", now,
-      path: answer === "keep" ? newPath : null });
   } else {
     const context = Object.assign(keptContext(record), { script: record.lines.join(""), position: record.position,
       kept: record.legacy ? null : { id: record.id, steps: record.steps, saved: record.saved } });
@@ -628,10 +659,11 @@ async function restore(head) {
     session.keeper.update(session.engine).then((kept) => kept && dropKept(record.id));
   }
   await showSession(session, where === "here" && levels.options.has(session.path));
-  editor.say("The edits are back." + (session.root ? (session.disk === null ? " Save writes them as " +
-    session.path + "." : "") : canOpenFolders() ?
-    " To save them into your folder, open it again with Open the data folder: they carry over." :
-    " Save downloads the level."));
+  const saving = session.root ? (session.disk === null ? " Save writes them as " + session.path + "." : "") :
+    canOpenFolders() ? " To save them into your folder, open it again with Open the data folder: they carry over." :
+      " Save downloads the level.";
+  editor.say((apart ? record.path + " has a history of its own in this page: the kept edits are back beside it, " +
+    "on the level they were made on." : "The edits are back.") + saving);
   await offerEdits();
 }
 

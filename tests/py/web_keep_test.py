@@ -226,6 +226,45 @@ class OfferTest(KeepCase):
                               "levl2131.dat's steps")
         self.assertEqual(self.saved_level(), raised(raised(original, 40, 52), 42, 52))
 
+    def test_kept_edits_of_a_level_with_a_history_open_come_back_beside_it(self):
+        """Kept edits of a level that has a history of its own in the page come
+        back beside it, on the level they were made on, under a name of their
+        own; the history open stays as it was, and each saves to its own file."""
+        files = self.set_files()
+        files["levels/levl2133.dat"] = other_level().file()
+        original = files[LEVEL]
+        self.open()
+        self.drop_everything_kept()
+        self.edit_in_private(files, "", ((40, 52), (41, 52)))
+        self.kept_state(2)
+        self.driver.refresh()
+        self.wait_offer(1)
+        self.open_private()
+        self.enter_editor()
+        self.raise_tool()
+        self.dab(10, 10)
+        self.kept_state(1)
+        self.click("restore")
+        said = self.said(LEVEL + " has a history of its own in this page: the kept edits are back beside it, on "
+                         "the level they were made on.")
+        self.assertTrue(said.endswith(" Save writes them as levels/levl2131-kept.dat."), said)
+        state = self.browser.wait_for(lambda s: s["editing"] and s["editSteps"] == 2, "the kept edits")
+        self.assertEqual(state["level"], "levels/levl2131-kept.dat")
+        self.assertEqual(self.text("editing-name"), "levels/levl2131-kept.dat")
+        self.click("save")
+        self.said("Saved in your folder: levels/levl2131-kept.dat.")
+        self.assertEqual(self.private_files()["levels/levl2131-kept.dat"], raised(raised(original, 40, 52), 41, 52))
+        # The history open before: one step, on the folder's level.
+        self.select("level", "levels/levl2133.dat")
+        self.browser.wait_for(lambda s: s["level"] == "levels/levl2133.dat" and s["editSteps"] == 0, "levl2133.dat")
+        self.select("level", LEVEL)
+        self.browser.wait_for(lambda s: s["level"] == LEVEL and s["editSteps"] == 1, "levl2131.dat's own step")
+        self.click("save")
+        self.said("Saved in your folder: " + LEVEL)
+        on_disk = self.private_files()
+        self.assertEqual(on_disk[LEVEL], raised(original, 10, 10))
+        self.assertEqual(on_disk["levels/levl2131-kept.dat"], raised(raised(original, 40, 52), 41, 52))
+
     def test_unsaved_steps_count_what_the_saved_file_lacks(self):
         self.open()
         # (what happens, in order; the steps the level as edited is away from the file last saved)
