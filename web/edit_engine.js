@@ -189,4 +189,41 @@ export class EditEngine {
     const at = m._brevane_edit_heights();
     return at === 0 ? new Uint16Array(128 * 128) : m.HEAPU16.slice(at >> 1, (at >> 1) + 128 * 128);
   }
+
+  // What the last line run has to say besides ("4 of 12 cells ... fell outside the map"); "" when nothing.
+  note() { return this.call("brevane_edit_note", "string", [], []); }
+
+  // The clipboard as a piece file's bytes, or null while it is empty.
+  clipboard() {
+    const m = this.module;
+    const lengthAt = m._malloc(4);
+    try {
+      const at = m._brevane_edit_clipboard(lengthAt);
+      const length = m.HEAPU32[lengthAt >> 2];
+      return at === 0 || length === 0 ? null : m.HEAPU8.slice(at, at + length);
+    } finally {
+      m._free(lengthAt);
+    }
+  }
+
+  // A piece file's bytes as the clipboard (no step); null, or why they are no piece.
+  setClipboard(bytes) {
+    return this.withBytes(bytes, (at, length) => this.call("brevane_edit_piece", "string",
+      ["number", "number", "number", "number"], [0, 0, at, length])) || null;
+  }
+
+  // The balance analysis's lines, as `level analyse` prints them: owners
+  // "" (every owner with units) or a list ("0,2"), room 1..512.
+  analyse(owners, room) {
+    return this.withBytes(encoder.encode(owners), (at, length) => this.call("brevane_edit_analyse", "string",
+      ["number", "number", "number"], [at, length, room])).split("\n").filter((line) => line !== "");
+  }
+
+  // The picture of that analysis over the map, as `level analyse -o` draws
+  // it: r, g, b, a per map pixel, clear where it is the map's own; a copy, or null.
+  analysisPicture() {
+    const m = this.module;
+    const at = m._brevane_edit_analysis_picture();
+    return at === 0 ? null : m.HEAPU8.slice(at, at + SIDE * SIDE * 4);
+  }
 }

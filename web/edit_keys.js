@@ -1,10 +1,11 @@
 // The editor's keys, heard only while the map has the focus (they reach the
 // map's holder only then): each tool's letter, [ and ] for the radius,
 // Ctrl+Z to undo, Ctrl+Shift+Z and Ctrl+Y to redo, Ctrl+A to select every
-// object, Delete for the selection, T for the heights view, C for the
-// contour lines, + and - to zoom, the arrows to move the view, Space held to
-// pan, ? for the list of keys, and Escape, which drops a stroke or a
-// selection and does nothing else here. Every other key, Tab above all, is
+// object, Ctrl+C, Ctrl+X and Ctrl+V to copy, cut and paste a box of cells
+// (R and M turn and mirror a paste shown), K for the limit, Delete for the
+// selection, T for the heights view, C for the contour lines, + and - to zoom, the arrows to move the view, Space held to
+// pan, ? for the list of keys, and Escape, which drops a paste, a stroke or
+// a selection and does nothing else here. Every other key, Tab above all, is
 // left to the page.
 //
 // KEYS is the one list of them: the key list (?) shows it, and each
@@ -21,6 +22,14 @@ export const KEYS = [
   ["H", "Set: the height under Height", "tool-set"],
   ["P", "Place a unit or a building", "tool-place"],
   ["V", "Select: a click, or a box dragged; a drag of a selected object moves the selection", "tool-select"],
+  ["B", "Box: a box of cells dragged, to copy, cut or limit the edits to", "tool-box"],
+  ["G", "Fill: the cells joined to the one clicked, within Tolerance of its height, set to Height", "tool-fill"],
+  ["Ctrl+C", "Copy the box of cells: its heights and the objects on it", "copy"],
+  ["Ctrl+X", "Cut the box: copied, then water without objects", "cut"],
+  ["Ctrl+V", "Paste: the piece follows the pointer and a click puts it down", "paste"],
+  ["R while pasting", "Turn the piece a quarter clockwise", "paste-turn"],
+  ["M while pasting", "Mirror the piece left-right", "paste-mirror"],
+  ["K", "Limit the edits to the box of cells, or lift the limit", "limit"],
   ["[ and ]", "A smaller or a larger radius", "brush-radius"],
   ["Ctrl (held)", "Raise lowers and lower raises", null],
   ["Shift+click", "Takes the cell's height for flatten and set", "brush-height"],
@@ -28,7 +37,8 @@ export const KEYS = [
   ["Ctrl+Shift+Z or Ctrl+Y", "Redo", "redo"],
   ["Ctrl+A", "Select every object", null],
   ["Delete", "Delete the selection", null],
-  ["Escape", "Drop the stroke, box or move under way, else the selection; closes this list", null],
+  ["Escape", "Drop the paste, stroke, box or move under way, else the selection, else the box of cells; " +
+    "closes this list", null],
   ["T", "The heights view, or the map again", "view-heights"],
   ["C", "Contour lines on or off", "contours"],
   ["+ and -", "Zoom in and out (the wheel too, from 1 to 8 times)", null],
@@ -87,6 +97,10 @@ export class Keys {
       editor.redo();
     } else if (command && key === "a") {
       editor.selectAll();
+    } else if (command && (key === "c" || key === "x" || key === "v")) {
+      editor.regions.byKey(key);
+    } else if (!command && !event.altKey && editor.regions.previewKey(key)) {
+      // R and M turn and mirror a paste shown; otherwise they keep their tools.
     } else if (command || event.altKey) {
       done = false;
     } else if (key === "Escape") {
@@ -103,6 +117,8 @@ export class Keys {
       editor.toggleHeights();
     } else if (key === "c") {
       editor.toggleContours();
+    } else if (key === "k") {
+      editor.regions.toggleLimit();
     } else if (key === "+" || key === "=" || key === "-") {
       editor.zoomBy(key === "-" ? -1 : 1);
     } else if (arrows[key]) {

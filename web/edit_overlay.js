@@ -8,6 +8,7 @@
 "use strict";
 
 import { SIDE } from "./map_view.js";
+import { analysisCanvas, drawRegions } from "./region_overlay.js";
 
 const CELL = 6;
 const COORDINATE = 3;
@@ -56,6 +57,7 @@ export class Overlay {
     this.view = view;
     this.scene = {};
     this.marks = null;  // a 768 x 768 canvas of the comparison's marks
+    this.analysis = null;  // a 768 x 768 canvas of the balance analysis's picture
     this.contours = null;  // the contour lines' edges, or none
     this.selectionColour = SELECTION_COLOURS[0];
     this.pending = false;
@@ -67,7 +69,8 @@ export class Overlay {
     this.schedule();
   }
 
-  // What to draw, in part: { ring, placing, buildings, colours, selection, moveBy, box, flash }.
+  // What to draw, in part: { ring, placing, buildings, colours, selection, moveBy, box, flash, and the
+  // pieces' cells, limit and preview (region_overlay.js) }.
   show(parts) {
     Object.assign(this.scene, parts);
     this.schedule();
@@ -87,6 +90,12 @@ export class Overlay {
       this.marks.height = SIDE;
       this.marks.getContext("2d").putImageData(picture, 0, 0);
     }
+    this.schedule();
+  }
+
+  // The balance analysis's picture (r, g, b, a per map pixel), or none.
+  showAnalysis(pixels) {
+    this.analysis = analysisCanvas(pixels);
     this.schedule();
   }
 
@@ -113,6 +122,10 @@ export class Overlay {
     g.clearRect(0, 0, size, size);
     g.setTransform(size / SIDE, 0, 0, size / SIDE, 0, 0);
     const { zoom, panX, panY } = this.view;
+    if (this.analysis) {
+      g.imageSmoothingEnabled = false;
+      g.drawImage(this.analysis, -panX, -panY, SIDE * zoom, SIDE * zoom);
+    }
     if (this.marks) {
       g.imageSmoothingEnabled = false;
       g.drawImage(this.marks, -panX, -panY, SIDE * zoom, SIDE * zoom);
@@ -120,6 +133,7 @@ export class Overlay {
     if (zoom >= 2) this.grid(g);
     if (this.contours) this.contourLines(g, size / SIDE);
     const s = this.scene;
+    drawRegions(this, g, s);
     for (const b of s.buildings || []) this.building(g, b, s.colours);
     const frame = "rgb(" + this.selectionColour.join(", ") + ")";
     for (const r of s.selection || []) this.frame(g, r.x, r.z, frame, true);

@@ -2,7 +2,8 @@
 // (Pointer Events): a press, drag and release of a brush is one stroke (one
 // step of the history), dab by dab as the pointer crosses cells; a click
 // places; a click or a box selects, and a drag of a selected object moves
-// the selection; the wheel zooms and the middle button (or the left one with
+// the selection; a drag of Box spans a box of cells, a click of Fill fills,
+// and a click while a paste is shown puts it down; the wheel zooms and the middle button (or the left one with
 // Space held) pans. Two fingers pan and pinch to zoom; a second finger down
 // drops what the first one began. A pen presses with the strength times its
 // pressure as it touches down. Each edit goes to the engine as it happens.
@@ -88,6 +89,18 @@ export class Pointer {
     if (event.button !== 0) return;
     const point = this.view.mapPoint(screen);
     const tool = editor.tools.current();
+    // A paste shown is put down; the box of cells and fill, the pieces' tools (region_tools.js).
+    if (editor.regions.pressed(this.view.cellAt(point))) return;
+    if (tool.name === "box") {
+      const cell = this.view.cellAt(point);
+      this.gesture = { kind: "cells", id, from: cell, to: cell };
+      editor.regions.boxDragged(cell, cell);
+      return;
+    }
+    if (tool.name === "fill") {
+      editor.regions.fillAt(this.view.cellAt(point), event.shiftKey);
+      return;
+    }
     if (tool.brush) {
       const cell = this.view.cellAt(point);
       if (event.shiftKey && (tool.name === "flatten" || tool.name === "set")) {
@@ -166,6 +179,9 @@ export class Pointer {
         g.last = cell;
         editor.drawn(event.timeStamp, taken);
       }
+    } else if (g && g.kind === "cells") {
+      g.to = this.view.cellAt({ x: Math.min(767, Math.max(0, point.x)), y: Math.min(767, Math.max(0, point.y)) });
+      editor.regions.boxDragged(g.from, g.to);
     } else if (g && g.kind === "pan") {
       this.view.panBy(screen.x - g.last.x, screen.y - g.last.y);
       g.last = screen;
@@ -205,6 +221,8 @@ export class Pointer {
         const b = this.view.coordinateAt(g.to);
         editor.apply("select box " + a.x + " " + a.z + " " + b.x + " " + b.z);
       }
+    } else if (g.kind === "cells") {
+      editor.regions.boxDone(g.from, g.to);
     } else if (g.kind === "move") {
       editor.overlay.show({ moveBy: null });
       if (g.by.x !== 0 || g.by.z !== 0) editor.apply("move by " + g.by.x + " " + g.by.z);
@@ -233,8 +251,8 @@ export class Pointer {
     if (this.view.zoomAt(this.view.screenPoint(event), -steps)) this.editor.viewChanged();
   }
 
-  // Escape: a stroke is taken back whole, a box or a move is dropped. Gives
-  // what was dropped ("stroke", "box" or "move"), or null.
+  // Escape: a stroke is taken back whole, a box, a box of cells or a move is
+  // dropped. Gives what was dropped ("stroke", "box", "cells" or "move"), or null.
   cancel() {
     const g = this.gesture;
     if (!g) return null;
@@ -244,6 +262,7 @@ export class Pointer {
       this.editor.drawn(null);
     }
     this.editor.overlay.show({ box: null, moveBy: null });
-    return g.kind === "stroke" || g.kind === "box" || g.kind === "move" ? g.kind : null;
+    if (g.kind === "cells") this.editor.overlay.show({ cells: this.editor.session.cells || null });
+    return ["stroke", "box", "cells", "move"].includes(g.kind) ? g.kind : null;
   }
 }

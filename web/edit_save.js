@@ -111,9 +111,11 @@ export function lockName(folder, path) {
 // saved under a new name). ask(question) resolves true to go on when the
 // file is not what the page knows; the question is asked with the lock let
 // go, and what the answer was about is checked again under it. lock: the
-// file's lock name. Gives { backup } (the copy's path, or null when there
-// was nothing to replace) or { cancelled }; throws a SaveFailure.
-export async function saveInPlace({ root, path, known, data, ask, lock }) {
+// file's lock name. replaceable(bytes), when given, says whether a file of
+// those bytes may be replaced at all (a piece replaces only a piece). Gives
+// { backup } (the copy's path, or null when there was nothing to replace),
+// { cancelled } or { refused }; throws a SaveFailure.
+export async function saveInPlace({ root, path, known, data, ask, lock, replaceable }) {
   await at("permission", "", () => writable(root));
   const parts = path.split("/");
   const name = parts.pop();
@@ -126,6 +128,7 @@ export async function saveInPlace({ root, path, known, data, ask, lock }) {
       for (const part of parts) folder = await at("folder", part, () => folder.getDirectoryHandle(part, { create }));
       const file = await fileIn(folder, name, "file", path);
       const now = file ? await at("file", path, () => bytesOf(file)) : null;
+      if (now !== null && replaceable && !replaceable(now)) return { refused: true };
       const against = fileAgainst(known, now);
       if (against !== "same" && (agreed === undefined || fileAgainst(agreed, now) !== "same")) {
         return { now, against };
@@ -157,6 +160,7 @@ export async function saveInPlace({ root, path, known, data, ask, lock }) {
       return { written: true, backup };
     });
     if (outcome.written) return { backup: outcome.backup };
+    if (outcome.refused) return { refused: true };
     const question = outcome.against === "missing" ? path + " is no longer in your folder. Write it there anyway?" :
       (outcome.against === "appeared" ? path + " is in your folder now. Replace it?" :
         path + " has changed in your folder since the page read it. Replace it?") +

@@ -16,6 +16,8 @@ export const TOOLS = [
   { name: "set", key: "h", brush: true },
   { name: "place", key: "p", brush: false },
   { name: "select", key: "v", brush: false },
+  { name: "box", key: "b", brush: false },
+  { name: "fill", key: "g", brush: false },
 ];
 
 // #symmetry's values and the script's words for them.
@@ -27,7 +29,8 @@ const element = (id) => document.getElementById(id);
 
 // What each number control is called in a message.
 const NAMES = { "brush-radius": "Radius", "brush-strength": "Strength", "brush-height": "Height",
-  "place-owner": "Owner", "place-model": "Model", "contour-interval": "The contour interval" };
+  "place-owner": "Owner", "place-model": "Model", "contour-interval": "The contour interval",
+  "fill-tolerance": "Tolerance", "analysis-room": "Room" };
 
 // A number control's value, a whole number within its min and max; else an
 // error that names the control and its range.
@@ -114,6 +117,14 @@ export class Tools {
     // A seed of the stroke's own; the script keeps it, so a replay gives the same heights.
     if (tool === "noise") line += " seed " + crypto.getRandomValues(new Uint32Array(1))[0];
     return line;
+  }
+
+  // A fill from cell (x, z) to the height under Height, within Tolerance.
+  fillLine(cell) {
+    if (element("brush-height").value.trim() === "") {
+      throw new Error("Fill needs a height: type one under Height, or Shift+click a cell to take its height");
+    }
+    return "fill " + cell.x + " " + cell.z + " height " + word("brush-height") + " tolerance " + word("fill-tolerance");
   }
 
   takeHeight(height) {

@@ -23,6 +23,7 @@ import { Tools, wholeNumber } from "./edit_tools.js";
 import { canOpenFolders } from "./folder_access.js";
 import { SaveFailure, refusedText, saveFailureText } from "./keep_rules.js";
 import { MapView } from "./map_view.js";
+import { Regions } from "./region_tools.js";
 
 const element = (id) => document.getElementById(id);
 
@@ -109,6 +110,7 @@ export class Editor {
     window.brevane.dabWorkMs = [];
     window.brevane.stepEndMs = [];
     window.brevane.drawMs = [];
+    this.regions = new Regions(this);
     // The view follows the window's size: the overlay is drawn at the screen's resolution.
     new ResizeObserver(() => { if (this.active) this.viewChanged(); }).observe(holder);
     // For the tests: the map drawn again whole, to hold against what the dabs drew of it.
@@ -255,6 +257,7 @@ export class Editor {
     this.engine.run(this.tools.symmetryLine());
     this.viewChanged();
     this.redraw();
+    this.regions.entered();
     this.changed(false);
     this.say("");
     window.brevane.editing = true;
@@ -347,6 +350,7 @@ export class Editor {
     element("redo").disabled = position === steps;
     if (s.reference) this.compare();
     Object.assign(window.brevane, { editSteps: steps, editPosition: position, editSelected: selection.length });
+    if (keep) this.regions.analyse(false);
     if (keep) this.keep();
     if (this.onUnsaved) this.onUnsaved(s);
     this.hover(this.lastHover);
@@ -399,10 +403,14 @@ export class Editor {
       plural(count, "object", "objects") + ": drag one to move them, Delete removes them.");
   }
 
-  // Escape: a stroke, a box or a move is dropped; else the selection. It says which.
+  // Escape: a paste shown, a stroke, a box or a move is dropped; else the
+  // selection; else the box of cells. It says which.
   escape() {
+    if (this.regions.dropPreview()) return;
     const dropped = this.pointer.cancel();
-    if (dropped === "stroke") {
+    if (dropped === "cells") {
+      this.say("Dropped the box of cells under way.");
+    } else if (dropped === "stroke") {
       this.say("Dropped the stroke: the heights are as they were before it.");
     } else if (dropped === "box") {
       this.say("Dropped the box: the selection is as it was.");
@@ -412,6 +420,8 @@ export class Editor {
       const count = this.engine.selection().length;
       this.apply("select none");
       this.say("Dropped the selection of " + plural(count, "object", "objects") + ".");
+    } else if (this.regions.dropBox()) {
+      // It says so itself.
     } else {
       this.say("Escape: nothing to drop (no stroke, box, move or selection).");
     }
@@ -438,6 +448,7 @@ export class Editor {
     this.lastHover = point;
     if (!this.active) return;
     const cell = point ? this.view.cellAt(point) : null;
+    this.regions.hover(cell);
     if (!cell) {
       showReadout(null);
       this.overlay.show({ ring: null, placing: null });
@@ -450,7 +461,8 @@ export class Editor {
     const at = tool.name === "place" ? this.view.coordinateAt(point) : null;
     const owner = this.tools.placeOwner();
     this.overlay.show({
-      ring: tool.brush ? { centres: this.engine.copies(cell.x, cell.z, 127), radius: this.tools.radius() } : null,
+      ring: tool.brush && !this.regions.preview ?
+        { centres: this.engine.copies(cell.x, cell.z, 127), radius: this.tools.radius() } : null,
       placing: at ? { copies: this.engine.copies(at.x, at.z, 255), colour: owner === null ? [255, 255, 255] :
         this.session.colours[Math.min(owner, 4)] } : null,
     });

@@ -17,16 +17,26 @@
 
 #include "app/edit_session.h"
 #include "balance/analysis.h"
+#include "balance/balance_picture.h"
 #include "data/palette.h"
+#include "display/rgb_picture.h"
+#include "edit/diff_marks.h"
 #include "edit/editor.h"
 #include "edit/piece_file.h"
 #include "edit/script_reader.h"
+#include "render/frame.h"
+#include "world/level.h"
 
 namespace brevane {
 
 namespace {
 
 std::unique_ptr<Editor> editor;
+// Whether the data set's palette loaded: the analysis's tints are the units'
+// colours then, as `level analyse --palette` draws them.
+bool palette_loaded = false;
+// The last analysis brevane_edit_analyse made, for its picture.
+BalanceAnalysis last_analysis;
 
 const char* Problem(std::string text) {
     static std::string problem;
@@ -45,7 +55,7 @@ const char* Fault(const ScriptFault& fault) {
 void LoadUnitColours() {
     if (palette == nullptr) {
         palette = new Palette{};
-        LoadPalette(kPalettePath, palette);
+        palette_loaded = LoadPalette(kPalettePath, palette);
     }
     InitOwnerColours();
 }
@@ -237,16 +247,57 @@ EMSCRIPTEN_KEEPALIVE const char* brevane_edit_analyse(const char* owners, std::s
     }
     try {
         const brevane::LevelImage image = editor->Document().Image();
-        const brevane::BalanceAnalysis analysis =
+        brevane::last_analysis =
             brevane::AnalyseBalance(image, playing.empty() ? brevane::OwnersWithUnits(image) : playing, room);
         bool unfair = false;
-        for (const std::string& line : brevane::BalanceLines(analysis, unfair)) {
+        for (const std::string& line : brevane::BalanceLines(brevane::last_analysis, unfair)) {
             text += line + "\n";
         }
     } catch (const std::bad_alloc&) {
+        brevane::last_analysis = {};
         text.clear();
     }
     return text.c_str();
+}
+
+// The picture of the last brevane_edit_analyse, as `level analyse -o` draws
+// it, for the page's overlay: r, g, b, a per pixel of the 768 x 768 map, a
+// pixel opaque where the tints and the paths make it other than the map's
+// (elsewhere the map beneath shows the same) and clear elsewhere. Null when
+// there is no level, or no memory for it.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* brevane_edit_analysis_picture() {
+    static std::vector<std::uint8_t> pixels;
+    if (!editor) {
+        return nullptr;
+    }
+    try {
+        const brevane::LevelImage image = editor->Document().Image();
+        brevane::TracePaths(image, brevane::last_analysis);
+        const std::vector<std::uint8_t> bytes = editor->Document().Bytes();
+        brevane::Level shown("");  // the empty path names no file: the level comes from the bytes alone
+        shown.Parse(bytes.data(), bytes.size());
+        const int side = brevane::MapPictureSide();
+        brevane::RgbPicture map(side, side);
+        brevane::DrawMap(shown.landscape.get(), map);
+        brevane::RgbPicture tinted = map;
+        brevane::DrawBalance(brevane::last_analysis,
+                             brevane::BalanceTints(brevane::last_analysis, brevane::palette_loaded), tinted);
+        const std::vector<std::uint8_t>& before = map.Bytes();
+        const std::vector<std::uint8_t>& after = tinted.Bytes();
+        pixels.assign(before.size() / 3 * 4, 0);
+        for (std::size_t i = 0, j = 0; i + 2 < after.size(); i += 3, j += 4) {
+            if (after[i] != before[i] || after[i + 1] != before[i + 1] || after[i + 2] != before[i + 2]) {
+                pixels[j] = after[i];
+                pixels[j + 1] = after[i + 1];
+                pixels[j + 2] = after[i + 2];
+                pixels[j + 3] = 255;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        pixels.clear();
+        return nullptr;
+    }
+    return pixels.data();
 }
 
 }  // extern "C"

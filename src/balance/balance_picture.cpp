@@ -1,5 +1,6 @@
 #include "balance/balance_picture.h"
 
+#include "data/palette.h"
 #include "display/rgb_picture.h"
 #include "world/scale.h"
 
@@ -14,6 +15,10 @@ Colour At(const RgbPicture& picture, int x, int y) {
         (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.Width()) + static_cast<std::size_t>(x)) * 3;
     return {p[0], p[1], p[2], 0};
 }
+
+// Tints for owners when no palette gives their colours.
+constexpr Colour kPlainTints[] = {{230, 40, 40, 0},  {40, 90, 240, 0},  {240, 220, 40, 0}, {230, 60, 230, 0},
+                                  {40, 220, 230, 0}, {250, 140, 30, 0}, {140, 60, 240, 0}, {255, 255, 255, 0}};
 
 std::uint8_t Half(std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>((a + b + 1) / 2); }
 
@@ -46,6 +51,15 @@ void DrawBalance(const BalanceAnalysis& analysis, const std::vector<Colour>& tin
             }
         }
     }
+}
+
+std::vector<Colour> BalanceTints(const BalanceAnalysis& analysis, bool coloured) {
+    std::vector<Colour> tints;
+    for (std::size_t i = 0; i < analysis.owners.size(); ++i) {
+        tints.push_back(coloured ? OwnerColour(analysis.owners[i].owner)
+                                 : kPlainTints[i % (sizeof kPlainTints / sizeof kPlainTints[0])]);
+    }
+    return tints;
 }
 
 }  // namespace brevane

@@ -19,26 +19,6 @@
 
 namespace brevane::tool {
 
-namespace {
-
-// Tints for owners when no palette gives their colours: apart from each
-// other and from the terrain's greens and browns.
-constexpr Colour kPlainTints[] = {{230, 40, 40, 0},  {40, 90, 240, 0},  {240, 220, 40, 0}, {230, 60, 230, 0},
-                                  {40, 220, 230, 0}, {250, 140, 30, 0}, {140, 60, 240, 0}, {255, 255, 255, 0}};
-
-// The colour each owner's part is tinted in: its units' colour, or one of
-// its own while the palette is all black.
-std::vector<Colour> Tints(const BalanceAnalysis& analysis, bool coloured) {
-    std::vector<Colour> tints;
-    for (std::size_t i = 0; i < analysis.owners.size(); ++i) {
-        tints.push_back(coloured ? OwnerColour(analysis.owners[i].owner)
-                                 : kPlainTints[i % (sizeof kPlainTints / sizeof kPlainTints[0])]);
-    }
-    return tints;
-}
-
-}  // namespace
-
 void AddLevelAnalyse(CLI::App& level, int& status) {
     auto* command = level.add_subcommand(
         "analyse", "Tell how fair a level is for its players: paths between their starts, land and room each gets");
@@ -86,7 +66,7 @@ void AddLevelAnalyse(CLI::App& level, int& status) {
                 const std::vector<std::uint8_t> bytes = document.Bytes();
                 Level shown("");  // the empty path names no file: the level comes from the bytes alone
                 shown.Parse(bytes.data(), bytes.size());
-                const std::vector<Colour> tints = Tints(analysis, coloured);
+                const std::vector<Colour> tints = BalanceTints(analysis, coloured);
                 WriteFramePng(
                     shown.landscape.get(),
                     [&analysis, &tints](RgbPicture& picture) { DrawBalance(analysis, tints, picture); },
