@@ -105,17 +105,20 @@ WEB_IMPORTS = {
     # The editor and its parts: each part knows the map's size, none the editor.
     "editor.js": {"edit_engine.js", "edit_keep.js", "edit_keys.js", "edit_overlay.js", "edit_overview.js",
                   "edit_panels.js", "edit_pointer.js", "edit_save.js", "edit_tools.js", "folder_access.js",
-                  "keep_rules.js", "map_view.js"},
+                  "keep_rules.js", "map_view.js", "region_tools.js"},
     "edit_engine.js": {"map_view.js"},
     "edit_keep.js": {"idb.js", "keep_rules.js"},
     "edit_keys.js": set(),
-    "edit_overlay.js": {"map_view.js"},
+    "edit_overlay.js": {"map_view.js", "region_overlay.js"},
     "edit_overview.js": {"map_view.js"},
     "edit_panels.js": {"history_list.js"},
     "edit_pointer.js": set(),
     "edit_save.js": {"keep_rules.js"},
     "edit_tools.js": set(),
     "map_view.js": set(),
+    "region_tools.js": {"edit_save.js", "edit_tools.js", "keep_rules.js", "region_rules.js"},
+    "region_rules.js": set(),
+    "region_overlay.js": {"map_view.js"},
     # Kept edits and saving: the rules decided from plain values, the offer
     # and the question when the folder's file changed, the history's rows.
     "keep_rules.js": set(),

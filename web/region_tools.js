@@ -47,8 +47,9 @@ export class Regions {
     element("piece-file").addEventListener("change", () => this.readPieceFile());
     element("save-piece").addEventListener("click", () => this.savePiece());
     element("analysis").addEventListener("change", () => this.analyse(true));
+    // As it is typed, as the contour lines follow their interval.
     for (const id of ["analysis-owners", "analysis-room"]) {
-      element(id).addEventListener("change", () => { if (element("analysis").checked) this.analyse(true); });
+      element(id).addEventListener("input", () => { if (element("analysis").checked) this.analyse(true); });
     }
   }
 
@@ -338,5 +339,9 @@ export class Regions {
       return item;
     }));
     window.brevane.analysis = lines;
+    if (told) {
+      this.say("The balance of " + (owners === "" ? "every owner with units" : "owners " + owners) +
+        ", the room within cost " + room + ": its lines under Balance, each owner's part tinted on the map.");
+    }
   }
 }

@@ -83,6 +83,13 @@ class RegionCases:
     def text_of(self, element_id):
         return self.script("document.getElementById('%s').innerText" % element_id)
 
+    def give_file(self, element_id, path):
+        """The file picked in the file input of that id, as a person picks it."""
+        if self.driver is not None:
+            self.driver.find_element("id", element_id).send_keys(path)
+        else:
+            self.browser.call("upload", selector="#" + element_id, files=[path])
+
     def said(self):
         return self.browser.state()["editSaid"]
 
@@ -273,7 +280,7 @@ class RegionCases:
             path = os.path.join(temp, "hill.piece")
             with open(path, "wb") as out:
                 out.write(piece)
-            self.driver.find_element("id", "piece-file").send_keys(path)
+            self.give_file("piece-file", path)
             self.wait_said("Pasting 9 x 7 cells")
             self.map_actions([("move", CELL * 3 + 3, CELL * 100 + 3), ("down", 0), ("up", 0)])
             self.wait_steps(1, 1)

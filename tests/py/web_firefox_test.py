@@ -1,7 +1,7 @@
 """The page in headless Firefox, as a user there meets it: the cases of
 engine_cases.py (?demo, another data set after the first, a chosen level,
 the saved PNG, the keys, the editor's download and the reload), the editor's
-workspace (workspace_page.py) and the sound and damaged data sets given file
+workspace (workspace_page.py), its pieces and balance (region_page.py) and the sound and damaged data sets given file
 by file (one_by_one_cases.py), each canvas pixel for pixel against
 brevane-tool render and each file list against brevane-tool check; the
 timings, printed as the Chromium suite prints them.
@@ -14,6 +14,7 @@ from editor_page import EditorCases
 from engine_cases import ButtonsCases, DataSetCases, EditorDownloadCases, KeyCases, LevelsCases, NothingKeptCases
 from firefox_page import FirefoxCase, stop_shared
 from one_by_one_cases import OneByOneCases
+from region_page import RegionCases
 from workspace_page import WorkspaceCases
 
 
@@ -89,6 +90,26 @@ class FirefoxWorkspaceTest(FirefoxWorkspaceCase):
 
     def test_the_map_drawn_part_by_part_is_the_whole_map(self):
         self.partly_redrawn_map_is_whole()
+
+
+class FirefoxRegionTest(RegionCases, EditorCases, FirefoxCase):
+    def test_copy_in_one_level_paste_in_another(self):
+        self.copy_here_paste_there()
+
+    def test_a_turned_and_mirrored_paste(self):
+        self.turned_and_mirrored()
+
+    def test_fill_and_the_limit(self):
+        self.fill_and_limit()
+
+    def test_piece_files_pasted_and_downloaded(self):
+        self.piece_files()
+
+    def test_the_analysis_panel_and_its_overlay(self):
+        self.analysis_panel()
+
+    def test_axe_finds_nothing_with_the_pieces_shown(self):
+        self.pieces_accessible()
 
 
 class FirefoxTimingTest(FirefoxCase):
