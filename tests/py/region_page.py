@@ -263,9 +263,9 @@ class RegionCases:
         self.wait_said("No limit: the edits reach the whole map.")
 
     def piece_files(self):
-        """Save the piece gives `level copy`'s piece file of the box; Paste a
-        piece file takes such a file into the other level, as `level edit`
-        pastes it."""
+        """Save the piece gives `level copy`'s piece file of the box cut; Paste
+        a piece file takes such a file into the other level (in place of what
+        was copied there), as `level edit` pastes it."""
         folder, first, second = self.open_two_levels()
         self.click("save-piece")
         self.assertEqual(self.said(), "Save the piece needs a copy first: select a box and press Ctrl+C.")
@@ -276,6 +276,10 @@ class RegionCases:
         piece = self.downloaded(LEVEL_NAME[:-4] + ".piece")
         self.assertEqual(piece, piece_of(first, (48, 28, 56, 34)))
         self.choose("levels/" + OTHER_NAME, 0)
+        # A copy here first: the file picked, not this, is what pastes.
+        self.box_of_cells((0, 0), (1, 1))
+        self.ctrl("c")
+        self.wait_said("Copied 2 x 2 cells")
         with tempfile.TemporaryDirectory(prefix="brevane-region-file-") as temp:
             path = os.path.join(temp, "hill.piece")
             with open(path, "wb") as out:

@@ -64,6 +64,39 @@ class PiecesTest(RegionCase):
         self.assertEqual(os.listdir(self.downloads), [])
 
 
+class PreviewTest(RegionCase):
+    def test_the_preview_follows_the_pointer_turned_and_mirrored(self):
+        """The paste's preview on the overlay: the piece's 4 x 2 cells from
+        the cell under the pointer, and its unit (at 2, 2 of the piece, in
+        coordinates) there; M mirrors it to 2 * 4 - 1 - 2 = 5, 2."""
+        self.open_two_levels()
+        self.box_of_cells((9, 9), (12, 10))
+        self.ctrl("c")
+        self.wait_said("Copied 4 x 2 cells and 1 object")
+
+        def alpha(picture, x, y):
+            return picture[4 * (768 * y + x) + 3]
+
+        def square(picture, cx, cz):
+            # An object's 4 x 4 square at coordinates (cx, cz), every pixel opaque.
+            return all(alpha(picture, 3 * cx + i, 3 * cz + j) == 255 for i in range(4) for j in range(4))
+
+        self.map_actions([("key_down", "Control"), ("press", "v"), ("key_up", "Control"), ("move", 200, 200),
+                          ("move", 6 * 40 + 3, 6 * 40 + 3)])
+        picture = self.overlay()
+        self.assertGreater(alpha(picture, 262, 250), 0, "inside the piece's cells")
+        self.assertEqual(alpha(picture, 270, 250), 0, "right of them")
+        self.assertTrue(square(picture, 80 + 2, 80 + 2))
+        self.map_actions([("move", 6 * 60 + 3, 6 * 40 + 3), ("press", "m")])
+        picture = self.overlay()
+        self.assertEqual(alpha(picture, 262, 250), 0, "the preview moved with the pointer")
+        self.assertGreater(alpha(picture, 382, 250), 0)
+        self.assertTrue(square(picture, 120 + 5, 80 + 2))
+        self.assertFalse(square(picture, 120 + 2, 80 + 2))
+        self.keys("Escape")
+        self.assertEqual(self.overlay()[4 * (768 * 250 + 382) + 3], 0, "dropped")
+
+
 class AnalysisTest(RegionCase):
     def test_the_analysis_panel_and_its_overlay(self):
         self.analysis_panel()
