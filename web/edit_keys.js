@@ -3,10 +3,10 @@
 // Ctrl+Z to undo, Ctrl+Shift+Z and Ctrl+Y to redo, Ctrl+A to select every
 // object, Ctrl+C, Ctrl+X and Ctrl+V to copy, cut and paste a box of cells
 // (R and M turn and mirror a paste shown), K for the limit, Delete for the
-// selection, T for the heights view, C for the contour lines, + and - to zoom, the arrows to move the view, Space held to
-// pan, ? for the list of keys, and Escape, which drops a paste, a stroke or
-// a selection and does nothing else here. Every other key, Tab above all, is
-// left to the page.
+// selection, T for the heights view, C for the contour lines, + and - to
+// zoom, the arrows to move the view, Space held to pan, ? for the list of
+// keys, and Escape, which drops a paste, a stroke or a selection and does
+// nothing else here. Every other key, Tab above all, is left to the page.
 //
 // KEYS is the one list of them: the key list (?) shows it, and each
 // control's tooltip names its key from it.

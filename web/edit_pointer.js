@@ -3,8 +3,8 @@
 // step of the history), dab by dab as the pointer crosses cells; a click
 // places; a click or a box selects, and a drag of a selected object moves
 // the selection; a drag of Box spans a box of cells, a click of Fill fills,
-// and a click while a paste is shown puts it down; the wheel zooms and the middle button (or the left one with
-// Space held) pans. Two fingers pan and pinch to zoom; a second finger down
+// and a click while a paste is shown puts it down; the wheel zooms and the
+// middle button (or the left one with Space held) pans. Two fingers pan and pinch to zoom; a second finger down
 // drops what the first one began. A pen presses with the strength times its
 // pressure as it touches down. Each edit goes to the engine as it happens.
 //

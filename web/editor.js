@@ -409,7 +409,7 @@ export class Editor {
     if (this.regions.dropPreview()) return;
     const dropped = this.pointer.cancel();
     if (dropped === "cells") {
-      this.say("Dropped the box of cells under way.");
+      this.say("Dropped the box of cells being dragged: the box of cells is as it was.");
     } else if (dropped === "stroke") {
       this.say("Dropped the stroke: the heights are as they were before it.");
     } else if (dropped === "box") {

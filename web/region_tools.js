@@ -79,8 +79,8 @@ export class Regions {
 
   // The engine's clipboard is the page's, for a level whose own is another.
   copy(cut) {
-    const s = this.session;
     if (!this.editor.active) return;
+    const s = this.session;
     if (!s.cells) {
       this.say((cut ? "Cut " : "Copy ") + NEEDS_BOX + ", then press " + (cut ? "Ctrl+X." : "Ctrl+C."));
       return;
@@ -212,8 +212,8 @@ export class Regions {
 
   // K: the box of cells as the limit of every brush, fill, paste and cut, or no limit.
   toggleLimit() {
-    const s = this.session;
     if (!this.editor.active) return;
+    const s = this.session;
     if (s.limit) {
       this.engine.run("limit none");
       s.limit = null;
@@ -270,6 +270,7 @@ export class Regions {
   // The clipboard as a piece file: into the data folder where the page may
   // write there (never over a file that is no piece), else a download.
   async savePiece() {
+    if (!this.editor.active) return;
     const s = this.session;
     if (!this.clipboard) {
       this.say("Save the piece needs a copy first: select a box and press Ctrl+C.");
