@@ -1,7 +1,7 @@
 // What the pieces show over the map: the box of cells, the limit (the map
 // outside it dimmed, its edge in orange), a paste's preview where the
 // pointer is (the piece's cells framed, its first cell marked, its objects
-// in their owners' colours), and the balance analysis as `level analyse -o`
+// in their owners' colours, and the cells of the symmetry's copies), and the balance analysis as `level analyse -o`
 // draws it. Drawn by the overlay (edit_overlay.js) in view pixels.
 "use strict";
 
@@ -25,7 +25,7 @@ function cellsRect(overlay, box) {
   return overlay.rect(CELL * box.x0, CELL * box.z0, CELL * (box.x1 - box.x0 + 1), CELL * (box.z1 - box.z0 + 1));
 }
 
-// scene: { cells (the box of cells), limit (a box), preview: { at, shape, colours } }.
+// scene: { cells (the box of cells), limit (a box), preview: { at, shape, copies (boxes), colours } }.
 export function drawRegions(overlay, g, scene) {
   if (scene.limit) {
     const [x, y, w, h] = cellsRect(overlay, scene.limit);
@@ -72,5 +72,14 @@ export function drawRegions(overlay, g, scene) {
     g.strokeRect(x - 1.5, y - 1.5, w + 3, h + 3);
     g.strokeStyle = "#ffffff";
     g.strokeRect(x - 0.5, y - 0.5, w + 1, h + 1);
+    // The symmetry's copies: their cells alone, in a dashed frame.
+    for (const copy of p.copies || []) {
+      const [sx, sy, sw, sh] = cellsRect(overlay, copy);
+      g.fillStyle = "rgba(255, 255, 255, 0.25)";
+      g.fillRect(sx, sy, sw, sh);
+      g.setLineDash([4, 3]);
+      g.strokeRect(sx - 0.5, sy - 0.5, sw + 1, sh + 1);
+      g.setLineDash([]);
+    }
   }
 }

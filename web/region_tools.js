@@ -133,8 +133,15 @@ export class Regions {
       this.editor.overlay.show({ preview: null });
       return;
     }
-    this.editor.overlay.show({ preview: { at: p.at, shape: placedShape(p.piece, p.orientation),
-      colours: this.session.colours } });
+    const shape = placedShape(p.piece, p.orientation);
+    // Where the symmetry in force repeats the paste: the copies of its two corners, copy by copy.
+    let copies = [];
+    if (p.at) {
+      const first = this.engine.copies(p.at.x, p.at.z, 127);
+      const last = this.engine.copies(p.at.x + shape.width - 1, p.at.z + shape.height - 1, 127);
+      copies = first.slice(1).map((corner, i) => cellBox(corner, last[i + 1]));
+    }
+    this.editor.overlay.show({ preview: { at: p.at, shape, copies, colours: this.session.colours } });
   }
 
   // R and M while a paste is shown: true when the key was taken.

@@ -68,7 +68,8 @@ class PreviewTest(RegionCase):
     def test_the_preview_follows_the_pointer_turned_and_mirrored(self):
         """The paste's preview on the overlay: the piece's 4 x 2 cells from
         the cell under the pointer, and its unit (at 2, 2 of the piece, in
-        coordinates) there; M mirrors it to 2 * 4 - 1 - 2 = 5, 2."""
+        coordinates) there; M mirrors it to 2 * 4 - 1 - 2 = 5, 2; with a
+        symmetry the copy's cells show too."""
         self.open_two_levels()
         self.box_of_cells((9, 9), (12, 10))
         self.ctrl("c")
@@ -93,6 +94,14 @@ class PreviewTest(RegionCase):
         self.assertGreater(alpha(picture, 382, 250), 0)
         self.assertTrue(square(picture, 120 + 5, 80 + 2))
         self.assertFalse(square(picture, 120 + 2, 80 + 2))
+        # Left-right symmetry: the copy's cells too, 127 - 63 = 64 to 127 - 60 = 67 across.
+        self.assertEqual(alpha(picture, 6 * 66, 250), 0)
+        self.select("symmetry", "lr")
+        self.map_actions([("move", 6 * 60 + 2, 6 * 40 + 3), ("move", 6 * 60 + 3, 6 * 40 + 3)])
+        picture = self.overlay()
+        self.assertGreater(alpha(picture, 6 * 66, 250), 0, "the symmetry's copy")
+        self.assertEqual(alpha(picture, 6 * 69, 250), 0, "right of the copy")
+        self.focus_map()
         self.keys("Escape")
         self.assertEqual(self.overlay()[4 * (768 * 250 + 382) + 3], 0, "dropped")
 
