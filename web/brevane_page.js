@@ -9,7 +9,13 @@
 "use strict";
 
 import {
-  DataSet, byteOrder, demoEntries, entriesToKeep, keptEntries, pickedEntries, viewerFilesOf,
+  DataSet,
+  byteOrder,
+  demoEntries,
+  entriesToKeep,
+  keptEntries,
+  pickedEntries,
+  viewerFilesOf,
 } from "./data_set.js";
 import { dropKept, holdKept, letGo, listKept, takeKept } from "./edit_keep.js";
 import { askConflict, differences, showOffer } from "./edit_restore.js";
@@ -37,19 +43,42 @@ import { givingWay, guardMap, savePng, startRun, stopRun } from "./viewer_run.js
 // part of that, and to the next display frame (ms), and the browser's
 // timing of the click's events where it gives one.
 window.brevane = {
-  frames: 0, ended: false, status: null, givenMs: null, firstFrameMs: null, frameMs: null, ticks: [],
-  tickMs: null, runs: 0, read: [], level: null, levelsCounted: false, countedMs: null,
-  editing: false, editSteps: 0, editPosition: 0, editSelected: 0, kept: null, zoom: 1, editSaid: "", dabMs: [],
-  dabWorkMs: [], questions: 0, drawMs: [], heightsShown: false, enter: null, enterEvents: [],
+  frames: 0,
+  ended: false,
+  status: null,
+  givenMs: null,
+  firstFrameMs: null,
+  frameMs: null,
+  ticks: [],
+  tickMs: null,
+  runs: 0,
+  read: [],
+  level: null,
+  levelsCounted: false,
+  countedMs: null,
+  editing: false,
+  editSteps: 0,
+  editPosition: 0,
+  editSelected: 0,
+  kept: null,
+  zoom: 1,
+  editSaid: "",
+  dabMs: [],
+  dabWorkMs: [],
+  questions: 0,
+  drawMs: [],
+  heightsShown: false,
+  enter: null,
+  enterEvents: [],
 };
 
 const element = (id) => document.getElementById(id);
 let dataSet = null;
 let levels = null;
-let startFiles = null;  // a promise of what the current level's runs start from
-let folderHandle = null;  // the picked folder, where it was opened for writing
-let pendingHandle = null;  // a folder opened before a reload, waiting for the browser's leave to read it
-let standalone = null;  // edits brought back with no data set given yet
+let startFiles = null; // a promise of what the current level's runs start from
+let folderHandle = null; // the picked folder, where it was opened for writing
+let pendingHandle = null; // a folder opened before a reload, waiting for the browser's leave to read it
+let standalone = null; // edits brought back with no data set given yet
 
 // The page's messages: while editing, in the editor's status line under the map.
 function say(text) {
@@ -76,13 +105,20 @@ const compiled = (async () => {
 })();
 
 function makeModule(options) {
-  return Brevane(Object.assign({
-    instantiateWasm: (imports, receive) => {
-      givingWay(compiled.then((module) => WebAssembly.instantiate(module, imports)))
-        .then((instance) => receive(instance), (error) => fail(error));
-      return {};
-    },
-  }, options));
+  return Brevane(
+    Object.assign(
+      {
+        instantiateWasm: (imports, receive) => {
+          givingWay(compiled.then((module) => WebAssembly.instantiate(module, imports))).then(
+            (instance) => receive(instance),
+            (error) => fail(error),
+          );
+          return {};
+        },
+      },
+      options,
+    ),
+  );
 }
 
 function showChecks(lines) {
@@ -103,8 +139,8 @@ function showChecks(lines) {
 // folder that was searched and, when the data set lies below it, which.
 function showFolder(source, where) {
   if (source.folder === "" && source.byName.length > 0) {
-    let text = "Files picked one by one, each placed by its name: " + [...source.byName].sort(byteOrder).join(", ") +
-      ".";
+    let text =
+      "Files picked one by one, each placed by its name: " + [...source.byName].sort(byteOrder).join(", ") + ".";
     if (where.holding.length === 0) text += " None of them is one of the five data files.";
     element("folder-state").textContent = text;
     return;
@@ -115,8 +151,8 @@ function showFolder(source, where) {
   if (where.holding.length === 0) {
     text = "The folder " + folder + " holds none of the data files, nor does any folder up to three levels below it.";
   } else if (where.used !== "") {
-    text = "The folder " + folder + " holds none of the data files; the data set in " + named(where.used) +
-      " is shown.";
+    text =
+      "The folder " + folder + " holds none of the data files; the data set in " + named(where.used) + " is shown.";
     if (where.holding.length > 1) {
       text += " Others: " + where.holding.slice(1).map(named).join(", ") + ".";
     }
@@ -126,14 +162,21 @@ function showFolder(source, where) {
 
 function report(state) {
   Object.assign(window.brevane, {
-    frames: state.frames, ended: state.ended, status: state.status, frameMs: state.frameMs ?? null,
-    ticks: state.ticks, tickMs: state.tickMs ?? null,
+    frames: state.frames,
+    ended: state.ended,
+    status: state.status,
+    frameMs: state.frameMs ?? null,
+    ticks: state.ticks,
+    tickMs: state.tickMs ?? null,
   });
   if (state.frames > 0 && window.brevane.firstFrameMs === null) window.brevane.firstFrameMs = performance.now();
   if (state.frames > 0 || state.ended) countLevels();
   if (state.ended && !editor.active) {
-    say(state.status === 1 ? "The viewer has ended: Restart runs it again." :
-      "The viewer could not start (status " + state.status + ").");
+    say(
+      state.status === 1
+        ? "The viewer has ended: Restart runs it again."
+        : "The viewer could not start (status " + state.status + ").",
+    );
   }
 }
 
@@ -182,7 +225,7 @@ async function choose(path, focus) {
 // at once, so that the reads' waits overlap, and each file's facts worked
 // out as its bytes come, a short task of its own beside the viewer's ticks.
 const READ_AT_ONCE = 16;
-let counting = null;  // the data set whose levels are counted
+let counting = null; // the data set whose levels are counted
 async function countLevels() {
   if (counting === dataSet) return;
   const set = dataSet;
@@ -211,8 +254,8 @@ async function countLevels() {
 // Every level of the data set in the list, once: the first frame shows the
 // viewer's level alone, and a folder of thousands is listed after it, or as
 // soon as kept edits brought back must know what the folder holds.
-let listed = null;  // the paths listed, or to be listed
-let listing = null;  // the promise of their list
+let listed = null; // the paths listed, or to be listed
+let listing = null; // the promise of their list
 function listLevels() {
   if (listed === null) {
     listed = levelPaths(dataSet.found(dataSet.viewerFiles[dataSet.viewerFiles.length - 1]));
@@ -223,7 +266,10 @@ function listLevels() {
 
 // Every level file of the data set, the viewer's own first when it is missing.
 function levelPaths(fixed) {
-  const paths = dataSet.module.ccall("brevane_level_files", "string", [], []).split("\n").filter((l) => l !== "");
+  const paths = dataSet.module
+    .ccall("brevane_level_files", "string", [], [])
+    .split("\n")
+    .filter((l) => l !== "");
   // The viewer's own level is listed even when it is missing: it is what the viewer shows.
   if (!paths.includes(fixed)) paths.unshift(fixed);
   return paths;
@@ -255,8 +301,8 @@ async function start(source) {
   listed = listNow ? paths : null;
   listing = null;
   if (wanted.unknown !== null) {
-    element("folder-state").textContent += " There is no level " + wanted.unknown + "; " + levelName(fixed) +
-      " is shown.";
+    element("folder-state").textContent +=
+      " There is no level " + wanted.unknown + "; " + levelName(fixed) + " is shown.";
   }
   if (note) element("folder-state").textContent += " " + note;
   await choose(wanted.path, true);
@@ -297,13 +343,15 @@ function picked(input) {
     address.searchParams.delete("level");
     history.replaceState(null, "", address);
     const source = pickedEntries(files, dataSet.viewerFiles);
-    stash({ folder: source.folder, byName: source.byName, files: entriesToKeep(dataSet, source.entries) })
-      .then(() => {
+    stash({ folder: source.folder, byName: source.byName, files: entriesToKeep(dataSet, source.entries) }).then(
+      () => {
         // Firefox gives a reloaded page the files its pickers held, the old
         // folder's among them: the new load takes the stash alone.
         for (const id of PICKERS) element(id).value = "";
         location.reload();
-      }, (error) => startHere(files, given, error));
+      },
+      (error) => startHere(files, given, error),
+    );
   } else {
     window.brevane.givenMs = given;
     begin({ files });
@@ -341,7 +389,6 @@ element("png").addEventListener("click", () => {
   savePng((name.includes(".") ? name.substring(0, name.lastIndexOf(".")) : name) + ".png");
 });
 
-
 // The editor. A session is kept per level edited, so that leaving the
 // editor and coming back goes on where it was.
 
@@ -365,7 +412,14 @@ const VIEWER_LEVEL = "levels/levl2131.dat";
 // What the editor needs of the level at path of the data set.
 async function levelContext(path) {
   const bytes = await dataSet.fill(path);
-  if (!bytes) return { problem: dataSet.check(path).split("\n").filter((l) => l !== "").pop() };
+  if (!bytes)
+    return {
+      problem: dataSet
+        .check(path)
+        .split("\n")
+        .filter((l) => l !== "")
+        .pop(),
+    };
   return Object.assign(await setContext(path), { bytes });
 }
 
@@ -375,8 +429,14 @@ async function setContext(path) {
   const root = folderHandle ? await below(folderHandle, dataSet.base).catch(() => null) : null;
   const set = dataSet;
   return {
-    key: sessionKey(path), folder: dataSet.folder, picked: dataSet.picked(path), path, name: levelName(path),
-    palette, root, readFile: readNow,
+    key: sessionKey(path),
+    folder: dataSet.folder,
+    picked: dataSet.picked(path),
+    path,
+    name: levelName(path),
+    palette,
+    root,
+    readFile: readNow,
     // The level saved into the folder: the list's facts are of the file as it is now.
     savedInPlace: (saved) => {
       // A file the page has not read (new, or gone and made again) is listed once the folder is opened again.
@@ -385,8 +445,10 @@ async function setContext(path) {
       showFacts(path, true);
     },
     // The viewer's run of the level as edited: the set's files, the level's bytes in place of the file's.
-    viewerFiles: async (edited) => (await dataSet.viewerStart(path)).filter((f) => f.path !== VIEWER_LEVEL)
-      .concat([{ path: VIEWER_LEVEL, bytes: edited }]),
+    viewerFiles: async (edited) =>
+      (await dataSet.viewerStart(path))
+        .filter((f) => f.path !== VIEWER_LEVEL)
+        .concat([{ path: VIEWER_LEVEL, bytes: edited }]),
   };
 }
 
@@ -394,11 +456,21 @@ async function setContext(path) {
 // the level and the palette kept with them are all there is.
 function keptContext(record) {
   return {
-    key: "kept " + record.id, folder: record.folder, picked: record.picked, path: record.path, name: record.name,
-    bytes: record.base, disk: record.disk, palette: record.palette, root: null, keptHandle: record.handle || null,
+    key: "kept " + record.id,
+    folder: record.folder,
+    picked: record.picked,
+    path: record.path,
+    name: record.name,
+    bytes: record.base,
+    disk: record.disk,
+    palette: record.palette,
+    root: null,
+    keptHandle: record.handle || null,
     readFile: null,
-    viewerFiles: async (edited) => (record.palette ? [{ path: "data/pal0-c.dat", bytes: record.palette }] : [])
-      .concat([{ path: VIEWER_LEVEL, bytes: edited }]),
+    viewerFiles: async (edited) =>
+      (record.palette ? [{ path: "data/pal0-c.dat", bytes: record.palette }] : []).concat([
+        { path: VIEWER_LEVEL, bytes: edited },
+      ]),
   };
 }
 
@@ -425,10 +497,13 @@ async function sessionFor(path) {
   const kept = editor.sessionOf(key);
   if (kept) return { session: kept };
   if (!making.has(key)) {
-    making.set(key, (async () => {
-      const context = await levelContext(path);
-      return context.problem ? context : editor.make(context);
-    })().finally(() => making.delete(key)));
+    making.set(
+      key,
+      (async () => {
+        const context = await levelContext(path);
+        return context.problem ? context : editor.make(context);
+      })().finally(() => making.delete(key)),
+    );
   }
   return making.get(key);
 }
@@ -438,8 +513,12 @@ function enterEditor(session) {
   editor.enter(session, [...levels.options.keys()]);
   showEditing(true);
   element("state").textContent = "";
-  say("Editing " + session.path + ": the editor's keys work while the map has the focus (? lists them). Back to " +
-    "the viewer runs the level as edited.");
+  say(
+    "Editing " +
+      session.path +
+      ": the editor's keys work while the map has the focus (? lists them). Back to " +
+      "the viewer runs the level as edited.",
+  );
 }
 
 // Another level chosen while editing: it is edited in its turn, and every
@@ -495,24 +574,33 @@ async function toggleEditor(event) {
   const shown = performance.now();
   // Entering's timings: the click to the editor shown, the page's own work in that, the module's making,
   // and the click to the next display frame after it.
-  const enter = { shownMs: shown - event.timeStamp, workMs: shown - began, makeMs: made - before,
-    enterMs: shown - made, paintMs: null };
-  requestAnimationFrame(() => setTimeout(() => {
-    enter.paintMs = performance.now() - event.timeStamp;
-    window.brevane.enter = enter;
-  }, 0));
+  const enter = {
+    shownMs: shown - event.timeStamp,
+    workMs: shown - began,
+    makeMs: made - before,
+    enterMs: shown - made,
+    paintMs: null,
+  };
+  requestAnimationFrame(() =>
+    setTimeout(() => {
+      enter.paintMs = performance.now() - event.timeStamp;
+      window.brevane.enter = enter;
+    }, 0),
+  );
 }
 
 // The browser's own timing of the events of a click on the edit button
 // (Event Timing, where it is given): from the input to the next frame.
-if (typeof PerformanceObserver === "function" &&
-    (PerformanceObserver.supportedEntryTypes || []).includes("event")) {
+if (typeof PerformanceObserver === "function" && (PerformanceObserver.supportedEntryTypes || []).includes("event")) {
   new PerformanceObserver((list) => {
     for (const entry of list.getEntries()) {
       if (entry.target && entry.target.id === "edit") {
-        window.brevane.enterEvents.push({ name: entry.name, durationMs: entry.duration,
-          inputDelayMs: entry.processingStart - entry.startTime, processingMs: entry.processingEnd -
-            entry.processingStart });
+        window.brevane.enterEvents.push({
+          name: entry.name,
+          durationMs: entry.duration,
+          inputDelayMs: entry.processingStart - entry.startTime,
+          processingMs: entry.processingEnd - entry.processingStart,
+        });
       }
     }
   }).observe({ type: "event", durationThreshold: 16, buffered: true });
@@ -537,22 +625,37 @@ async function offerEdits() {
   const kept = await listKept().catch(() => []);
   const items = [];
   for (const head of kept) items.push({ head, where: await whereKept(head) });
-  showOffer(items, (head) => restore(head).catch(fail), (head) => dropKept(head.id).then(offerEdits, fail));
+  showOffer(
+    items,
+    (head) => restore(head).catch(fail),
+    (head) => dropKept(head.id).then(offerEdits, fail),
+  );
 }
 
 // The session of kept edits on a level of the data set: the kept level and
 // its steps (kept: go on in the kept records), or the applied steps replayed
 // on the folder's file (replay). Gives the session, or says why not.
 async function keptSession(record, context, { replay, now, path }) {
-  Object.assign(context, replay ?
-    { bytes: now, disk: now, script: record.applied, position: null, kept: null } :
-    { bytes: record.base, disk: now, script: record.lines.join(""), position: record.position,
-      kept: { id: record.id, steps: record.steps, saved: record.saved } });
+  Object.assign(
+    context,
+    replay
+      ? { bytes: now, disk: now, script: record.applied, position: null, kept: null }
+      : {
+          bytes: record.base,
+          disk: now,
+          script: record.lines.join(""),
+          position: record.position,
+          kept: { id: record.id, steps: record.steps, saved: record.saved },
+        },
+  );
   if (path && path !== context.path) Object.assign(context, await setContext(path), { disk: null });
   const made = await editor.make(context);
   if (made.problem) {
-    say((replay ? "The edits do not replay onto " + record.path + " of your folder: " :
-      "The edits to " + record.path + " cannot be brought back: ") + made.problem);
+    say(
+      (replay
+        ? "The edits do not replay onto " + record.path + " of your folder: "
+        : "The edits to " + record.path + " cannot be brought back: ") + made.problem,
+    );
     return null;
   }
   // Going on in the kept records: they say where the level is kept now.
@@ -581,8 +684,13 @@ async function folderAgainst(record, palette) {
   if (against === "same") return { answer: "same", now };
   const newPath = against === "missing" ? record.path : freePath(record.path, record.name);
   const lines = now ? await differences(makeModule, palette, record.disk, now) : [];
-  const answer = await askConflict({ path: record.path, steps: record.position ?? record.steps, against, lines,
-    newPath });
+  const answer = await askConflict({
+    path: record.path,
+    steps: record.position ?? record.steps,
+    against,
+    lines,
+    newPath,
+  });
   return { answer, now, newPath };
 }
 
@@ -641,8 +749,11 @@ async function restore(head) {
       if (session === "dropped") return;
     }
   } else {
-    const context = Object.assign(keptContext(record), { script: record.lines.join(""), position: record.position,
-      kept: record.legacy ? null : { id: record.id, steps: record.steps, saved: record.saved } });
+    const context = Object.assign(keptContext(record), {
+      script: record.lines.join(""),
+      position: record.position,
+      kept: record.legacy ? null : { id: record.id, steps: record.steps, saved: record.saved },
+    });
     const made = await editor.make(context);
     if (made.problem) say("The edits to " + record.path + " cannot be brought back: " + made.problem);
     else session = made.session;
@@ -659,11 +770,20 @@ async function restore(head) {
     session.keeper.update(session.engine).then((kept) => kept && dropKept(record.id));
   }
   await showSession(session, where === "here" && levels.options.has(session.path));
-  const saving = session.root ? (session.disk === null ? " Save writes them as " + session.path + "." : "") :
-    canOpenFolders() ? " To save them into your folder, open it again with Open the data folder: they carry over." :
-      " Save downloads the level.";
-  editor.say((apart ? record.path + " has a history of its own in this page: the kept edits are back beside it, " +
-    "on the level they were made on." : "The edits are back.") + saving);
+  const saving = session.root
+    ? session.disk === null
+      ? " Save writes them as " + session.path + "."
+      : ""
+    : canOpenFolders()
+      ? " To save them into your folder, open it again with Open the data folder: they carry over."
+      : " Save downloads the level.";
+  editor.say(
+    (apart
+      ? record.path +
+        " has a history of its own in this page: the kept edits are back beside it, " +
+        "on the level they were made on."
+      : "The edits are back.") + saving,
+  );
   await offerEdits();
 }
 
@@ -685,8 +805,15 @@ async function showSession(session, inList) {
 async function carryOver() {
   const s = standalone;
   if (!s) return;
-  const record = { folder: s.folder, picked: s.picked, path: s.path, name: s.name, handle: s.keptHandle,
-    disk: s.disk, steps: s.engine.forgotten() + s.engine.position() };
+  const record = {
+    folder: s.folder,
+    picked: s.picked,
+    path: s.path,
+    name: s.name,
+    handle: s.keptHandle,
+    disk: s.disk,
+    steps: s.engine.forgotten() + s.engine.position(),
+  };
   if ((await whereKept(record)) !== "here") return;
   await listLevels();
   standalone = null;
@@ -712,16 +839,26 @@ async function carryOver() {
   }
   const path = answer === "keep" ? newPath : s.path;
   const placed = path === s.path ? context : await setContext(path);
-  Object.assign(s, { root: placed.root, readFile: placed.readFile, viewerFiles: placed.viewerFiles,
-    savedInPlace: placed.savedInPlace, disk: answer === "keep" ? null : now, path, name: levelName(path),
-    picked: dataSet.picked(path) });
+  Object.assign(s, {
+    root: placed.root,
+    readFile: placed.readFile,
+    viewerFiles: placed.viewerFiles,
+    savedInPlace: placed.savedInPlace,
+    disk: answer === "keep" ? null : now,
+    path,
+    name: levelName(path),
+    picked: dataSet.picked(path),
+  });
   editor.forget(s.key);
   s.key = sessionKey(path);
   editor.remember(s);
   s.keeper.relocate(s.keptLevel());
   await showSession(s, levels.options.has(path));
-  editor.say(answer === "keep" ? "The edits stay on the level they were made on: Save writes them as " + path + "." :
-    "The edits carry over to " + s.path + " of this folder.");
+  editor.say(
+    answer === "keep"
+      ? "The edits stay on the level they were made on: Save writes them as " + path + "."
+      : "The edits carry over to " + s.path + " of this folder.",
+  );
 }
 
 element("edit").addEventListener("click", (event) => toggleEditor(event).catch(fail));
@@ -776,8 +913,10 @@ element("open-folder").addEventListener("click", async () => {
     begin({ folder: kept.folder, byName: kept.byName ?? [], entries: keptEntries(kept.kept, keptBytes) });
   } else if (new URLSearchParams(location.search).has("demo") && location.protocol === "file:") {
     // A page opened from a file may fetch nothing, the sample beside it neither.
-    say("A page opened from a file cannot show the sample data set: the browser lets it read only the files " +
-      "you pick. brevane-tool sample my-set makes one; pick that folder.");
+    say(
+      "A page opened from a file cannot show the sample data set: the browser lets it read only the files " +
+        "you pick. brevane-tool sample my-set makes one; pick that folder.",
+    );
   } else if (new URLSearchParams(location.search).has("demo")) {
     window.brevane.givenMs = 0;
     begin(await demoEntries());

@@ -37,8 +37,11 @@ export const KEYS = [
   ["Ctrl+Shift+Z or Ctrl+Y", "Redo", "redo"],
   ["Ctrl+A", "Select every object", null],
   ["Delete", "Delete the selection", null],
-  ["Escape", "Drop the paste, stroke, box or move under way, else the selection, else the box of cells; " +
-    "closes this list", null],
+  [
+    "Escape",
+    "Drop the paste, stroke, box or move under way, else the selection, else the box of cells; " + "closes this list",
+    null,
+  ],
   ["T", "The heights view, or the map again", "view-heights"],
   ["C", "Contour lines on or off", "contours"],
   ["+ and -", "Zoom in and out (the wheel too, from 1 to 8 times)", null],
@@ -56,31 +59,39 @@ export function labelKeys() {
     element(id).title = what + " (" + keys + ")";
     if (keys.length === 1) element(id).setAttribute("aria-keyshortcuts", keys);
   }
-  element("key-rows").replaceChildren(...KEYS.map(([keys, what]) => {
-    const row = document.createElement("tr");
-    const key = document.createElement("td");
-    const kbd = document.createElement("kbd");
-    kbd.textContent = keys;
-    key.append(kbd);
-    const text = document.createElement("td");
-    text.textContent = what;
-    row.append(key, text);
-    return row;
-  }));
+  element("key-rows").replaceChildren(
+    ...KEYS.map(([keys, what]) => {
+      const row = document.createElement("tr");
+      const key = document.createElement("td");
+      const kbd = document.createElement("kbd");
+      kbd.textContent = keys;
+      key.append(kbd);
+      const text = document.createElement("td");
+      text.textContent = what;
+      row.append(key, text);
+      return row;
+    }),
+  );
 }
 
-const PAN_STEP = 96;  // view pixels an arrow moves the view
+const PAN_STEP = 96; // view pixels an arrow moves the view
 
 export class Keys {
   constructor(editor, holder) {
     this.editor = editor;
     this.spaceHeld = false;
     holder.addEventListener("keydown", (event) => this.down(event), true);
-    holder.addEventListener("keyup", (event) => {
-      if (event.key === " ") this.spaceHeld = false;
-    }, true);
+    holder.addEventListener(
+      "keyup",
+      (event) => {
+        if (event.key === " ") this.spaceHeld = false;
+      },
+      true,
+    );
     // A key let go elsewhere never reaches the map.
-    window.addEventListener("blur", () => { this.spaceHeld = false; });
+    window.addEventListener("blur", () => {
+      this.spaceHeld = false;
+    });
     labelKeys();
   }
 
@@ -92,7 +103,8 @@ export class Keys {
     const arrows = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
     let done = true;
     if (command && key === "z") {
-      if (event.shiftKey) editor.redo(); else editor.undo();
+      if (event.shiftKey) editor.redo();
+      else editor.undo();
     } else if (command && key === "y") {
       editor.redo();
     } else if (command && key === "a") {

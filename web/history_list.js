@@ -26,10 +26,10 @@ export class HistoryList {
     this.forgotten = 0;
     this.name = () => "";
     this.rowHeight = 0;
-    this.items = new Map();  // position -> its row, for the rows drawn
-    this.staleFrom = Infinity;  // the rows from here on are to be filled again
+    this.items = new Map(); // position -> its row, for the rows drawn
+    this.staleFrom = Infinity; // the rows from here on are to be filled again
     this.source = null;
-    this.drawn = null;  // [first, last) drawn, in that order, between the spacers, of rows
+    this.drawn = null; // [first, last) drawn, in that order, between the spacers, of rows
     this.above = make("li", undefined, "spacer");
     this.below = make("li", undefined, "spacer");
     for (const spacer of [this.above, this.below]) spacer.setAttribute("aria-hidden", "true");
@@ -46,8 +46,10 @@ export class HistoryList {
     const moved = position !== this.position;
     // The rows up to the lower of the two positions are the same steps, applied as they were; the
     // others may be undone or redone, or other steps in place of undone ones.
-    const from = source !== this.source || forgotten !== this.forgotten || steps + 1 < this.rows ? 0 :
-      Math.min(position, this.position);
+    const from =
+      source !== this.source || forgotten !== this.forgotten || steps + 1 < this.rows
+        ? 0
+        : Math.min(position, this.position);
     this.staleFrom = Math.min(this.staleFrom, from);
     Object.assign(this, { rows: steps + 1, position, forgotten, name, source });
     if (this.rowHeight === 0 && !this.measure()) return;
@@ -109,8 +111,12 @@ export class HistoryList {
 
   // A row's text, number and state as the history is now.
   fill(item, at) {
-    const text = at === 0 ? (this.forgotten > 0 ? "the level as of " + this.forgotten + " forgotten steps" :
-      "the level as read") : this.name(at - 1);
+    const text =
+      at === 0
+        ? this.forgotten > 0
+          ? "the level as of " + this.forgotten + " forgotten steps"
+          : "the level as read"
+        : this.name(at - 1);
     const button = item.firstChild;
     if (button.textContent !== text) button.textContent = text;
     const state = at === this.position ? "current" : at > this.position ? "undone" : "";

@@ -16,8 +16,13 @@ export function analysisCanvas(pixels) {
   const canvas = document.createElement("canvas");
   canvas.width = SIDE;
   canvas.height = SIDE;
-  canvas.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset,
-    SIDE * SIDE * 4), SIDE, SIDE), 0, 0);
+  canvas
+    .getContext("2d")
+    .putImageData(
+      new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, SIDE * SIDE * 4), SIDE, SIDE),
+      0,
+      0,
+    );
   return canvas;
 }
 
@@ -32,7 +37,7 @@ export function drawRegions(overlay, g, scene) {
     g.fillStyle = "rgba(0, 0, 0, 0.35)";
     g.beginPath();
     g.rect(0, 0, SIDE, SIDE);
-    g.rect(x + w, y, -w, h);  // the other way round: a hole in the shade
+    g.rect(x + w, y, -w, h); // the other way round: a hole in the shade
     g.fill();
     g.strokeStyle = "#ff8c00";
     g.lineWidth = 2;
@@ -57,13 +62,21 @@ export function drawRegions(overlay, g, scene) {
     g.fillStyle = "rgba(255, 255, 255, 0.25)";
     g.fillRect(x, y, w, h);
     // The piece's own first cell, to show which way it is turned.
-    const [cx, cy, cw, ch] = overlay.rect(CELL * (p.at.x + p.shape.corner.x), CELL * (p.at.z + p.shape.corner.z),
-      CELL, CELL);
+    const [cx, cy, cw, ch] = overlay.rect(
+      CELL * (p.at.x + p.shape.corner.x),
+      CELL * (p.at.z + p.shape.corner.z),
+      CELL,
+      CELL,
+    );
     g.fillStyle = "rgba(255, 140, 0, 0.8)";
     g.fillRect(cx, cy, cw, ch);
     for (const o of p.shape.objects) {
-      const [ox, oy, ow, oh] = overlay.rect(COORDINATE * (2 * p.at.x + o.x), COORDINATE * (2 * p.at.z + o.z),
-        COORDINATE + 1, COORDINATE + 1);
+      const [ox, oy, ow, oh] = overlay.rect(
+        COORDINATE * (2 * p.at.x + o.x),
+        COORDINATE * (2 * p.at.z + o.z),
+        COORDINATE + 1,
+        COORDINATE + 1,
+      );
       g.fillStyle = "rgb(" + ((p.colours || [])[Math.min(o.owner, 4)] || [255, 255, 255]).join(", ") + ")";
       g.fillRect(ox, oy, ow, oh);
     }

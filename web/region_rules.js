@@ -6,7 +6,7 @@
 // words it is given and what the overlay shows before it.
 "use strict";
 
-const SIDE = 128;  // cells to the level's side
+const SIDE = 128; // cells to the level's side
 
 // The box of cells from cell a to cell b, corners included, in either order.
 export function cellBox(a, b) {
@@ -64,8 +64,16 @@ export function pieceShape(bytes) {
   const width = view.getUint16(6, true);
   const height = view.getUint16(8, true);
   const count = view.getUint16(10, true);
-  if (magic !== "BVPC" || view.getUint16(4, true) !== 1 || width < 1 || width > SIDE || height < 1 ||
-      height > SIDE || count > 2000 || bytes.length !== 12 + 2 * width * height + 5 * count) {
+  if (
+    magic !== "BVPC" ||
+    view.getUint16(4, true) !== 1 ||
+    width < 1 ||
+    width > SIDE ||
+    height < 1 ||
+    height > SIDE ||
+    count > 2000 ||
+    bytes.length !== 12 + 2 * width * height + 5 * count
+  ) {
     return null;
   }
   const objects = [];

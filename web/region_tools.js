@@ -13,8 +13,17 @@ import { download, lockName, saveInPlace } from "./edit_save.js";
 import { wholeNumber } from "./edit_tools.js";
 import { SaveFailure, saveFailureText } from "./keep_rules.js";
 import {
-  UPRIGHT, boxSize, boxWords, cellBox, mirroredOnce, orientationWords, ownersList, pasteLine, pieceShape,
-  placedShape, turnedOnce,
+  UPRIGHT,
+  boxSize,
+  boxWords,
+  cellBox,
+  mirroredOnce,
+  orientationWords,
+  ownersList,
+  pasteLine,
+  pieceShape,
+  placedShape,
+  turnedOnce,
 } from "./region_rules.js";
 
 const element = (id) => document.getElementById(id);
@@ -34,8 +43,8 @@ const NEEDS_BOX = "needs a box of cells: drag one with Box (B)";
 export class Regions {
   constructor(editor) {
     this.editor = editor;
-    this.clipboard = null;  // the piece file bytes last copied, cut or read, in whichever level
-    this.preview = null;  // { orientation, shape, at } while a paste is shown
+    this.clipboard = null; // the piece file bytes last copied, cut or read, in whichever level
+    this.preview = null; // { orientation, shape, at } while a paste is shown
     window.brevane.analyseMs = [];
     window.brevane.analysis = null;
     element("copy").addEventListener("click", () => this.copy(false));
@@ -49,18 +58,27 @@ export class Regions {
     element("analysis").addEventListener("change", () => this.analyse(true));
     // As it is typed, as the contour lines follow their interval.
     for (const id of ["analysis-owners", "analysis-room"]) {
-      element(id).addEventListener("input", () => { if (element("analysis").checked) this.analyse(true); });
+      element(id).addEventListener("input", () => {
+        if (element("analysis").checked) this.analyse(true);
+      });
     }
   }
 
-  get session() { return this.editor.session; }
-  get engine() { return this.editor.engine; }
+  get session() {
+    return this.editor.session;
+  }
+  get engine() {
+    return this.editor.engine;
+  }
 
-  say(text) { this.editor.say(text); }
+  say(text) {
+    this.editor.say(text);
+  }
 
   // Ctrl+C, Ctrl+X and Ctrl+V.
   byKey(key) {
-    if (key === "v") this.startPaste(); else this.copy(key === "x");
+    if (key === "v") this.startPaste();
+    else this.copy(key === "x");
   }
 
   // A box of cells dragged with Box: from a cell to a cell.
@@ -69,8 +87,21 @@ export class Regions {
     this.session.cells = box;
     const { width, height } = boxSize(box);
     this.editor.overlay.show({ cells: box });
-    this.say("The box of " + width + " x " + height + " cells from " + box.x0 + ", " + box.z0 + " to " + box.x1 +
-      ", " + box.z1 + ": Ctrl+C copies it, Ctrl+X cuts it, K limits the edits to it.");
+    this.say(
+      "The box of " +
+        width +
+        " x " +
+        height +
+        " cells from " +
+        box.x0 +
+        ", " +
+        box.z0 +
+        " to " +
+        box.x1 +
+        ", " +
+        box.z1 +
+        ": Ctrl+C copies it, Ctrl+X cuts it, K limits the edits to it.",
+    );
   }
 
   boxDragged(from, to) {
@@ -99,9 +130,17 @@ export class Regions {
       this.editor.changed();
     }
     const objects = shape ? shape.objects.length : 0;
-    this.say((cut ? "Cut " : "Copied ") + width + " x " + height + " cells and " + objects +
-      (objects === 1 ? " object" : " objects") + (note ? " (" + note + ")" : "") +
-      ": Ctrl+V pastes them, in this level or another.");
+    this.say(
+      (cut ? "Cut " : "Copied ") +
+        width +
+        " x " +
+        height +
+        " cells and " +
+        objects +
+        (objects === 1 ? " object" : " objects") +
+        (note ? " (" + note + ")" : "") +
+        ": Ctrl+V pastes them, in this level or another.",
+    );
   }
 
   // Ctrl+V: the clipboard follows the pointer until a click puts it down.
@@ -122,8 +161,14 @@ export class Regions {
     this.preview = { orientation: UPRIGHT, piece: pieceShape(this.clipboard), at: null };
     this.showPreview();
     const { width, height } = this.preview.piece;
-    this.say("Pasting " + width + " x " + height + " cells: a click on the map puts the piece's top-left " +
-      "corner there; R turns it, M mirrors it, Escape drops it.");
+    this.say(
+      "Pasting " +
+        width +
+        " x " +
+        height +
+        " cells: a click on the map puts the piece's top-left " +
+        "corner there; R turns it, M mirrors it, Escape drops it.",
+    );
   }
 
   showPreview() {
@@ -183,8 +228,16 @@ export class Regions {
       this.say("Not pasted: " + fault.replace(/^[0-9]+:[0-9]+: /, "") + ".");
     } else {
       const made = this.engine.steps() + this.engine.forgotten() > before;
-      this.say((made ? "Pasted at " : "The paste changed nothing at ") + cell.x + ", " + cell.z + ", " +
-        orientationWords(p.orientation) + (note ? "; " + note : "") + ". Ctrl+V pastes again.");
+      this.say(
+        (made ? "Pasted at " : "The paste changed nothing at ") +
+          cell.x +
+          ", " +
+          cell.z +
+          ", " +
+          orientationWords(p.orientation) +
+          (note ? "; " + note : "") +
+          ". Ctrl+V pastes again.",
+      );
     }
     return true;
   }
@@ -235,8 +288,14 @@ export class Regions {
       }
       s.limit = s.cells;
       const { width, height } = boxSize(s.limit);
-      this.say("Brushes, fills, pastes and cuts change only the " + width + " x " + height + " cells of the box " +
-        "now; K lifts the limit.");
+      this.say(
+        "Brushes, fills, pastes and cuts change only the " +
+          width +
+          " x " +
+          height +
+          " cells of the box " +
+          "now; K lifts the limit.",
+      );
     }
     this.showLimit();
   }
@@ -287,22 +346,37 @@ export class Regions {
     const data = this.clipboard;
     if (!s.root) {
       download(name, data);
-      this.say("Downloaded the piece " + name + ": `brevane-tool level edit` pastes it with `paste " + name +
-        " at X Z`, and Paste a piece file takes it here.");
+      this.say(
+        "Downloaded the piece " +
+          name +
+          ": `brevane-tool level edit` pastes it with `paste " +
+          name +
+          " at X Z`, and Paste a piece file takes it here.",
+      );
       return;
     }
     this.say("Saving " + name + "…");
     try {
-      const result = await saveInPlace({ root: s.root, path: name, known: null, data,
-        ask: (q) => this.editor.ask(q), lock: lockName(s.folder, name),
-        replaceable: isPieceFile });
+      const result = await saveInPlace({
+        root: s.root,
+        path: name,
+        known: null,
+        data,
+        ask: (q) => this.editor.ask(q),
+        lock: lockName(s.folder, name),
+        replaceable: isPieceFile,
+      });
       if (result.refused) {
         this.say("Not saved: " + name + " in your folder is no piece file, and stays as it is.");
       } else if (result.cancelled) {
         this.say("Not saved: " + name + " in your folder is as it was.");
       } else {
-        this.say("Saved the piece in your folder: " + name + (result.backup ? "; the file it replaced is kept as " +
-          result.backup : "") + ".");
+        this.say(
+          "Saved the piece in your folder: " +
+            name +
+            (result.backup ? "; the file it replaced is kept as " + result.backup : "") +
+            ".",
+        );
       }
     } catch (error) {
       if (!(error instanceof SaveFailure)) console.error("saving:", error);
@@ -341,15 +415,22 @@ export class Regions {
     times.push(performance.now() - began);
     if (times.length > 200) times.shift();
     overlay.showAnalysis(picture);
-    element("analysis-lines").replaceChildren(...lines.map((line) => {
-      const item = document.createElement("li");
-      item.textContent = line;
-      return item;
-    }));
+    element("analysis-lines").replaceChildren(
+      ...lines.map((line) => {
+        const item = document.createElement("li");
+        item.textContent = line;
+        return item;
+      }),
+    );
     window.brevane.analysis = lines;
     if (told) {
-      this.say("The balance of " + (owners === "" ? "every owner with units" : "owners " + owners) +
-        ", the room within cost " + room + ": its lines under Balance, each owner's part tinted on the map.");
+      this.say(
+        "The balance of " +
+          (owners === "" ? "every owner with units" : "owners " + owners) +
+          ", the room within cost " +
+          room +
+          ": its lines under Balance, each owner's part tinted on the map.",
+      );
     }
   }
 }
