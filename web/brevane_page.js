@@ -110,7 +110,7 @@ function showFolder(source, where) {
     return;
   }
   const folder = source.folder;
-  const named = (below) => (below === "" ? folder : folder + "/" + below);
+  const named = (inner) => (inner === "" ? folder : folder + "/" + inner);
   let text = "Folder: " + folder;
   if (where.holding.length === 0) {
     text = "The folder " + folder + " holds none of the data files, nor does any folder up to three levels below it.";

@@ -14,8 +14,8 @@ function rows(text) {
   return text.split("\n").filter((line) => line !== "").map((line) => line.split("\t"));
 }
 
-function record([record, kind, model, owner, x, z]) {
-  return { record: +record, kind: +kind, model: +model, owner: +owner, x: +x, z: +z };
+function record([number, kind, model, owner, x, z]) {
+  return { record: +number, kind: +kind, model: +model, owner: +owner, x: +x, z: +z };
 }
 
 export class EditEngine {

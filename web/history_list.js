@@ -133,7 +133,7 @@ export class HistoryList {
     const last = Math.min(this.rows, first + seen + 2 * SPARE + 1);
     const same = this.drawn && this.drawn[0] === first && this.drawn[1] === last && this.drawn[2] === this.rows;
     if (same && this.staleFrom >= last) return;
-    for (const [at, item] of this.items) {
+    for (const at of this.items.keys()) {
       if (at < first || at >= last || at >= this.rows) this.items.delete(at);
     }
     for (let at = first; at < last; ++at) {
