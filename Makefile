@@ -148,13 +148,14 @@ test-sdl12: build
 
 # The house style (clang-format), the include rules of HACKING.md and the
 # web/ modules' import rules, after the tests of that check itself; the
-# page's JavaScript through ESLint and Prettier (installed into build-style).
+# page's logic through its unit tests (Node's own test runner), then its
+# JavaScript through ESLint and Prettier (installed into build-style).
 STYLE_BUILD ?= build-style
 style: deps
 	@sh scripts/check-format.sh
-	@sh scripts/js-style.sh $(STYLE_BUILD)
 	@timeout 120 $(PYTHON) scripts/check_includes_test.py
 	@$(PYTHON) scripts/check-includes.py
+	@sh scripts/js-style.sh $(STYLE_BUILD)
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz $(STYLE_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD) $(SDL12_BUILD) dist

@@ -1,5 +1,7 @@
 #!/bin/sh
-# Checks the page's JavaScript as make style does: ESLint's rules
+# Checks the page's JavaScript as make style does: the unit tests of the
+# page's logic (tests/page/*_test.mjs, under Node's own test runner, with a
+# time limit that fails a hang), then ESLint's rules
 # (web/style/eslint.config.mjs) and Prettier's layout (web/style/prettier.json)
 # over web/'s modules, its build's programs and the page's unit tests. ESLint
 # and Prettier are installed into BUILD/js-style at the versions that
@@ -15,7 +17,8 @@ tools=$(cd "$build/js-style" && pwd)
 # The configuration beside the packages it imports; its file patterns stay the repository's (the working folder).
 cp "$here/../web/style/eslint.config.mjs" "$tools/"
 cd "$here/.."
-files="web/*.js web/offline/*.mjs web/style/*.mjs $(ls tests/page/*.mjs 2>/dev/null || true)"
+timeout 120 node --test --test-reporter=dot tests/page/*_test.mjs
+files="web/*.js web/offline/*.mjs web/style/*.mjs tests/page/*.mjs"
 # shellcheck disable=SC2086 # the patterns are the shell's to expand
 node "$tools/node_modules/eslint/bin/eslint.js" --no-warn-ignored --max-warnings 0 \
     --config "$tools/eslint.config.mjs" $files
