@@ -123,7 +123,7 @@ WEB_IMPORTS = {
     "edit_overlay.js": {"map_view.js"},
     "edit_overview.js": {"map_view.js"},
     "edit_panels.js": {"history_list.js"},
-    "edit_pointer.js": set(),
+    "edit_pointer.js": {"map_view.js"},
     "edit_save.js": {"keep_rules.js"},
     "edit_tools.js": set(),
     "map_view.js": set(),
