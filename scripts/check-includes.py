@@ -107,7 +107,7 @@ WEB_IMPORTS = {
                         "stash.js", "viewer_run.js"},
     "page_state.js": set(),
     "page_module.js": {"page_state.js", "viewer_run.js"},
-    "page_levels.js": {"data_set.js", "level_list.js", "page_state.js"},
+    "page_levels.js": {"data_set.js", "engine_text.js", "level_list.js", "page_state.js"},
     "page_sessions.js": {"folder_access.js", "level_list.js", "page_levels.js", "page_state.js", "viewer_run.js"},
     "page_run.js": {"level_list.js", "page_levels.js", "page_module.js", "page_sessions.js", "page_state.js",
                     "viewer_run.js"},
@@ -117,7 +117,7 @@ WEB_IMPORTS = {
     "editor.js": {"edit_engine.js", "edit_keep.js", "edit_keys.js", "edit_overlay.js", "edit_overview.js",
                   "edit_panels.js", "edit_pointer.js", "edit_save.js", "edit_tools.js", "folder_access.js",
                   "keep_rules.js", "map_view.js"},
-    "edit_engine.js": {"map_view.js"},
+    "edit_engine.js": {"engine_text.js", "map_view.js"},
     "edit_keep.js": {"idb.js", "keep_rules.js"},
     "edit_keys.js": set(),
     "edit_overlay.js": {"map_view.js"},
@@ -133,7 +133,9 @@ WEB_IMPORTS = {
     "edit_restore.js": {"edit_engine.js", "keep_rules.js"},
     "history_list.js": set(),
     # The data set, the folder it came from, and what the browser keeps of it.
-    "data_set.js": set(),
+    "data_set.js": {"engine_text.js"},
+    # The engine's text answers, read and freed.
+    "engine_text.js": set(),
     "folder_access.js": {"data_set.js"},
     "stash.js": {"idb.js"},
     "idb.js": set(),

@@ -12,6 +12,8 @@
 // data file may be on the desktop.
 "use strict";
 
+import { callText } from "./engine_text.js";
+
 // Where the picked folder lies in a module's file system.
 export const ROOT = "/data";
 
@@ -30,7 +32,7 @@ function fileEntry(path, file) {
 // The viewer's five files as the engine names them ("data\pal0-c.dat" ...),
 // in the order start-up reads them: the level last.
 export function viewerFilesOf(module) {
-  return module.ccall("brevane_viewer_files", "string", [], []).split("\n").filter((l) => l !== "");
+  return callText(module, "brevane_viewer_files", [], []).split("\n").filter((l) => l !== "");
 }
 
 // Where a file that comes without its folder goes. Every data file's name is
@@ -220,7 +222,7 @@ export class DataSet {
 
   // The engine's lookup, below the current folder: the path the loaders open.
   found(gamePath) {
-    return this.module.ccall("brevane_found", "string", ["string"], [gamePath]);
+    return callText(this.module, "brevane_found", ["string"], [gamePath]);
   }
 
   // Where the data set is, by the engine's search over the outline: the
@@ -229,7 +231,7 @@ export class DataSet {
   // used. Gives { used, holding }.
   locate() {
     this.module.FS.chdir(ROOT);
-    const holding = this.module.ccall("brevane_data_sets", "string", [], []).split("\n")
+    const holding = callText(this.module, "brevane_data_sets", [], []).split("\n")
       .filter((line) => line !== "").map((folder) => (folder === "." ? "" : folder));
     return { used: holding.length > 0 ? holding[0] : "", holding };
   }
@@ -307,6 +309,6 @@ export class DataSet {
 
   // What `brevane-tool check --level` says of each file, with levelPath as the level.
   check(levelPath) {
-    return this.module.ccall("brevane_check", "string", ["string"], [levelPath]);
+    return callText(this.module, "brevane_check", ["string"], [levelPath]);
   }
 }

@@ -5,6 +5,7 @@
 // turns what a person does into those calls and lays out what they answer.
 "use strict";
 
+import { callText } from "./engine_text.js";
 import { SIDE } from "./map_view.js";
 
 const encoder = new TextEncoder();
@@ -29,7 +30,9 @@ export class EditEngine {
     FS.chdir("/data");
   }
 
+  // A C function's answer: its text (engine_text.js) where it answers with text.
   call(name, returns, types, values) {
+    if (returns === "string") return callText(this.module, name, types, values);
     return this.module.ccall(name, returns, types, values);
   }
 

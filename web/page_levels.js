@@ -2,6 +2,7 @@
 // the folder searched, each level's facts in the list and under it, and the
 // list filled with every level of the data set.
 import { byteOrder } from "./data_set.js";
+import { callText } from "./engine_text.js";
 import { levelName } from "./level_list.js";
 import { element, page } from "./page_state.js";
 
@@ -46,7 +47,7 @@ export function showFolder(source, where) {
 
 export function showFacts(path, again = false) {
   if (again || !page.levels.hasFacts(path)) {
-    page.levels.showFacts(path, page.dataSet.module.ccall("brevane_level_facts", "string", ["string"], [path]));
+    page.levels.showFacts(path, callText(page.dataSet.module, "brevane_level_facts", ["string"], [path]));
   }
   showChosenFacts(path);
 }
@@ -103,7 +104,7 @@ export function listLevels() {
 
 // Every level file of the data set, the viewer's own first when it is missing.
 export function levelPaths(fixed) {
-  const paths = page.dataSet.module.ccall("brevane_level_files", "string", [], []).split("\n").filter((l) => l !== "");
+  const paths = callText(page.dataSet.module, "brevane_level_files", [], []).split("\n").filter((l) => l !== "");
   // The viewer's own level is listed even when it is missing: it is what the viewer shows.
   if (!paths.includes(fixed)) paths.unshift(fixed);
   return paths;
