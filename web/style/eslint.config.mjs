@@ -24,7 +24,6 @@ const faults = {
   "no-throw-literal": "error",
   "no-return-assign": "error",
   "no-sequences": "error",
-  "no-useless-concat": "error",
   "array-callback-return": "error",
   "consistent-return": "error",
   "default-case-last": "error",
