@@ -52,8 +52,8 @@ async function start(source) {
   page.listed = listNow ? paths : null;
   page.listing = null;
   if (wanted.unknown !== null) {
-    element("folder-state").textContent += " There is no level " + wanted.unknown + "; " + levelName(fixed) +
-      " is shown.";
+    element("folder-state").textContent +=
+      " There is no level " + wanted.unknown + "; " + levelName(fixed) + " is shown.";
   }
   if (note) element("folder-state").textContent += " " + note;
   await choose(wanted.path, true);
@@ -84,13 +84,15 @@ function picked(input) {
     address.searchParams.delete("level");
     history.replaceState(null, "", address);
     const source = pickedEntries(files, page.dataSet.viewerFiles);
-    stash({ folder: source.folder, byName: source.byName, files: entriesToKeep(page.dataSet, source.entries) })
-      .then(() => {
+    stash({ folder: source.folder, byName: source.byName, files: entriesToKeep(page.dataSet, source.entries) }).then(
+      () => {
         // Firefox gives a reloaded page the files its pickers held, the old
         // folder's among them: the new load takes the stash alone.
         for (const id of PICKERS) element(id).value = "";
         location.reload();
-      }, (error) => startHere(files, given, error));
+      },
+      (error) => startHere(files, given, error),
+    );
   } else {
     window.brevane.givenMs = given;
     begin({ files });
@@ -133,10 +135,33 @@ function startPage() {
   // part of that, and to the next display frame (ms), and the browser's
   // timing of the click's events where it gives one.
   window.brevane = {
-    frames: 0, ended: false, status: null, givenMs: null, firstFrameMs: null, frameMs: null, ticks: [],
-    tickMs: null, runs: 0, read: [], level: null, levelsCounted: false, countedMs: null,
-    editing: false, editSteps: 0, editPosition: 0, editSelected: 0, kept: null, zoom: 1, editSaid: "", dabMs: [],
-    dabWorkMs: [], questions: 0, drawMs: [], heightsShown: false, enter: null, enterEvents: [],
+    frames: 0,
+    ended: false,
+    status: null,
+    givenMs: null,
+    firstFrameMs: null,
+    frameMs: null,
+    ticks: [],
+    tickMs: null,
+    runs: 0,
+    read: [],
+    level: null,
+    levelsCounted: false,
+    countedMs: null,
+    editing: false,
+    editSteps: 0,
+    editPosition: 0,
+    editSelected: 0,
+    kept: null,
+    zoom: 1,
+    editSaid: "",
+    dabMs: [],
+    dabWorkMs: [],
+    questions: 0,
+    drawMs: [],
+    heightsShown: false,
+    enter: null,
+    enterEvents: [],
   };
 
   compileViewer();
@@ -164,19 +189,22 @@ function startPage() {
 
   // Each level's mark in the list: whether it holds edits not saved.
   page.editor.onUnsaved = (session) => {
-    if (page.dataSet && session.key === sessionKey(session.path)) page.levels.markUnsaved(session.path, session.unsaved());
+    if (page.dataSet && session.key === sessionKey(session.path))
+      page.levels.markUnsaved(session.path, session.unsaved());
   };
 
   // The browser's own timing of the events of a click on the edit button
   // (Event Timing, where it is given): from the input to the next frame.
-  if (typeof PerformanceObserver === "function" &&
-      (PerformanceObserver.supportedEntryTypes || []).includes("event")) {
+  if (typeof PerformanceObserver === "function" && (PerformanceObserver.supportedEntryTypes || []).includes("event")) {
     new PerformanceObserver((list) => {
       for (const entry of list.getEntries()) {
         if (entry.target && entry.target.id === "edit") {
-          window.brevane.enterEvents.push({ name: entry.name, durationMs: entry.duration,
-            inputDelayMs: entry.processingStart - entry.startTime, processingMs: entry.processingEnd -
-              entry.processingStart });
+          window.brevane.enterEvents.push({
+            name: entry.name,
+            durationMs: entry.duration,
+            inputDelayMs: entry.processingStart - entry.startTime,
+            processingMs: entry.processingEnd - entry.processingStart,
+          });
         }
       }
     }).observe({ type: "event", durationThreshold: 16, buffered: true });
@@ -235,8 +263,10 @@ function startPage() {
       begin({ folder: kept.folder, byName: kept.byName ?? [], entries: keptEntries(kept.kept, keptBytes) });
     } else if (new URLSearchParams(location.search).has("demo") && location.protocol === "file:") {
       // A page opened from a file may fetch nothing, the sample beside it neither.
-      say("A page opened from a file cannot show the sample data set: the browser lets it read only the files " +
-        "you pick. brevane-tool sample my-set makes one; pick that folder.");
+      say(
+        "A page opened from a file cannot show the sample data set: the browser lets it read only the files " +
+          "you pick. brevane-tool sample my-set makes one; pick that folder.",
+      );
     } else if (new URLSearchParams(location.search).has("demo")) {
       window.brevane.givenMs = 0;
       begin(await demoEntries());
@@ -244,7 +274,6 @@ function startPage() {
       say("No data set yet.");
     }
   })().catch(fail);
-
 }
 
 startPage();

@@ -14,8 +14,8 @@
 
 import { coordinateAt } from "./map_view.js";
 
-const HIT = 3;  // an object's square reaches 3 pixels right and down of its coordinates times 3
-const WHEEL_STEP = 80;  // pixels of wheel travel to a zoom step: a mouse's notch is one, a touchpad's glide a few
+const HIT = 3; // an object's square reaches 3 pixels right and down of its coordinates times 3
+const WHEEL_STEP = 80; // pixels of wheel travel to a zoom step: a mouse's notch is one, a touchpad's glide a few
 const MOST_ZOOM = 8;
 
 // The cells on the way from a to b, b included and a not: a fast drag that
@@ -24,7 +24,7 @@ function cellsBetween(a, b) {
   const cells = [];
   const steps = Math.max(Math.abs(b.x - a.x), Math.abs(b.z - a.z));
   for (let i = 1; i <= steps; ++i) {
-    cells.push({ x: Math.round(a.x + (b.x - a.x) * i / steps), z: Math.round(a.z + (b.z - a.z) * i / steps) });
+    cells.push({ x: Math.round(a.x + ((b.x - a.x) * i) / steps), z: Math.round(a.z + ((b.z - a.z) * i) / steps) });
   }
   return cells;
 }
@@ -62,17 +62,21 @@ export class Pointer {
     this.editor = editor;
     this.holder = holder;
     this.gesture = null;
-    this.fingers = new Map();  // pointerId -> view point, of each finger on the map
+    this.fingers = new Map(); // pointerId -> view point, of each finger on the map
     this.wheelTravel = 0;
     holder.addEventListener("pointerdown", (event) => this.down(event), true);
     holder.addEventListener("pointermove", (event) => this.move(event), true);
     holder.addEventListener("pointerup", (event) => this.up(event), true);
     holder.addEventListener("pointercancel", (event) => this.lost(event), true);
-    holder.addEventListener("pointerleave", () => { if (!this.gesture) this.editor.hover(null); });
+    holder.addEventListener("pointerleave", () => {
+      if (!this.gesture) this.editor.hover(null);
+    });
     holder.addEventListener("wheel", (event) => this.wheel(event), { capture: true, passive: false });
   }
 
-  get view() { return this.editor.view; }
+  get view() {
+    return this.editor.view;
+  }
 
   down(event) {
     const taken = performance.now();
@@ -126,8 +130,9 @@ export class Pointer {
     } else {
       const selected = new Set(editor.engine.selection().map((r) => r.record));
       const under = editor.engine.find(hitLine(point)).some((r) => selected.has(r.record));
-      this.gesture = under ? { kind: "move", id, from: this.view.coordinateAt(point), by: { x: 0, z: 0 } } :
-        { kind: "box", id, from: point, to: point };
+      this.gesture = under
+        ? { kind: "move", id, from: this.view.coordinateAt(point), by: { x: 0, z: 0 } }
+        : { kind: "box", id, from: point, to: point };
     }
   }
 
@@ -141,12 +146,19 @@ export class Pointer {
     const [a, b] = [...this.fingers.values()];
     const centre = middle(a, b);
     this.gesture = {
-      kind: "pinch", ids: [...this.fingers.keys()], distance: Math.max(1, apart(a, b)), zoom: this.view.zoom,
+      kind: "pinch",
+      ids: [...this.fingers.keys()],
+      distance: Math.max(1, apart(a, b)),
+      zoom: this.view.zoom,
       at: this.view.mapPoint(centre),
     };
     for (const id of this.gesture.ids) {
       if (this.holder.hasPointerCapture && !this.holder.hasPointerCapture(id)) {
-        try { this.holder.setPointerCapture(id); } catch (error) { /* the finger is already up */ }
+        try {
+          this.holder.setPointerCapture(id);
+        } catch (error) {
+          /* the finger is already up */
+        }
       }
     }
   }
@@ -164,7 +176,7 @@ export class Pointer {
       if (!a || !b) return;
       const centre = middle(a, b);
       const view = this.view;
-      view.zoom = Math.min(MOST_ZOOM, Math.max(1, Math.round(g.zoom * apart(a, b) / g.distance)));
+      view.zoom = Math.min(MOST_ZOOM, Math.max(1, Math.round((g.zoom * apart(a, b)) / g.distance)));
       view.panX = g.at.x * view.zoom - centre.x;
       view.panY = g.at.y * view.zoom - centre.y;
       editor.viewChanged();
@@ -230,7 +242,7 @@ export class Pointer {
   wheel(event) {
     if (!this.editor.active) return;
     event.preventDefault();
-    const travel = event.deltaMode === 1 ? 40 * event.deltaY : event.deltaY;  // lines or pixels
+    const travel = event.deltaMode === 1 ? 40 * event.deltaY : event.deltaY; // lines or pixels
     if (Math.sign(travel) !== Math.sign(this.wheelTravel)) this.wheelTravel = 0;
     this.wheelTravel += travel;
     const steps = Math.trunc(this.wheelTravel / WHEEL_STEP);

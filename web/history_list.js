@@ -56,10 +56,10 @@ export class HistoryList {
     this.forgotten = 0;
     this.name = () => "";
     this.rowHeight = 0;
-    this.items = new Map();  // position -> its row, for the rows drawn
-    this.staleFrom = Infinity;  // the rows from here on are to be filled again
+    this.items = new Map(); // position -> its row, for the rows drawn
+    this.staleFrom = Infinity; // the rows from here on are to be filled again
     this.source = null;
-    this.drawn = null;  // [first, last) drawn, in that order, between the spacers, of rows
+    this.drawn = null; // [first, last) drawn, in that order, between the spacers, of rows
     this.above = make("li", undefined, "spacer");
     this.below = make("li", undefined, "spacer");
     for (const spacer of [this.above, this.below]) spacer.setAttribute("aria-hidden", "true");
@@ -76,13 +76,21 @@ export class HistoryList {
     const moved = position !== this.position;
     // The rows up to the lower of the two positions are the same steps, applied as they were; the
     // others may be undone or redone, or other steps in place of undone ones.
-    const from = source !== this.source || forgotten !== this.forgotten || steps + 1 < this.rows ? 0 :
-      Math.min(position, this.position);
+    const from =
+      source !== this.source || forgotten !== this.forgotten || steps + 1 < this.rows
+        ? 0
+        : Math.min(position, this.position);
     this.staleFrom = Math.min(this.staleFrom, from);
     Object.assign(this, { rows: steps + 1, position, forgotten, name, source });
     if (this.rowHeight === 0 && !this.measure()) return;
-    const scroll = scrollFor({ scroll: l.scrollTop, viewHeight: l.clientHeight, rowHeight: this.rowHeight, position,
-      followed, moved });
+    const scroll = scrollFor({
+      scroll: l.scrollTop,
+      viewHeight: l.clientHeight,
+      rowHeight: this.rowHeight,
+      position,
+      followed,
+      moved,
+    });
     this.draw(scroll);
     if (scroll !== l.scrollTop) l.scrollTop = scroll;
   }

@@ -103,7 +103,9 @@ export class MapView {
   // The canvas on screen: scaled and moved, its own pixels untouched.
   apply(canvas) {
     const shown = this.shown();
-    canvas.style.transform = this.zoom === 1 && this.panX === 0 && this.panY === 0 ? "" :
-      "translate(" + -this.panX * shown + "px, " + -this.panY * shown + "px) scale(" + this.zoom + ")";
+    canvas.style.transform =
+      this.zoom === 1 && this.panX === 0 && this.panY === 0
+        ? ""
+        : "translate(" + -this.panX * shown + "px, " + -this.panY * shown + "px) scale(" + this.zoom + ")";
   }
 }

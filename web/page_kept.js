@@ -30,22 +30,37 @@ export async function offerEdits() {
   const kept = await listKept().catch(() => []);
   const items = [];
   for (const head of kept) items.push({ head, where: await whereKept(head) });
-  showOffer(items, (head) => restore(head).catch(fail), (head) => dropKept(head.id).then(offerEdits, fail));
+  showOffer(
+    items,
+    (head) => restore(head).catch(fail),
+    (head) => dropKept(head.id).then(offerEdits, fail),
+  );
 }
 
 // The session of kept edits on a level of the data set: the kept level and
 // its steps (kept: go on in the kept records), or the applied steps replayed
 // on the folder's file (replay). Gives the session, or says why not.
 export async function keptSession(record, context, { replay, now, path }) {
-  Object.assign(context, replay ?
-    { bytes: now, disk: now, script: record.applied, position: null, kept: null } :
-    { bytes: record.base, disk: now, script: record.lines.join(""), position: record.position,
-      kept: { id: record.id, steps: record.steps, saved: record.saved } });
+  Object.assign(
+    context,
+    replay
+      ? { bytes: now, disk: now, script: record.applied, position: null, kept: null }
+      : {
+          bytes: record.base,
+          disk: now,
+          script: record.lines.join(""),
+          position: record.position,
+          kept: { id: record.id, steps: record.steps, saved: record.saved },
+        },
+  );
   if (path && path !== context.path) Object.assign(context, await setContext(path), { disk: null });
   const made = await page.editor.make(context);
   if (made.problem) {
-    say((replay ? "The edits do not replay onto " + record.path + " of your folder: " :
-      "The edits to " + record.path + " cannot be brought back: ") + made.problem);
+    say(
+      (replay
+        ? "The edits do not replay onto " + record.path + " of your folder: "
+        : "The edits to " + record.path + " cannot be brought back: ") + made.problem,
+    );
     return null;
   }
   // Going on in the kept records: they say where the level is kept now.
@@ -74,8 +89,13 @@ export async function folderAgainst(record, palette) {
   if (against === "same") return { answer: "same", now };
   const newPath = against === "missing" ? record.path : freePath(record.path, record.name);
   const lines = now ? await differences(makeModule, palette, record.disk, now) : [];
-  const answer = await askConflict({ path: record.path, steps: record.position ?? record.steps, against, lines,
-    newPath });
+  const answer = await askConflict({
+    path: record.path,
+    steps: record.position ?? record.steps,
+    against,
+    lines,
+    newPath,
+  });
   return { answer, now, newPath };
 }
 
@@ -134,8 +154,11 @@ export async function restore(head) {
       if (session === "dropped") return;
     }
   } else {
-    const context = Object.assign(keptContext(record), { script: record.lines.join(""), position: record.position,
-      kept: record.legacy ? null : { id: record.id, steps: record.steps, saved: record.saved } });
+    const context = Object.assign(keptContext(record), {
+      script: record.lines.join(""),
+      position: record.position,
+      kept: record.legacy ? null : { id: record.id, steps: record.steps, saved: record.saved },
+    });
     const made = await page.editor.make(context);
     if (made.problem) say("The edits to " + record.path + " cannot be brought back: " + made.problem);
     else session = made.session;
@@ -152,11 +175,20 @@ export async function restore(head) {
     session.keeper.update(session.engine).then((kept) => kept && dropKept(record.id));
   }
   await showSession(session, where === "here" && page.levels.options.has(session.path));
-  const saving = session.root ? (session.disk === null ? " Save writes them as " + session.path + "." : "") :
-    canOpenFolders() ? " To save them into your folder, open it again with Open the data folder: they carry over." :
-      " Save downloads the level.";
-  page.editor.say((apart ? record.path + " has a history of its own in this page: the kept edits are back beside it, " +
-    "on the level they were made on." : "The edits are back.") + saving);
+  const saving = session.root
+    ? session.disk === null
+      ? " Save writes them as " + session.path + "."
+      : ""
+    : canOpenFolders()
+      ? " To save them into your folder, open it again with Open the data folder: they carry over."
+      : " Save downloads the level.";
+  page.editor.say(
+    (apart
+      ? record.path +
+        " has a history of its own in this page: the kept edits are back beside it, " +
+        "on the level they were made on."
+      : "The edits are back.") + saving,
+  );
   await offerEdits();
 }
 
@@ -178,8 +210,15 @@ export async function showSession(session, inList) {
 export async function carryOver() {
   const s = page.standalone;
   if (!s) return;
-  const record = { folder: s.folder, picked: s.picked, path: s.path, name: s.name, handle: s.keptHandle,
-    disk: s.disk, steps: s.engine.forgotten() + s.engine.position() };
+  const record = {
+    folder: s.folder,
+    picked: s.picked,
+    path: s.path,
+    name: s.name,
+    handle: s.keptHandle,
+    disk: s.disk,
+    steps: s.engine.forgotten() + s.engine.position(),
+  };
   if ((await whereKept(record)) !== "here") return;
   await listLevels();
   page.standalone = null;
@@ -205,14 +244,24 @@ export async function carryOver() {
   }
   const path = answer === "keep" ? newPath : s.path;
   const placed = path === s.path ? context : await setContext(path);
-  Object.assign(s, { root: placed.root, readFile: placed.readFile, viewerFiles: placed.viewerFiles,
-    savedInPlace: placed.savedInPlace, disk: answer === "keep" ? null : now, path, name: levelName(path),
-    picked: page.dataSet.picked(path) });
+  Object.assign(s, {
+    root: placed.root,
+    readFile: placed.readFile,
+    viewerFiles: placed.viewerFiles,
+    savedInPlace: placed.savedInPlace,
+    disk: answer === "keep" ? null : now,
+    path,
+    name: levelName(path),
+    picked: page.dataSet.picked(path),
+  });
   page.editor.forget(s.key);
   s.key = sessionKey(path);
   page.editor.remember(s);
   s.keeper.relocate(s.keptLevel());
   await showSession(s, page.levels.options.has(path));
-  page.editor.say(answer === "keep" ? "The edits stay on the level they were made on: Save writes them as " + path + "." :
-    "The edits carry over to " + s.path + " of this folder.");
+  page.editor.say(
+    answer === "keep"
+      ? "The edits stay on the level they were made on: Save writes them as " + path + "."
+      : "The edits carry over to " + s.path + " of this folder.",
+  );
 }

@@ -24,8 +24,8 @@ export function showChecks(lines) {
 // folder that was searched and, when the data set lies below it, which.
 export function showFolder(source, where) {
   if (source.folder === "" && source.byName.length > 0) {
-    let text = "Files picked one by one, each placed by its name: " + [...source.byName].sort(byteOrder).join(", ") +
-      ".";
+    let text =
+      "Files picked one by one, each placed by its name: " + [...source.byName].sort(byteOrder).join(", ") + ".";
     if (where.holding.length === 0) text += " None of them is one of the five data files.";
     element("folder-state").textContent = text;
     return;
@@ -36,8 +36,8 @@ export function showFolder(source, where) {
   if (where.holding.length === 0) {
     text = "The folder " + folder + " holds none of the data files, nor does any folder up to three levels below it.";
   } else if (where.used !== "") {
-    text = "The folder " + folder + " holds none of the data files; the data set in " + named(where.used) +
-      " is shown.";
+    text =
+      "The folder " + folder + " holds none of the data files; the data set in " + named(where.used) + " is shown.";
     if (where.holding.length > 1) {
       text += " Others: " + where.holding.slice(1).map(named).join(", ") + ".";
     }
@@ -93,7 +93,6 @@ export async function countLevels() {
 // viewer's level alone, and a folder of thousands is listed after it, or as
 // soon as kept edits brought back must know what the folder holds.
 
-
 export function listLevels() {
   if (page.listed === null) {
     page.listed = levelPaths(page.dataSet.found(page.dataSet.viewerFiles[page.dataSet.viewerFiles.length - 1]));
@@ -104,7 +103,9 @@ export function listLevels() {
 
 // Every level file of the data set, the viewer's own first when it is missing.
 export function levelPaths(fixed) {
-  const paths = callText(page.dataSet.module, "brevane_level_files", [], []).split("\n").filter((l) => l !== "");
+  const paths = callText(page.dataSet.module, "brevane_level_files", [], [])
+    .split("\n")
+    .filter((l) => l !== "");
   // The viewer's own level is listed even when it is missing: it is what the viewer shows.
   if (!paths.includes(fixed)) paths.unshift(fixed);
   return paths;

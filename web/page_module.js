@@ -22,11 +22,18 @@ export function compileViewer() {
 }
 
 export function makeModule(options) {
-  return Brevane(Object.assign({
-    instantiateWasm: (imports, receive) => {
-      givingWay(page.compiled.then((module) => WebAssembly.instantiate(module, imports)))
-        .then((instance) => receive(instance), (error) => fail(error));
-      return {};
-    },
-  }, options));
+  return Brevane(
+    Object.assign(
+      {
+        instantiateWasm: (imports, receive) => {
+          givingWay(page.compiled.then((module) => WebAssembly.instantiate(module, imports))).then(
+            (instance) => receive(instance),
+            (error) => fail(error),
+          );
+          return {};
+        },
+      },
+      options,
+    ),
+  );
 }

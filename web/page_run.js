@@ -9,14 +9,21 @@ import { startRun } from "./viewer_run.js";
 
 export function report(state) {
   Object.assign(window.brevane, {
-    frames: state.frames, ended: state.ended, status: state.status, frameMs: state.frameMs ?? null,
-    ticks: state.ticks, tickMs: state.tickMs ?? null,
+    frames: state.frames,
+    ended: state.ended,
+    status: state.status,
+    frameMs: state.frameMs ?? null,
+    ticks: state.ticks,
+    tickMs: state.tickMs ?? null,
   });
   if (state.frames > 0 && window.brevane.firstFrameMs === null) window.brevane.firstFrameMs = performance.now();
   if (state.frames > 0 || state.ended) countLevels();
   if (state.ended && !page.editor.active) {
-    say(state.status === 1 ? "The viewer has ended: Restart runs it again." :
-      "The viewer could not start (status " + state.status + ").");
+    say(
+      state.status === 1
+        ? "The viewer has ended: Restart runs it again."
+        : "The viewer could not start (status " + state.status + ").",
+    );
   }
 }
 
@@ -73,10 +80,17 @@ export async function toggleEditor(event) {
   const shown = performance.now();
   // Entering's timings: the click to the editor shown, the page's own work in that, the module's making,
   // and the click to the next display frame after it.
-  const enter = { shownMs: shown - event.timeStamp, workMs: shown - began, makeMs: made - before,
-    enterMs: shown - made, paintMs: null };
-  requestAnimationFrame(() => setTimeout(() => {
-    enter.paintMs = performance.now() - event.timeStamp;
-    window.brevane.enter = enter;
-  }, 0));
+  const enter = {
+    shownMs: shown - event.timeStamp,
+    workMs: shown - began,
+    makeMs: made - before,
+    enterMs: shown - made,
+    paintMs: null,
+  };
+  requestAnimationFrame(() =>
+    setTimeout(() => {
+      enter.paintMs = performance.now() - event.timeStamp;
+      window.brevane.enter = enter;
+    }, 0),
+  );
 }

@@ -28,7 +28,14 @@ const VIEWER_LEVEL = "levels/levl2131.dat";
 // What the editor needs of the level at path of the data set.
 export async function levelContext(path) {
   const bytes = await page.dataSet.fill(path);
-  if (!bytes) return { problem: page.dataSet.check(path).split("\n").filter((l) => l !== "").pop() };
+  if (!bytes)
+    return {
+      problem: page.dataSet
+        .check(path)
+        .split("\n")
+        .filter((l) => l !== "")
+        .pop(),
+    };
   return Object.assign(await setContext(path), { bytes });
 }
 
@@ -38,18 +45,27 @@ export async function setContext(path) {
   const root = page.folderHandle ? await below(page.folderHandle, page.dataSet.base).catch(() => null) : null;
   const set = page.dataSet;
   return {
-    key: sessionKey(path), folder: page.dataSet.folder, picked: page.dataSet.picked(path), path, name: levelName(path),
-    palette, root, readFile: readNow,
+    key: sessionKey(path),
+    folder: page.dataSet.folder,
+    picked: page.dataSet.picked(path),
+    path,
+    name: levelName(path),
+    palette,
+    root,
+    readFile: readNow,
     // The level saved into the folder: the list's facts are of the file as it is now.
     savedInPlace: (saved) => {
       // A file the page has not read (new, or gone and made again) is listed once the folder is opened again.
-      if (set !== page.dataSet || !page.levels.options.has(path) || !page.dataSet.files.has(page.dataSet.picked(path))) return;
+      if (set !== page.dataSet || !page.levels.options.has(path) || !page.dataSet.files.has(page.dataSet.picked(path)))
+        return;
       page.dataSet.replace(path, saved);
       showFacts(path, true);
     },
     // The viewer's run of the level as edited: the set's files, the level's bytes in place of the file's.
-    viewerFiles: async (edited) => (await page.dataSet.viewerStart(path)).filter((f) => f.path !== VIEWER_LEVEL)
-      .concat([{ path: VIEWER_LEVEL, bytes: edited }]),
+    viewerFiles: async (edited) =>
+      (await page.dataSet.viewerStart(path))
+        .filter((f) => f.path !== VIEWER_LEVEL)
+        .concat([{ path: VIEWER_LEVEL, bytes: edited }]),
   };
 }
 
@@ -57,11 +73,21 @@ export async function setContext(path) {
 // the level and the palette kept with them are all there is.
 export function keptContext(record) {
   return {
-    key: "kept " + record.id, folder: record.folder, picked: record.picked, path: record.path, name: record.name,
-    bytes: record.base, disk: record.disk, palette: record.palette, root: null, keptHandle: record.handle || null,
+    key: "kept " + record.id,
+    folder: record.folder,
+    picked: record.picked,
+    path: record.path,
+    name: record.name,
+    bytes: record.base,
+    disk: record.disk,
+    palette: record.palette,
+    root: null,
+    keptHandle: record.handle || null,
     readFile: null,
-    viewerFiles: async (edited) => (record.palette ? [{ path: "data/pal0-c.dat", bytes: record.palette }] : [])
-      .concat([{ path: VIEWER_LEVEL, bytes: edited }]),
+    viewerFiles: async (edited) =>
+      (record.palette ? [{ path: "data/pal0-c.dat", bytes: record.palette }] : []).concat([
+        { path: VIEWER_LEVEL, bytes: edited },
+      ]),
   };
 }
 
@@ -82,10 +108,13 @@ export async function sessionFor(path) {
   const kept = page.editor.sessionOf(key);
   if (kept) return { session: kept };
   if (!page.making.has(key)) {
-    page.making.set(key, (async () => {
-      const context = await levelContext(path);
-      return context.problem ? context : page.editor.make(context);
-    })().finally(() => page.making.delete(key)));
+    page.making.set(
+      key,
+      (async () => {
+        const context = await levelContext(path);
+        return context.problem ? context : page.editor.make(context);
+      })().finally(() => page.making.delete(key)),
+    );
   }
   return page.making.get(key);
 }
@@ -95,8 +124,12 @@ export function enterEditor(session) {
   page.editor.enter(session, [...page.levels.options.keys()]);
   showEditing(true);
   element("state").textContent = "";
-  say("Editing " + session.path + ": the editor's keys work while the map has the focus (? lists them). Back to " +
-    "the viewer runs the level as edited.");
+  say(
+    "Editing " +
+      session.path +
+      ": the editor's keys work while the map has the focus (? lists them). Back to " +
+      "the viewer runs the level as edited.",
+  );
 }
 
 // Another level chosen while editing: it is edited in its turn, and every

@@ -36,11 +36,11 @@ test("a block's text is its length's bytes read as UTF-8, and the block is freed
     ["", []],
     ["ok\t1\t2", [0x6f, 0x6b, 0x09, 0x31, 0x09, 0x32]],
     ["Ä €\u{1F600}", [0xc3, 0x84, 0x20, 0xe2, 0x82, 0xac, 0xf0, 0x9f, 0x98, 0x80]],
-    ["a\0b", [0x61, 0x00, 0x62]],  // a zero byte is text: the length ends it, not a terminator
+    ["a\0b", [0x61, 0x00, 0x62]], // a zero byte is text: the length ends it, not a terminator
   ];
   for (const [text, bytes] of cases) {
     const module = fakeModule();
-    const at = module.place([...bytes, 0x7a, 0x7a]);  // two bytes past the length, not the text's
+    const at = module.place([...bytes, 0x7a, 0x7a]); // two bytes past the length, not the text's
     new DataView(module.HEAPU8.buffer).setUint32(at, bytes.length, true);
     assert.equal(takeText(module, at), text, JSON.stringify(text));
     assert.deepEqual(module.freed, [at], JSON.stringify(text));

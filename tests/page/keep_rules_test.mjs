@@ -5,7 +5,14 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import {
-  afterPushing, belongsTo, fileAgainst, keptName, savedAt, stepsText, stepsToKeep, unsavedSteps,
+  afterPushing,
+  belongsTo,
+  fileAgainst,
+  keptName,
+  savedAt,
+  stepsText,
+  stepsToKeep,
+  unsavedSteps,
 } from "../../web/keep_rules.js";
 
 test("the steps a saved file lacks: those applied since, and those undone or dropped", () => {
@@ -32,11 +39,19 @@ test("a new step after an undo keeps only the steps both histories share", () =>
 
 test("a keeper writes the steps pushed since its last look, counted from the history's start", () => {
   // 10 steps forgotten, 5 in the history, 4 applied; 2 pushed since the last look at 7 pushed.
-  assert.deepEqual(stepsToKeep({ pushed: 7 }, { pushed: 9, forgotten: 10, steps: 5, position: 4 }),
-    { made: 2, from: 13, total: 15, position: 14 });
+  assert.deepEqual(stepsToKeep({ pushed: 7 }, { pushed: 9, forgotten: 10, steps: 5, position: 4 }), {
+    made: 2,
+    from: 13,
+    total: 15,
+    position: 14,
+  });
   // An undo alone pushes nothing: only the position changes.
-  assert.deepEqual(stepsToKeep({ pushed: 3 }, { pushed: 3, forgotten: 0, steps: 3, position: 1 }),
-    { made: 0, from: 3, total: 3, position: 1 });
+  assert.deepEqual(stepsToKeep({ pushed: 3 }, { pushed: 3, forgotten: 0, steps: 3, position: 1 }), {
+    made: 0,
+    from: 3,
+    total: 3,
+    position: 1,
+  });
 });
 
 test("the folder's file against the bytes the page knew it to hold", () => {

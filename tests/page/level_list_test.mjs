@@ -18,18 +18,20 @@ test("?level= picks the level of that name, in its case first", () => {
   const cases = [
     [null, { path: fixed, unknown: null }],
     ["", { path: fixed, unknown: null }],
-    ["levl2133.dat", { path: "levels/levl2133.dat", unknown: null }],  // the first of two
-    ["levl2134.dat", { path: "more/levl2134.dat", unknown: null }],  // its own case before another's
-    ["LEVL2133.dat", { path: "levels/levl2133.dat", unknown: null }],  // in another case
+    ["levl2133.dat", { path: "levels/levl2133.dat", unknown: null }], // the first of two
+    ["levl2134.dat", { path: "more/levl2134.dat", unknown: null }], // its own case before another's
+    ["LEVL2133.dat", { path: "levels/levl2133.dat", unknown: null }], // in another case
     ["Levl2134.Dat", { path: "levels/LEVL2134.DAT", unknown: null }],
     ["levl9999.dat", { path: fixed, unknown: "levl9999.dat" }],
-    ["levels/levl2133.dat", { path: fixed, unknown: "levels/levl2133.dat" }],  // a name, not a path
+    ["levels/levl2133.dat", { path: fixed, unknown: "levels/levl2133.dat" }], // a name, not a path
   ];
   for (const [name, wanted] of cases) assert.deepEqual(wantedLevel(paths, fixed, name), wanted, String(name));
 });
 
 test("the engine's facts in words, or its reason", () => {
-  assert.equal(factsText("ok\t1\t2\t3\t4\t5\t6\t0\t1024"),
-    "units of owner 0: 1, 1: 2, 2: 3, 3: 4, other owners: 5; 6 buildings; heights 0 to 1024");
+  assert.equal(
+    factsText("ok\t1\t2\t3\t4\t5\t6\t0\t1024"),
+    "units of owner 0: 1, 1: 2, 2: 3, 3: 4, other owners: 5; 6 buildings; heights 0 to 1024",
+  );
   assert.equal(factsText("no\tthe level file is 10 bytes, not 49152"), "the level file is 10 bytes, not 49152");
 });

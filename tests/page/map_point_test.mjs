@@ -18,28 +18,46 @@ test("a screen point is a pixel of the map, at every zoom, pan and shown size", 
     // [shown width, left, top, zoom, panX, panY, client x, y, map pixel x, y]
     [768, 0, 0, 1, 0, 0, 10, 20, 10, 20],
     [768, 100, 50, 1, 0, 0, 110, 70, 10, 20],
-    [384, 0, 0, 1, 0, 0, 10, 20, 20, 40],  // a small window: each screen pixel is two of the view's
+    [384, 0, 0, 1, 0, 0, 10, 20, 20, 40], // a small window: each screen pixel is two of the view's
     [768, 0, 0, 2, 0, 0, 10, 20, 5, 10],
-    [768, 0, 0, 2, 768, 384, 0, 0, 384, 192],  // zoomed twice onto the lower right quarter's corner
+    [768, 0, 0, 2, 768, 384, 0, 0, 384, 192], // zoomed twice onto the lower right quarter's corner
     [768, 0, 0, 8, 6136, 6136, 767, 767, 862.875, 862.875],
     [384, 8, 8, 4, 100, 200, 108, 8, 75, 50],
   ];
   for (const [width, left, top, zoom, panX, panY, cx, cy, x, y] of cases) {
     const view = new MapView(holder(width, left, top));
     Object.assign(view, { zoom, panX, panY });
-    assert.deepEqual(view.mapPoint(view.screenPoint({ clientX: cx, clientY: cy })), { x, y },
-      JSON.stringify({ width, zoom, panX, panY, cx, cy }));
+    assert.deepEqual(
+      view.mapPoint(view.screenPoint({ clientX: cx, clientY: cy })),
+      { x, y },
+      JSON.stringify({ width, zoom, panX, panY, cx, cy }),
+    );
   }
 });
 
 test("a map pixel is in the cell of its 6 x 6 square, none off the map", () => {
   const view = new MapView(holder(768));
   const cases = [
-    [{ x: 0, y: 0 }, { x: 0, z: 0 }],
-    [{ x: 5.99, y: 6 }, { x: 0, z: 1 }],
-    [{ x: 6, y: 11.5 }, { x: 1, z: 1 }],
-    [{ x: 767.9, y: 767.9 }, { x: 127, z: 127 }],
-    [{ x: 384, y: 90 }, { x: 64, z: 15 }],
+    [
+      { x: 0, y: 0 },
+      { x: 0, z: 0 },
+    ],
+    [
+      { x: 5.99, y: 6 },
+      { x: 0, z: 1 },
+    ],
+    [
+      { x: 6, y: 11.5 },
+      { x: 1, z: 1 },
+    ],
+    [
+      { x: 767.9, y: 767.9 },
+      { x: 127, z: 127 },
+    ],
+    [
+      { x: 384, y: 90 },
+      { x: 64, z: 15 },
+    ],
     [{ x: 768, y: 0 }, null],
     [{ x: 0, y: 768 }, null],
     [{ x: -0.1, y: 5 }, null],
@@ -50,11 +68,26 @@ test("a map pixel is in the cell of its 6 x 6 square, none off the map", () => {
 
 test("a map pixel has the object coordinates of its 3 pixels, held to 0..255", () => {
   const cases = [
-    [{ x: 0, y: 0 }, { x: 0, z: 0 }],
-    [{ x: 2.9, y: 3 }, { x: 0, z: 1 }],
-    [{ x: 300, y: 301 }, { x: 100, z: 100 }],
-    [{ x: 767.5, y: 765 }, { x: 255, z: 255 }],
-    [{ x: 900, y: -20 }, { x: 255, z: 0 }],
+    [
+      { x: 0, y: 0 },
+      { x: 0, z: 0 },
+    ],
+    [
+      { x: 2.9, y: 3 },
+      { x: 0, z: 1 },
+    ],
+    [
+      { x: 300, y: 301 },
+      { x: 100, z: 100 },
+    ],
+    [
+      { x: 767.5, y: 765 },
+      { x: 255, z: 255 },
+    ],
+    [
+      { x: 900, y: -20 },
+      { x: 255, z: 0 },
+    ],
   ];
   for (const [point, at] of cases) {
     assert.deepEqual(coordinateAt(point), at, JSON.stringify(point));
@@ -67,7 +100,7 @@ test("a click selects every object whose 4 x 4 square covers the pixel", () => {
     // [pixel, first and last coordinates whose square 3X..3X+3 holds it]
     [0, 0, 0],
     [2, 0, 0],
-    [3, 0, 1],  // the overlap: the right column of 0's square, the left of 1's
+    [3, 0, 1], // the overlap: the right column of 0's square, the left of 1's
     [4, 1, 1],
     [5, 1, 1],
     [6, 1, 2],
@@ -87,12 +120,12 @@ test("a box selects the objects whose coordinates lie in it; one smaller than a 
   const cases = [
     // [from, to, line]
     [{ x: 30, y: 60 }, { x: 90, y: 120 }, "select box 10 20 30 40"],
-    [{ x: 90.5, y: 120.5 }, { x: 30.5, y: 60.5 }, "select box 30 40 10 20"],  // drawn up and left
+    [{ x: 90.5, y: 120.5 }, { x: 30.5, y: 60.5 }, "select box 30 40 10 20"], // drawn up and left
     [{ x: 3, y: 3 }, { x: 767, y: 767 }, "select box 1 1 255 255"],
-    [{ x: 29, y: 59 }, { x: 33, y: 61 }, "select box 9 19 11 20"],  // 4 pixels across: a box
-    [{ x: 301.5, y: 301.5 }, { x: 303.5, y: 303.5 }, "select box 100 100 100 100"],  // 2 across: the click's
-    [{ x: 300.5, y: 300.5 }, { x: 300.5, y: 305 }, "select box 100 100 100 101"],  // 4.5 down, 0 across: a box
-    [{ x: 300.5, y: 300.5 }, { x: 303.5, y: 300.5 }, "select box 100 100 101 100"],  // 3 across: a box already
+    [{ x: 29, y: 59 }, { x: 33, y: 61 }, "select box 9 19 11 20"], // 4 pixels across: a box
+    [{ x: 301.5, y: 301.5 }, { x: 303.5, y: 303.5 }, "select box 100 100 100 100"], // 2 across: the click's
+    [{ x: 300.5, y: 300.5 }, { x: 300.5, y: 305 }, "select box 100 100 100 101"], // 4.5 down, 0 across: a box
+    [{ x: 300.5, y: 300.5 }, { x: 303.5, y: 300.5 }, "select box 100 100 101 100"], // 3 across: a box already
   ];
   for (const [from, to, line] of cases) assert.equal(boxLine(from, to), line, JSON.stringify([from, to]));
 });

@@ -8,8 +8,13 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 import { byteOrder, outline, placeByName } from "../../web/data_set.js";
 
-const VIEWER = ["language\\lang00.dat", "data\\pal0-c.dat", "data\\hfx0-0.dat", "data\\hspr0-0.dat",
-  "levels\\levl2131.dat"];
+const VIEWER = [
+  "language\\lang00.dat",
+  "data\\pal0-c.dat",
+  "data\\hfx0-0.dat",
+  "data\\hspr0-0.dat",
+  "levels\\levl2131.dat",
+];
 
 const entry = (path) => ({ path, size: 1, read: () => Promise.reject(new Error("not read here")) });
 
@@ -21,19 +26,19 @@ test("the five files and every level are outlined, at the picked folder and up t
     ["Data/Hspr0-0.Dat", true, false],
     ["language/lang00.dat", true, false],
     ["levels/levl2131.dat", true, false],
-    ["levels/my own level.bin", true, false],  // every file of levels/ is a level file
+    ["levels/my own level.bin", true, false], // every file of levels/ is a level file
     ["LEVELS/Ä.dat", true, false],
     ["set/data/pal0-c.dat", true, false],
-    ["a/b/set/data/hfx0-0.dat", true, false],  // three levels below
-    ["a/b/c/set/data/hfx0-0.dat", false, false],  // four
-    ["data/readme.txt", false, false],  // data/ holds only its own files
+    ["a/b/set/data/hfx0-0.dat", true, false], // three levels below
+    ["a/b/c/set/data/hfx0-0.dat", false, false], // four
+    ["data/readme.txt", false, false], // data/ holds only its own files
     ["language/lang01.dat", false, false],
-    ["levels/more/levl2132.dat", false, false],  // a levels folder's own files alone
+    ["levels/more/levl2132.dat", false, false], // a levels folder's own files alone
     ["other/levl2131.dat", false, false],
     ["pal0-c.dat", false, false],
-    ["data/pal0-c.dat/inside", false, true],  // a folder where the palette should be
+    ["data/pal0-c.dat/inside", false, true], // a folder where the palette should be
     ["set/levels/levl2131.dat/x/y", false, true],
-    ["dätä/pal0-c.dat", false, false],  // only ASCII letters fold
+    ["dätä/pal0-c.dat", false, false], // only ASCII letters fold
   ];
   const entries = cases.map(([path]) => entry(path));
   const { files, inPlace, used } = outline(entries, VIEWER);

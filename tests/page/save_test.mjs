@@ -74,7 +74,8 @@ class FolderHandle {
     const parts = path.split("/");
     const name = parts.pop();
     let folder = this;
-    for (const part of parts) folder = folder.entries.get(part) ?? folder.entry(part, "directory", true, () => new FolderHandle(this));
+    for (const part of parts)
+      folder = folder.entries.get(part) ?? folder.entry(part, "directory", true, () => new FolderHandle(this));
     folder.entries.set(name, new FileHandle(Uint8Array.from(bytes), folder));
   }
   at(path) {
@@ -104,7 +105,10 @@ const COPY = /^levl2131-\d{8}-\d{6}-\d{3}\.dat$/;
 async function save(root, known, answer = true) {
   const questions = [];
   const outcome = await saveInPlace({
-    root, path: PATH, known: known === null ? null : Uint8Array.from(known), data: Uint8Array.from(NEW),
+    root,
+    path: PATH,
+    known: known === null ? null : Uint8Array.from(known),
+    data: Uint8Array.from(NEW),
     ask: async (question) => {
       questions.push(question);
       return answer;
@@ -135,13 +139,27 @@ test("the file as the page read it is replaced at once, its old bytes copied fir
   // A second save a moment later takes no earlier copy's name.
   await save(root, NEW);
   assert.equal(root.backups().length, 2);
-  assert.deepEqual(root.backups().map((name) => root.bytesAt("brevane-backups/" + name)).sort(), [NEW, OLD].sort());
+  assert.deepEqual(
+    root
+      .backups()
+      .map((name) => root.bytesAt("brevane-backups/" + name))
+      .sort(),
+    [NEW, OLD].sort(),
+  );
 });
 
 test("a file not as the page knew it is replaced only when the user says so", async () => {
   const cases = [
     // [what the folder holds, what the page knew, the question's start, answer, the file after, copies after]
-    ["changed", [4, 5, 6], OLD, PATH + " has changed in your folder since the page read it. Replace it?", false, [4, 5, 6], 0],
+    [
+      "changed",
+      [4, 5, 6],
+      OLD,
+      PATH + " has changed in your folder since the page read it. Replace it?",
+      false,
+      [4, 5, 6],
+      0,
+    ],
     ["changed", [4, 5, 6], OLD, PATH + " has changed in your folder since the page read it. Replace it?", true, NEW, 1],
     // Nothing to keep a copy of: the question says nothing of one.
     ["missing", undefined, OLD, PATH + " is no longer in your folder. Write it there anyway?", false, undefined, 0],
@@ -160,8 +178,11 @@ test("a file not as the page knew it is replaced only when the user says so", as
     assert.deepEqual(root.bytesAt(PATH), after, name);
     assert.equal(root.backups().length, copies, name);
     if (copies) assert.deepEqual(root.bytesAt("brevane-backups/" + root.backups()[0]), holds, name);
-    assert.deepEqual(outcome, answer ? { backup: copies ? "brevane-backups/" + root.backups()[0] : null } :
-      { cancelled: true }, name);
+    assert.deepEqual(
+      outcome,
+      answer ? { backup: copies ? "brevane-backups/" + root.backups()[0] : null } : { cancelled: true },
+      name,
+    );
   }
 });
 
@@ -170,7 +191,11 @@ test("what the user said yes to is checked again: a file changed meanwhile is as
   root.put(PATH, [4, 5, 6]);
   const questions = [];
   const outcome = await saveInPlace({
-    root, path: PATH, known: Uint8Array.from(OLD), data: Uint8Array.from(NEW), lock: "l",
+    root,
+    path: PATH,
+    known: Uint8Array.from(OLD),
+    data: Uint8Array.from(NEW),
+    lock: "l",
     ask: async (question) => {
       questions.push(question);
       // Another tab saves while the question is open.
@@ -178,7 +203,9 @@ test("what the user said yes to is checked again: a file changed meanwhile is as
       return true;
     },
   });
-  const changed = PATH + " has changed in your folder since the page read it. Replace it? What it holds now is " +
+  const changed =
+    PATH +
+    " has changed in your folder since the page read it. Replace it? What it holds now is " +
     "kept in brevane-backups first.";
   assert.deepEqual(questions, [changed, changed]);
   assert.deepEqual(root.bytesAt(PATH), NEW);
@@ -220,14 +247,25 @@ test("a level saved where no file was makes its folders and asks nothing", async
 test("a write that reads back otherwise gives the file what it held back, and says so", async () => {
   const cases = [
     // [the write garbled, the stage, the part named]
-    [OLD, "backup", /^levels\/levl2131\.dat was not saved: brevane-backups\/levl2131-\d{8}-\d{6}-\d{3}\.dat did not read back as written; try again, or use Download\.$/],
-    [NEW, "write", /^levels\/levl2131\.dat was not saved: levels\/levl2131\.dat did not read back as written; try again, or use Download\.$/],
+    [
+      OLD,
+      "backup",
+      /^levels\/levl2131\.dat was not saved: brevane-backups\/levl2131-\d{8}-\d{6}-\d{3}\.dat did not read back as written; try again, or use Download\.$/,
+    ],
+    [
+      NEW,
+      "write",
+      /^levels\/levl2131\.dat was not saved: levels\/levl2131\.dat did not read back as written; try again, or use Download\.$/,
+    ],
   ];
   for (const [garbled, stage, line] of cases) {
     const root = new FolderHandle();
     root.put(PATH, OLD);
     root.garble = garbled;
-    const failure = await save(root, OLD).then(() => null, (error) => error);
+    const failure = await save(root, OLD).then(
+      () => null,
+      (error) => error,
+    );
     assert.ok(failure, stage + ": the save went through");
     assert.deepEqual([failure.stage, failure.failure], [stage, "read-back"]);
     assert.match(saveFailureText(PATH, failure), line);
@@ -240,18 +278,37 @@ test("a write that reads back otherwise gives the file what it held back, and sa
 
 test("what stands in the way stops the save, the file untouched, with the README's line", async () => {
   const cases = [
-    ["brevane-backups", "a file", "levels/levl2131.dat was not saved: brevane-backups is a file, not a folder; rename it or use Download."],
-    ["levels", "a file", "levels/levl2131.dat was not saved: levels is a file, not a folder; rename it or use Download."],
-    [PATH, "a folder", "levels/levl2131.dat was not saved: levels/levl2131.dat is a folder, not a file; rename it or use Download."],
+    [
+      "brevane-backups",
+      "a file",
+      "levels/levl2131.dat was not saved: brevane-backups is a file, not a folder; rename it or use Download.",
+    ],
+    [
+      "levels",
+      "a file",
+      "levels/levl2131.dat was not saved: levels is a file, not a folder; rename it or use Download.",
+    ],
+    [
+      PATH,
+      "a folder",
+      "levels/levl2131.dat was not saved: levels/levl2131.dat is a folder, not a file; rename it or use Download.",
+    ],
     // The file's folder gone since the page read it: nothing is made in its place.
-    ["levels", "gone", "levels/levl2131.dat was not saved: the folder levels is no longer there; open the data folder again, or use Download."],
+    [
+      "levels",
+      "gone",
+      "levels/levl2131.dat was not saved: the folder levels is no longer there; open the data folder again, or use Download.",
+    ],
   ];
   for (const [path, what, line] of cases) {
     const root = new FolderHandle();
     if (path !== "levels") root.put(PATH === path ? "levels/keep.dat" : PATH, OLD);
     if (what === "a file") root.put(path, [0]);
     else if (what === "a folder") root.put(path + "/inside.dat", [0]);
-    const failure = await save(root, path === PATH ? null : OLD).then(() => null, (error) => error);
+    const failure = await save(root, path === PATH ? null : OLD).then(
+      () => null,
+      (error) => error,
+    );
     assert.ok(failure, path + " as " + what);
     assert.equal(saveFailureText(PATH, failure), line, path);
     if (what === "gone") assert.equal(root.at("levels"), undefined);
