@@ -12,6 +12,8 @@
 // data file may be on the desktop.
 "use strict";
 
+import { callText } from "./engine_text.js";
+
 // Where the picked folder lies in a module's file system.
 export const ROOT = "/data";
 
@@ -36,8 +38,7 @@ function fileEntry(path, file) {
 // The viewer's five files as the engine names them ("data\pal0-c.dat" ...),
 // in the order start-up reads them: the level last.
 export function viewerFilesOf(module) {
-  return module
-    .ccall("brevane_viewer_files", "string", [], [])
+  return callText(module, "brevane_viewer_files", [], [])
     .split("\n")
     .filter((l) => l !== "");
 }
@@ -236,7 +237,7 @@ export class DataSet {
 
   // The engine's lookup, below the current folder: the path the loaders open.
   found(gamePath) {
-    return this.module.ccall("brevane_found", "string", ["string"], [gamePath]);
+    return callText(this.module, "brevane_found", ["string"], [gamePath]);
   }
 
   // Where the data set is, by the engine's search over the outline: the
@@ -245,8 +246,7 @@ export class DataSet {
   // used. Gives { used, holding }.
   locate() {
     this.module.FS.chdir(ROOT);
-    const holding = this.module
-      .ccall("brevane_data_sets", "string", [], [])
+    const holding = callText(this.module, "brevane_data_sets", [], [])
       .split("\n")
       .filter((line) => line !== "")
       .map((folder) => (folder === "." ? "" : folder));
@@ -326,6 +326,6 @@ export class DataSet {
 
   // What `brevane-tool check --level` says of each file, with levelPath as the level.
   check(levelPath) {
-    return this.module.ccall("brevane_check", "string", ["string"], [levelPath]);
+    return callText(this.module, "brevane_check", ["string"], [levelPath]);
   }
 }

@@ -5,6 +5,7 @@
 // turns what a person does into those calls and lays out what they answer.
 "use strict";
 
+import { callText } from "./engine_text.js";
 import { SIDE } from "./map_view.js";
 
 const encoder = new TextEncoder();
@@ -17,8 +18,8 @@ function rows(text) {
     .map((line) => line.split("\t"));
 }
 
-function record([record, kind, model, owner, x, z]) {
-  return { record: +record, kind: +kind, model: +model, owner: +owner, x: +x, z: +z };
+function record([number, kind, model, owner, x, z]) {
+  return { record: +number, kind: +kind, model: +model, owner: +owner, x: +x, z: +z };
 }
 
 export class EditEngine {
@@ -32,7 +33,9 @@ export class EditEngine {
     FS.chdir("/data");
   }
 
+  // A C function's answer: its text (engine_text.js) where it answers with text.
   call(name, returns, types, values) {
+    if (returns === "string") return callText(this.module, name, types, values);
     return this.module.ccall(name, returns, types, values);
   }
 

@@ -54,7 +54,9 @@ export async function holdKept(id) {
           return null;
         }
         resolve(true);
-        return new Promise((release) => held.set(id, release));
+        return new Promise((release) => {
+          held.set(id, release);
+        });
       })
       .catch(() => resolve(true));
   });

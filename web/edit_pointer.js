@@ -13,6 +13,8 @@
 // drag goes on, wherever the pointer goes.
 "use strict";
 
+import { coordinateAt } from "./map_view.js";
+
 const HIT = 3; // an object's square reaches 3 pixels right and down of its coordinates times 3
 const WHEEL_STEP = 80; // pixels of wheel travel to a zoom step: a mouse's notch is one, a touchpad's glide a few
 const MOST_ZOOM = 8;
@@ -35,6 +37,17 @@ export function hitLine(point) {
   const from = (v) => Math.min(255, Math.max(0, Math.ceil((v - HIT) / 3)));
   const to = (v) => Math.min(255, Math.max(0, Math.floor(v / 3)));
   return "select box " + from(px) + " " + from(py) + " " + to(px) + " " + to(py);
+}
+
+// The "select box" of a box drawn from map pixel from to map pixel to: one
+// smaller than an object's square selects what the click's pixel covers,
+// else the objects whose coordinates lie in it.
+export function boxLine(from, to) {
+  const small = Math.abs(to.x - from.x) < HIT && Math.abs(to.y - from.y) < HIT;
+  if (small) return hitLine(from);
+  const a = coordinateAt(from);
+  const b = coordinateAt(to);
+  return "select box " + a.x + " " + a.z + " " + b.x + " " + b.z;
 }
 
 function apart(a, b) {
@@ -225,14 +238,7 @@ export class Pointer {
       editor.changed();
     } else if (g.kind === "box") {
       editor.overlay.show({ box: null });
-      const small = Math.abs(g.to.x - g.from.x) < HIT && Math.abs(g.to.y - g.from.y) < HIT;
-      if (small) {
-        editor.apply(hitLine(g.from));
-      } else {
-        const a = this.view.coordinateAt(g.from);
-        const b = this.view.coordinateAt(g.to);
-        editor.apply("select box " + a.x + " " + a.z + " " + b.x + " " + b.z);
-      }
+      editor.apply(boxLine(g.from, g.to));
     } else if (g.kind === "cells") {
       editor.regions.boxDone(g.from, g.to);
     } else if (g.kind === "move") {

@@ -16,8 +16,8 @@ function fold(name) {
 // The level the address asks for among paths: the first of that name, else
 // the first of that name in another case; fixedPath (the viewer's own level)
 // when it asks for none. unknown is the name asked for that no file has.
-export function wantedLevel(paths, fixedPath) {
-  const name = new URLSearchParams(location.search).get("level");
+// name: the address's ?level=, read from it unless given.
+export function wantedLevel(paths, fixedPath, name = new URLSearchParams(location.search).get("level")) {
   if (name === null || name === "") return { path: fixedPath, unknown: null };
   const path = paths.find((p) => levelName(p) === name) || paths.find((p) => fold(levelName(p)) === fold(name));
   return path ? { path, unknown: null } : { path: fixedPath, unknown: name };
