@@ -188,9 +188,8 @@ int main(int argc, char** argv) {
         if (file.path.find("levels/") != 0) {
             continue;
         }
-        std::string problem;
         const brevane::LevelDocument level =
-            brevane::LevelDocument::FromBytes(file.bytes.data(), file.bytes.size(), problem);
+            brevane::LevelDocument::FromBytes(file.bytes.data(), file.bytes.size()).value();
         const brevane::CellBox boxes[] = {{{0, 0}, {127, 127}}, {{10, 20}, {40, 35}}, {{5, 5}, {5, 5}}};
         for (std::size_t i = 0; i < sizeof boxes / sizeof boxes[0]; ++i) {
             const Bytes piece = brevane::EncodePiece(brevane::CopyPiece(level, boxes[i]));

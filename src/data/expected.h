@@ -71,7 +71,7 @@ private:
 // A value of type T, or the reason E that there is none. Converts to true
 // when it holds the value.
 template <class T, class E>
-class Expected {
+class [[nodiscard]] Expected {
 public:
     using value_type = T;
     using error_type = E;
@@ -138,7 +138,7 @@ private:
 
 // Done, or the reason it was not.
 template <class E>
-class Expected<void, E> {
+class [[nodiscard]] Expected<void, E> {
 public:
     using value_type = void;
     using error_type = E;

@@ -55,8 +55,8 @@ std::string VerifyWritten(OutputKind kind, const std::filesystem::path& written,
             refusal = SpriteBankProblem(read.bytes.data(), read.bytes.size());
             break;
         case OutputKind::piece: {
-            DecodePiece(read.bytes.data(), read.bytes.size(), refusal);
-            return refusal.empty() ? "" : "would not read back as a piece: " + refusal;
+            const Expected<Piece, std::string> piece = DecodePiece(read.bytes.data(), read.bytes.size());
+            return piece ? "" : "would not read back as a piece: " + piece.error();
         }
         default:
             break;  // any bytes the file read takes are a language file
