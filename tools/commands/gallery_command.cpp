@@ -224,17 +224,17 @@ void AddGalleryCommand(CLI::App& app, int& status) {
             if (!entry.picture.empty()) {
                 const fs::path big = new_pictures.Path() / Utf8Path(entry.picture);
                 const fs::path small = new_pictures.Thumbnails() / Utf8Path(entry.picture);
-                std::string why =
+                Expected<void, std::string> added =
                     batch.TryAdd(big, pictures.big.data(), pictures.big.size(), {OutputKind::png, false, false});
-                if (why.empty()) {
-                    why = batch.TryAdd(small, pictures.small.data(), pictures.small.size(),
-                                       {OutputKind::png, false, false});
+                if (added) {
+                    added = batch.TryAdd(small, pictures.small.data(), pictures.small.size(),
+                                         {OutputKind::png, false, false});
                 }
-                if (why.empty()) {
+                if (added) {
                     written.insert(out.pictures + "/" + entry.picture);
                     written.insert(out.pictures + "/" + kThumbnailFolder + "/" + entry.picture);
                 } else {
-                    entry.reason = "its picture " + entry.picture + " " + why;
+                    entry.reason = "its picture " + entry.picture + " " + added.error();
                     entry.picture.clear();
                 }
             }

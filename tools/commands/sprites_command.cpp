@@ -140,9 +140,11 @@ void AddSpritesCommand(CLI::App& app, int& status) {
         batch.Commit();
         for (const std::string& other : others) {
             const std::filesystem::path path = Utf8Path(*output) / Utf8Path(other);
-            std::string why;
-            if (Look(path, 0).kind == Standing::Kind::file && !RemoveFile(path, why)) {
-                throw ToolError(Utf8Text(path) + ": cannot be removed: " + why);
+            if (Look(path, 0).kind != Standing::Kind::file) {
+                continue;
+            }
+            if (const Expected<void, std::string> removed = RemoveFile(path); !removed) {
+                throw ToolError(Utf8Text(path) + ": cannot be removed: " + removed.error());
             }
         }
         std::cout << "wrote " << written << " of " << bank.count << " sprites to " << *output;

@@ -50,17 +50,16 @@ bool Among(const std::vector<std::string>& names, const std::string& name) {
 // the files of those names and the tool's temporaries, then the folder.
 // Anything else stays, and so does the folder then.
 void RemoveMade(const fs::path& path, const std::vector<std::string>& names, bool mark_points) {
-    std::string why;
     bool first = true;
     for (const std::string& name : EntriesOf(path)) {
         const fs::path file = path / Utf8Path(name);
         if ((Among(names, name) || IsTemporaryName(name)) && Look(file, 0).kind == Standing::Kind::file &&
-            RemoveFile(file, why) && mark_points && first) {
+            RemoveFile(file) && mark_points && first) {
             first = false;
             StopPoint("a file of the old folder is removed");
         }
     }
-    RemoveFolder(path, why);
+    (void)RemoveFolder(path);
 }
 
 }  // namespace
@@ -102,9 +101,8 @@ FolderReplacement::FolderReplacement(const fs::path& target, const std::vector<s
     }
     const fs::path parent = folder.parent_path();
     MakeFolders(parent);
-    const std::string closed = FolderRefusal(parent);
-    if (!closed.empty()) {
-        throw ToolError(shown + ": cannot be written: " + closed);
+    if (const Expected<void, std::string> open = CheckFolder(parent); !open) {
+        throw ToolError(shown + ": cannot be written: " + open.error());
     }
     // What a killed run left beside it: a new folder never put in place, or
     // the old one never removed.
@@ -117,24 +115,21 @@ FolderReplacement::FolderReplacement(const fs::path& target, const std::vector<s
             RemoveMade(leftover, names, false);
         }
     }
-    std::string why;
-    bool made = false;
+    Expected<void, std::string> made = Unexpected(std::string());
     {
         // A stop between the making and the holding would leave the folder.
         const SignalsWait waiting;
         for (unsigned tries = 0; tries < kFolderNameTries && !made; ++tries) {
             fresh = parent / TemporaryName(folder_name, ThisProcess(), 0x8000u + tries);
-            made = MakeOneFolder(fresh, why);
+            made = MakeOneFolder(fresh);
         }
         if (made) {
             held = std::make_unique<HeldTemporary>(fresh, true);
         }
     }
-    if (!made) {
-        throw ToolError(shown + ": cannot be written: " + why);
-    }
-    if (existed && !GiveFolderModeOf(fresh, standing, why)) {
-        throw ToolError(shown + ": cannot be written: " + why);
+    Must(made);
+    if (existed) {
+        Must(GiveFolderModeOf(fresh, standing));
     }
     StopPoint("the new folder is made");
 }
@@ -155,25 +150,29 @@ void FolderReplacement::Add(const std::string& name, const void* bytes, std::siz
     batch.Add(fresh / Utf8Path(name), bytes, length, rules);
 }
 
+void FolderReplacement::Must(const Expected<void, std::string>& done) const {
+    if (!done) {
+        throw ToolError(shown + ": cannot be written: " + done.error());
+    }
+}
+
 void FolderReplacement::Commit() {
     batch.Commit();
-    std::string why;
-    if (!SyncFolder(fresh, why)) {
-        throw ToolError(shown + ": cannot be written: " + why);
-    }
+    Must(SyncFolder(fresh));
     StopPoint("the new folder is on the disk");
     const SignalsWait waiting;
     if (!existed) {
-        if (!MoveFolder(fresh, folder, why)) {
-            throw ToolError(shown + ": cannot be written: " + why);
-        }
+        Must(MoveFolder(fresh, folder));
         placed = true;
         held->Release();
         StopPoint("the new folder is in place");
         return;
     }
-    bool offered = true;
-    if (ExchangeFolders(fresh, folder, offered, why)) {
+    const Expected<bool, std::string> exchanged = ExchangeFolders(fresh, folder);
+    if (!exchanged) {
+        Must(Unexpected(exchanged.error()));
+    }
+    if (*exchanged) {
         // The old folder now has the new one's name.
         placed = true;
         held->Release();
@@ -182,24 +181,20 @@ void FolderReplacement::Commit() {
         StopPoint("the old folder is removed");
         return;
     }
-    if (offered) {
-        throw ToolError(shown + ": cannot be written: " + why);
-    }
     // No exchange here: the old folder aside first, then the new one in its place.
     fs::path aside;
-    bool moved = false;
+    Expected<void, std::string> moved = Unexpected(std::string());
     for (unsigned tries = 0; tries < kFolderNameTries && !moved; ++tries) {
         aside = folder.parent_path() / TemporaryName(Utf8Text(folder.filename()), ThisProcess(), 0xC000u + tries);
-        moved = Look(aside, 0).kind == Standing::Kind::nothing && MoveFolder(folder, aside, why);
+        if (Look(aside, 0).kind == Standing::Kind::nothing) {
+            moved = MoveFolder(folder, aside);
+        }
     }
-    if (!moved) {
-        throw ToolError(shown + ": cannot be written: " + why);
-    }
+    Must(moved);
     StopPoint("the old folder is moved aside");
-    if (!MoveFolder(fresh, folder, why)) {
-        std::string ignored;
-        MoveFolder(aside, folder, ignored);  // back where it was
-        throw ToolError(shown + ": cannot be written: " + why);
+    if (const Expected<void, std::string> in_place = MoveFolder(fresh, folder); !in_place) {
+        (void)MoveFolder(aside, folder);  // back where it was
+        Must(in_place);
     }
     placed = true;
     held->Release();

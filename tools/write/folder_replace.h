@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/expected.h"
 #include "write/clean_up.h"
 #include "write/write_file.h"
 
@@ -42,7 +43,8 @@ public:
     void Commit();
 
 private:
-    void RemoveOld(const std::filesystem::path& old);
+    // Throws ToolError "SHOWN: cannot be written: why" unless done.
+    void Must(const Expected<void, std::string>& done) const;
 
     std::filesystem::path folder;  // absolute
     std::filesystem::path fresh;   // the new folder beside it
