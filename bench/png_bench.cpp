@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "data/level_file.h"
-#include "exchange/format_error.h"
 #include "exchange/level_text.h"
 #include "exchange/png_file.h"
 #include "exchange/sprite_picture.h"
@@ -68,16 +67,13 @@ void BM_RefusedPngOverFloor(benchmark::State& state) {
     std::vector<double> ratios;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        ReadHeightsPng("heights.png", good, *level);
+        (void)ReadHeightsPng("heights.png", good, *level);
         const auto middle = std::chrono::steady_clock::now();
-        try {
-            if (which == 2) {
-                std::uint64_t nearest = 0;
-                PackSpritePng("0000.png", hostile, colours, false, nearest, nullptr);
-            } else {
-                ReadHeightsPng("heights.png", hostile, *level);
-            }
-        } catch (const FormatError&) {
+        if (which == 2) {
+            std::uint64_t nearest = 0;
+            (void)PackSpritePng("0000.png", hostile, colours, false, nearest, nullptr);
+        } else {
+            (void)ReadHeightsPng("heights.png", hostile, *level);
         }
         const auto end = std::chrono::steady_clock::now();
         ratios.push_back(std::chrono::duration<double>(end - middle).count() /

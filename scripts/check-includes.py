@@ -36,7 +36,8 @@ ROOMS = {
     "tools/helpers": {"app", "balance", "check", "data", "display", "edit", "exchange", "helpers", "path", "platform",
                       "render", "report", "world", "write"},
     "tools/platform": {"platform"},
-    "tools/report": {"report"},
+    # The tool's reports take the reasons of the other layers' results (data/expected.h).
+    "tools/report": {"data", "report"},
     "tools/write": {"data", "exchange", "report", "write"},
     "tests": {"app", "balance", "check", "data", "display", "edit", "exchange", "path", "platform", "render", "sample",
               "world"},

@@ -275,10 +275,10 @@ std::string PictureType(int colour, int depth) {
     }
 }
 
-// The grey values of an RGBA row of s (PngRead::grey) into s.grey; throws
-// at the first pixel that is not opaque or not grey, saying what the
-// picture is and what would make it do.
-const std::uint8_t* GreyRow(PngRows::State& s, const std::uint8_t* rgba, int y) {
+// The grey values of an RGBA row of s (PngRead::grey) into s.grey; or, at
+// the first pixel that is not opaque or not grey, what the picture is and
+// what would make it do.
+Expected<const std::uint8_t*, std::string> GreyRow(PngRows::State& s, const std::uint8_t* rgba, int y) {
     const bool wide = s.depth == 16;
     const std::size_t size = wide ? 2 : 1;
     const auto sample = [&](std::size_t i) {
@@ -291,14 +291,14 @@ const std::uint8_t* GreyRow(PngRows::State& s, const std::uint8_t* rgba, int y) 
         const auto pixel = [&] { return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
         if (a != opaque) {
             const std::string type = PictureType(s.colour, s.depth);
-            throw FormatError((s.colour & PNG_COLOR_MASK_ALPHA
+            return Unexpected((s.colour & PNG_COLOR_MASK_ALPHA
                                    ? type + " that is not opaque: remove the alpha channel"
                                    : type + " with a transparent " + (palette ? "palette entry" : "colour") +
                                          " (tRNS): remove the transparency") +
                               " (" + pixel() + " has alpha " + std::to_string(a) + ")");
         }
         if (r != g || g != b) {
-            throw FormatError(PictureType(s.colour, s.depth) + (palette ? " whose colours" : " whose pixels") +
+            return Unexpected(PictureType(s.colour, s.depth) + (palette ? " whose colours" : " whose pixels") +
                               " are not all grey: make it greyscale (" + pixel() + " is (" + std::to_string(r) + ", " +
                               std::to_string(g) + ", " + std::to_string(b) + "))");
         }
@@ -309,32 +309,37 @@ const std::uint8_t* GreyRow(PngRows::State& s, const std::uint8_t* rgba, int y) 
 
 }  // namespace
 
-PngRows::PngRows(const std::vector<std::uint8_t>& file, PngRead kind, const PngLimits& limits)
-    : state(std::make_unique<State>()) {
+PngRows::PngRows() : state(std::make_unique<State>()) {}
+PngRows::PngRows(PngRows&&) noexcept = default;
+PngRows& PngRows::operator=(PngRows&&) noexcept = default;
+
+Expected<PngRows, std::string> PngRows::Open(const std::vector<std::uint8_t>& file, PngRead kind,
+                                             const PngLimits& limits) {
     if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) {
-        throw FormatError("is not a PNG file");
+        return Unexpected(std::string("is not a PNG file"));
     }
-    State& s = *state;
+    PngRows rows;
+    State& s = *rows.state;
     s.source = PngReadSource{&file, 0};
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s.message, OnError, OnWarning);
     s.info = s.png != nullptr ? png_create_info_struct(s.png) : nullptr;
     if (s.png == nullptr || s.info == nullptr) {
-        throw FormatError("no memory for the picture");
+        return Unexpected(std::string("no memory for the picture"));
     }
     if (!ReadHeader(s)) {
-        throw FormatError("is damaged: " + s.message);
+        return Unexpected("is damaged: " + s.message);
     }
     const std::string size = std::to_string(s.width) + " x " + std::to_string(s.height) + " pixels";
     if (limits.exact_width != 0 && (s.width != limits.exact_width || s.height != limits.exact_height)) {
-        throw FormatError("is " + size + ", must be " + std::to_string(limits.exact_width) + " x " +
+        return Unexpected("is " + size + ", must be " + std::to_string(limits.exact_width) + " x " +
                           std::to_string(limits.exact_height));
     }
     if (s.width > limits.most_width || s.height > limits.most_height) {
-        throw FormatError("is " + size + ", more than the " + std::to_string(limits.most_width) + " x " +
+        return Unexpected("is " + size + ", more than the " + std::to_string(limits.most_width) + " x " +
                           std::to_string(limits.most_height) + " it may have");
     }
     if (std::uint64_t{s.width} * s.height > limits.most_pixels) {
-        throw FormatError("is " + size + ", more than the " + std::to_string(limits.most_pixels) +
+        return Unexpected("is " + size + ", more than the " + std::to_string(limits.most_pixels) +
                           " pixels a picture may have here");
     }
     s.kind = kind;
@@ -343,18 +348,19 @@ PngRows::PngRows(const std::vector<std::uint8_t>& file, PngRead kind, const PngL
                                         : kind == PngRead::grey && s.depth == 16 ? 8
                                                                                  : 4;
     if (!Prepare(s, kind)) {
-        throw FormatError("is damaged: " + s.message);
+        return Unexpected("is damaged: " + s.message);
     }
     if (s.row_bytes != std::size_t{s.width} * bytes_per_pixel) {
-        throw FormatError("has a pixel layout this tool cannot read");
+        return Unexpected(std::string("has a pixel layout this tool cannot read"));
     }
     if (s.interlaced && std::uint64_t{s.row_bytes} * s.height > kMostInterlacedBytes) {
-        throw FormatError("is an interlaced picture of " + size + "; one this large must be saved without interlacing");
+        return Unexpected("is an interlaced picture of " + size + "; one this large must be saved without interlacing");
     }
     s.row.resize(s.row_bytes);
     if (kind == PngRead::grey && !s.plain_grey) {
         s.grey.resize(std::size_t{s.width} * (s.depth == 16 ? 2 : 1));
     }
+    return rows;
 }
 
 PngRows::~PngRows() = default;
@@ -364,10 +370,10 @@ int PngRows::Height() const { return static_cast<int>(state->height); }
 int PngRows::Depth() const { return state->kind == PngRead::grey && state->depth == 16 ? 16 : 8; }
 bool PngRows::HasTransparency() const { return state->trns || (state->colour & PNG_COLOR_MASK_ALPHA) != 0; }
 
-const std::uint8_t* PngRows::NextRow() {
+Expected<const std::uint8_t*, std::string> PngRows::NextRow() {
     State& s = *state;
     if (s.next >= static_cast<int>(s.height)) {
-        throw FormatError("has no more rows");
+        return Unexpected(std::string("has no more rows"));
     }
     if (s.interlaced) {
         if (s.next == 0) {
@@ -377,7 +383,7 @@ const std::uint8_t* PngRows::NextRow() {
                 s.whole_rows[y] = s.whole.data() + s.row_bytes * y;
             }
             if (!ReadWhole(s)) {
-                throw FormatError("is damaged: " + s.message);
+                return Unexpected("is damaged: " + s.message);
             }
         }
         const std::uint8_t* row = s.whole.data() + s.row_bytes * static_cast<std::size_t>(s.next);
@@ -385,14 +391,19 @@ const std::uint8_t* PngRows::NextRow() {
         return s.kind == PngRead::grey && !s.plain_grey ? GreyRow(s, row, s.next - 1) : row;
     }
     if (!ReadRow(s, s.row.data())) {
-        throw FormatError("is damaged: " + s.message);
+        return Unexpected("is damaged: " + s.message);
     }
     ++s.next;
     return s.kind == PngRead::grey && !s.plain_grey ? GreyRow(s, s.row.data(), s.next - 1) : s.row.data();
 }
 
-PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind, const PngLimits& limits) {
-    PngRows rows(file, kind, limits);
+Expected<PngPicture, std::string> DecodePng(const std::vector<std::uint8_t>& file, PngRead kind,
+                                            const PngLimits& limits) {
+    Expected<PngRows, std::string> opened = PngRows::Open(file, kind, limits);
+    if (!opened) {
+        return Unexpected(std::move(opened).error());
+    }
+    PngRows& rows = *opened;
     PngPicture picture;
     picture.width = rows.Width();
     picture.height = rows.Height();
@@ -401,7 +412,11 @@ PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind, const 
     const std::size_t per_row = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.channels);
     picture.samples.resize(per_row * static_cast<std::size_t>(picture.height));
     for (int y = 0; y < picture.height; ++y) {
-        const std::uint8_t* row = rows.NextRow();
+        const Expected<const std::uint8_t*, std::string> next = rows.NextRow();
+        if (!next) {
+            return Unexpected(next.error());
+        }
+        const std::uint8_t* row = *next;
         std::uint16_t* out = picture.samples.data() + per_row * static_cast<std::size_t>(y);
         for (std::size_t i = 0; i < per_row; ++i) {
             out[i] = picture.depth == 16 ? static_cast<std::uint16_t>(row[2 * i] << 8 | row[2 * i + 1]) : row[i];

@@ -1,10 +1,10 @@
 #include "exchange/text_table.h"
 
 #include <charconv>
+#include <utility>
 
 #include "data/file_text.h"
 #include "data/quoted.h"
-#include "exchange/format_error.h"
 
 namespace brevane {
 
@@ -35,7 +35,7 @@ public:
         return true;
     }
 
-    TextRow Row(std::size_t most_fields) {
+    Expected<TextRow, std::string> Row(std::size_t most_fields) {
         TextRow row{line, {}};
         for (;;) {
             SkipBlanks();
@@ -43,7 +43,15 @@ public:
                 row.fields.push_back(Rest());
                 break;
             }
-            row.fields.push_back(at < text.size() && text[at] == '"' ? QuotedField() : Plain());
+            if (at < text.size() && text[at] == '"') {
+                Expected<TextField, std::string> quoted = QuotedField();
+                if (!quoted) {
+                    return Unexpected(std::move(quoted).error());
+                }
+                row.fields.push_back(*std::move(quoted));
+            } else {
+                row.fields.push_back(Plain());
+            }
             if (separator == ' ') {
                 SkipBlanks();
             }
@@ -101,12 +109,12 @@ private:
         return Trimmed(start, column);
     }
 
-    TextField QuotedField() {
+    Expected<TextField, std::string> QuotedField() {
         TextField field{"", line, Column()};
         ++at;  // the opening quote
         for (;;) {
             if (at >= text.size()) {
-                throw FormatError(TextFault(file, field.line, field.column,
+                return Unexpected(TextFault(file, field.line, field.column,
                                             "the quoted field that begins here has no closing quote"));
             }
             const std::size_t line_end = LineEndAt(text, at);
@@ -132,7 +140,7 @@ private:
             while (!AtRowEnd() && !EndsField(text[at])) {
                 ++at;
             }
-            throw FormatError(TextFault(file, line, column,
+            return Unexpected(TextFault(file, line, column,
                                         "a quoted field ends at its closing quote, and " +
                                             Quoted(text.substr(start, at - start), 20) +
                                             " follows it (a quote inside a quoted field is written \"\")"));
@@ -150,20 +158,25 @@ private:
 
 }  // namespace
 
-std::vector<TextRow> SplitTable(const std::string& file, std::string_view bytes, char separator, std::size_t most_rows,
-                                std::size_t most_fields) {
+Expected<std::vector<TextRow>, std::string> SplitTable(const std::string& file, std::string_view bytes, char separator,
+                                                       std::size_t most_rows, std::size_t most_fields) {
     std::string storage;
     DecodedText decoded;
     TextProblem problem;
     if (!DecodeText(bytes, storage, decoded, problem)) {
-        throw FormatError(TextFault(file, problem.line, problem.column, problem.what));
+        return Unexpected(TextFault(file, problem.line, problem.column, problem.what));
     }
     std::vector<TextRow> rows;
     TableReader reader(file, decoded.text, separator);
     while (!reader.AtEnd() && rows.size() < most_rows) {
-        if (!reader.SkipBlankLine()) {
-            rows.push_back(reader.Row(most_fields));
+        if (reader.SkipBlankLine()) {
+            continue;
         }
+        Expected<TextRow, std::string> row = reader.Row(most_fields);
+        if (!row) {
+            return Unexpected(std::move(row).error());
+        }
+        rows.push_back(*std::move(row));
     }
     return rows;
 }
@@ -172,33 +185,36 @@ std::string TextFault(const std::string& file, int line, int column, const std::
     return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what;
 }
 
-int FieldNumber(const std::string& file, const TextField& field, const std::string& what, int lowest, int highest) {
+Expected<int, std::string> FieldNumber(const std::string& file, const TextField& field, const std::string& what,
+                                       int lowest, int highest) {
     long long value = 0;
     const char* first = field.text.data();
     const char* last = first + field.text.size();
     const auto [end, error] = std::from_chars(first, last, value);
     if (field.text.empty() || error == std::errc::invalid_argument || end != last) {
-        throw FormatError(
+        return Unexpected(
             TextFault(file, field.line, field.column, what + " must be a whole number, not " + Quoted(field.text)));
     }
     if (error == std::errc::result_out_of_range || value < lowest || value > highest) {
-        throw FormatError(TextFault(file, field.line, field.column,
+        return Unexpected(TextFault(file, field.line, field.column,
                                     what + " " + (field.text.size() <= 20 ? field.text : Quoted(field.text, 20)) +
                                         " is outside " + std::to_string(lowest) + ".." + std::to_string(highest)));
     }
     return static_cast<int>(value);
 }
 
-void ExpectFields(const std::string& file, const TextRow& row, std::size_t count, const std::string& layout) {
+Expected<void, std::string> ExpectFields(const std::string& file, const TextRow& row, std::size_t count,
+                                         const std::string& layout) {
     if (row.fields.size() > count) {
-        throw FormatError(TextFault(file, row.line, row.fields[count].column,
+        return Unexpected(TextFault(file, row.line, row.fields[count].column,
                                     "more than the " + std::to_string(count) + " fields of a line (" + layout + ")"));
     }
     if (row.fields.size() < count) {
-        throw FormatError(TextFault(
+        return Unexpected(TextFault(
             file, row.line, 1,
             std::to_string(row.fields.size()) + " fields where " + std::to_string(count) + " belong (" + layout + ")"));
     }
+    return {};
 }
 
 }  // namespace brevane

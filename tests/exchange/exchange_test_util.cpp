@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "exchange/format_error.h"
-
 namespace brevane::test {
 
 namespace {
@@ -31,15 +29,6 @@ std::uint32_t Crc32(const std::string& type, const Bytes& data) {
 void Append(Bytes& to, const Bytes& more) { to.insert(to.end(), more.begin(), more.end()); }
 
 }  // namespace
-
-std::string FaultOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const FormatError& error) {
-        return error.what();
-    }
-    return "no fault";
-}
 
 std::string Utf16(const std::string& text, bool little) {
     std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";

@@ -1,18 +1,39 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "data/expected.h"
 
 namespace brevane::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The message of the FormatError that call throws, or "no fault".
-std::string FaultOf(const std::function<void()>& call);
+// The reason of a result of the exchange, or "no fault" when it has none.
+template <class T>
+std::string FaultOf(const Expected<T, std::string>& result) {
+    return result ? "no fault" : result.error();
+}
+
+// The value of a result that must hold one; a failure of the test, with its
+// reason, when it does not.
+template <class T>
+T Must(Expected<T, std::string> result) {
+    if (!result) {
+        ADD_FAILURE() << result.error();
+        return T{};
+    }
+    return *std::move(result);
+}
+
+inline void Must(const Expected<void, std::string>& result) { EXPECT_TRUE(result.has_value()) << result.error(); }
 
 // text in UTF-16 of the byte order asked, after its byte-order mark, as
 // Excel and Notepad save "Unicode": each byte of text one code unit (text
