@@ -309,7 +309,7 @@ Expected<const std::uint8_t*, std::string> GreyRow(PngRows::State& s, const std:
 
 }  // namespace
 
-PngRows::PngRows() : state(std::make_unique<State>()) {}
+PngRows::PngRows() : state_(std::make_unique<State>()) {}
 PngRows::PngRows(PngRows&&) noexcept = default;
 PngRows& PngRows::operator=(PngRows&&) noexcept = default;
 
@@ -319,7 +319,7 @@ Expected<PngRows, std::string> PngRows::Open(const std::vector<std::uint8_t>& fi
         return Unexpected(std::string("is not a PNG file"));
     }
     PngRows rows;
-    State& s = *rows.state;
+    State& s = *rows.state_;
     s.source = PngReadSource{&file, 0};
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s.message, OnError, OnWarning);
     s.info = s.png != nullptr ? png_create_info_struct(s.png) : nullptr;
@@ -365,13 +365,13 @@ Expected<PngRows, std::string> PngRows::Open(const std::vector<std::uint8_t>& fi
 
 PngRows::~PngRows() = default;
 
-int PngRows::Width() const { return static_cast<int>(state->width); }
-int PngRows::Height() const { return static_cast<int>(state->height); }
-int PngRows::Depth() const { return state->kind == PngRead::grey && state->depth == 16 ? 16 : 8; }
-bool PngRows::HasTransparency() const { return state->trns || (state->colour & PNG_COLOR_MASK_ALPHA) != 0; }
+int PngRows::Width() const { return static_cast<int>(state_->width); }
+int PngRows::Height() const { return static_cast<int>(state_->height); }
+int PngRows::Depth() const { return state_->kind == PngRead::grey && state_->depth == 16 ? 16 : 8; }
+bool PngRows::HasTransparency() const { return state_->trns || (state_->colour & PNG_COLOR_MASK_ALPHA) != 0; }
 
 Expected<const std::uint8_t*, std::string> PngRows::NextRow() {
-    State& s = *state;
+    State& s = *state_;
     if (s.next >= static_cast<int>(s.height)) {
         return Unexpected(std::string("has no more rows"));
     }

@@ -92,7 +92,7 @@ public:
 private:
     PngRows();
 
-    std::unique_ptr<State> state;
+    std::unique_ptr<State> state_;
 };
 
 // The whole picture at once, through PngRows.

@@ -75,9 +75,9 @@ namespace {
 // made only when there is one.
 class CellFinder {
 public:
-    CellFinder(const Palette& palette_colours, bool take_nearest) : colours(palette_colours), nearest(take_nearest) {
+    CellFinder(const Palette& palette_colours, bool take_nearest) : colours_(palette_colours), nearest_(take_nearest) {
         for (int n = 255; n >= 0; --n) {
-            const Colour c = colours.entries[n];
+            const Colour c = colours_.entries[n];
             entry_of[Key(c.r, c.g, c.b)] = n;
         }
     }
@@ -97,7 +97,7 @@ public:
         if (found != entry_of.end()) {
             return found->second;
         }
-        if (!nearest) {
+        if (!nearest_) {
             return Unexpected(where() + " has the colour (" + std::to_string(r) + ", " + std::to_string(g) + ", " +
                               std::to_string(b) + "), which no palette entry has (--nearest takes the closest)");
         }
@@ -109,7 +109,7 @@ public:
         int best = 0;
         long best_distance = -1;
         for (int n = 0; n < 256; ++n) {
-            const Colour c = colours.entries[n];
+            const Colour c = colours_.entries[n];
             const long dr = long{c.r} - long(r), dg = long{c.g} - long(g), db = long{c.b} - long(b);
             const long distance = dr * dr + dg * dg + db * db;
             if (best_distance < 0 || distance < best_distance) {
@@ -122,8 +122,8 @@ public:
     }
 
 private:
-    const Palette& colours;
-    bool nearest;
+    const Palette& colours_;
+    bool nearest_;
     std::map<std::uint32_t, int> entry_of;    // colour -> first entry of that colour
     std::map<std::uint32_t, int> nearest_of;  // colour -> the closest entry, once found
 };

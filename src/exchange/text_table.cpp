@@ -16,34 +16,34 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 class TableReader {
 public:
     TableReader(const std::string& file_name, std::string_view table, char separator_char)
-        : file(file_name), text(table), separator(separator_char) {}
+        : file_(file_name), text_(table), separator_(separator_char) {}
 
-    bool AtEnd() const { return at >= text.size(); }
+    bool AtEnd() const { return at_ >= text_.size(); }
 
     // Passes over a line that holds nothing but blanks; false when the line
     // holds something.
     bool SkipBlankLine() {
-        std::size_t k = at;
-        while (k < text.size() && IsBlank(text[k])) {
+        std::size_t k = at_;
+        while (k < text_.size() && IsBlank(text_[k])) {
             ++k;
         }
-        if (k < text.size() && LineEndAt(text, k) == 0) {
+        if (k < text_.size() && LineEndAt(text_, k) == 0) {
             return false;
         }
-        at = k;
-        EndLine(LineEndAt(text, at));
+        at_ = k;
+        EndLine(LineEndAt(text_, at_));
         return true;
     }
 
     Expected<TextRow, std::string> Row(std::size_t most_fields) {
-        TextRow row{line, {}};
+        TextRow row{line_, {}};
         for (;;) {
             SkipBlanks();
             if (row.fields.size() + 1 >= most_fields) {
                 row.fields.push_back(Rest());
                 break;
             }
-            if (at < text.size() && text[at] == '"') {
+            if (at_ < text_.size() && text_[at_] == '"') {
                 Expected<TextField, std::string> quoted = QuotedField();
                 if (!quoted) {
                     return Unexpected(std::move(quoted).error());
@@ -52,108 +52,108 @@ public:
             } else {
                 row.fields.push_back(Plain());
             }
-            if (separator == ' ') {
+            if (separator_ == ' ') {
                 SkipBlanks();
             }
             if (AtRowEnd()) {
                 break;
             }
-            if (separator != ' ') {
-                ++at;  // the separator
+            if (separator_ != ' ') {
+                ++at_;  // the separator
             }
         }
-        EndLine(LineEndAt(text, at));
+        EndLine(LineEndAt(text_, at_));
         return row;
     }
 
 private:
-    int Column() const { return static_cast<int>(at - line_start) + 1; }
-    bool AtRowEnd() const { return at >= text.size() || LineEndAt(text, at) > 0; }
-    bool EndsField(char c) const { return separator == ' ' ? IsBlank(c) : c == separator; }
+    int Column() const { return static_cast<int>(at_ - line_start_) + 1; }
+    bool AtRowEnd() const { return at_ >= text_.size() || LineEndAt(text_, at_) > 0; }
+    bool EndsField(char c) const { return separator_ == ' ' ? IsBlank(c) : c == separator_; }
 
     void EndLine(std::size_t length) {
-        at += length;
-        ++line;
-        line_start = at;
+        at_ += length;
+        ++line_;
+        line_start_ = at_;
     }
 
     void SkipBlanks() {
-        while (at < text.size() && IsBlank(text[at])) {
-            ++at;
+        while (at_ < text_.size() && IsBlank(text_[at_])) {
+            ++at_;
         }
     }
 
     TextField Trimmed(std::size_t start, int column) const {
-        std::size_t end = at;
-        while (end > start && IsBlank(text[end - 1])) {
+        std::size_t end = at_;
+        while (end > start && IsBlank(text_[end - 1])) {
             --end;
         }
-        return {std::string(text.substr(start, end - start)), line, column};
+        return {std::string(text_.substr(start, end - start)), line_, column};
     }
 
     TextField Plain() {
-        const std::size_t start = at;
+        const std::size_t start = at_;
         const int column = Column();
-        while (!AtRowEnd() && !EndsField(text[at])) {
-            ++at;
+        while (!AtRowEnd() && !EndsField(text_[at_])) {
+            ++at_;
         }
         return Trimmed(start, column);
     }
 
     TextField Rest() {
-        const std::size_t start = at;
+        const std::size_t start = at_;
         const int column = Column();
         while (!AtRowEnd()) {
-            ++at;
+            ++at_;
         }
         return Trimmed(start, column);
     }
 
     Expected<TextField, std::string> QuotedField() {
-        TextField field{"", line, Column()};
-        ++at;  // the opening quote
+        TextField field{"", line_, Column()};
+        ++at_;  // the opening quote
         for (;;) {
-            if (at >= text.size()) {
-                return Unexpected(TextFault(file, field.line, field.column,
+            if (at_ >= text_.size()) {
+                return Unexpected(TextFault(file_, field.line, field.column,
                                             "the quoted field that begins here has no closing quote"));
             }
-            const std::size_t line_end = LineEndAt(text, at);
+            const std::size_t line_end = LineEndAt(text_, at_);
             if (line_end > 0) {
-                field.text += text.substr(at, line_end);
+                field.text += text_.substr(at_, line_end);
                 EndLine(line_end);
-            } else if (text[at] != '"') {
-                field.text += text[at++];
-            } else if (at + 1 < text.size() && text[at + 1] == '"') {
+            } else if (text_[at_] != '"') {
+                field.text += text_[at_++];
+            } else if (at_ + 1 < text_.size() && text_[at_ + 1] == '"') {
                 field.text += '"';
-                at += 2;
+                at_ += 2;
             } else {
-                ++at;  // the closing quote
+                ++at_;  // the closing quote
                 break;
             }
         }
-        const std::size_t after = at;
+        const std::size_t after = at_;
         SkipBlanks();
-        const bool apart = separator == ' ' ? at > after : at < text.size() && text[at] == separator;
+        const bool apart = separator_ == ' ' ? at_ > after : at_ < text_.size() && text_[at_] == separator_;
         if (!apart && !AtRowEnd()) {
-            const std::size_t start = at;
+            const std::size_t start = at_;
             const int column = Column();
-            while (!AtRowEnd() && !EndsField(text[at])) {
-                ++at;
+            while (!AtRowEnd() && !EndsField(text_[at_])) {
+                ++at_;
             }
-            return Unexpected(TextFault(file, line, column,
+            return Unexpected(TextFault(file_, line_, column,
                                         "a quoted field ends at its closing quote, and " +
-                                            Quoted(text.substr(start, at - start), 20) +
+                                            Quoted(text_.substr(start, at_ - start), 20) +
                                             " follows it (a quote inside a quoted field is written \"\")"));
         }
         return field;
     }
 
-    const std::string& file;
-    std::string_view text;
-    char separator;
-    std::size_t at = 0;
-    std::size_t line_start = 0;
-    int line = 1;
+    const std::string& file_;
+    std::string_view text_;
+    char separator_;
+    std::size_t at_ = 0;
+    std::size_t line_start_ = 0;
+    int line_ = 1;
 };
 
 }  // namespace

@@ -241,30 +241,30 @@ NewPictureFolder::NewPictureFolder(const fs::path& root) {
         const SignalsWait waiting;
         Expected<void, std::string> made = Unexpected(std::string());
         for (unsigned tries = 0; tries < kPictureFolderTries && !made; ++tries) {
-            path = root / TemporaryName(kPicturesTemporary, ThisProcess(), 0x4000u + tries);
-            made = MakeOneFolder(path);
+            path_ = root / TemporaryName(kPicturesTemporary, ThisProcess(), 0x4000u + tries);
+            made = MakeOneFolder(path_);
         }
         if (!made) {
             throw ToolError(Utf8Text(root) + ": cannot be written: " + made.error());
         }
-        held = std::make_unique<HeldTemporary>(path, true);
-        thumbnails = path / kThumbnailFolder;
-        if (const Expected<void, std::string> inner = MakeOneFolder(thumbnails); !inner) {
+        held_ = std::make_unique<HeldTemporary>(path_, true);
+        thumbnails_ = path_ / kThumbnailFolder;
+        if (const Expected<void, std::string> inner = MakeOneFolder(thumbnails_); !inner) {
             throw ToolError(Utf8Text(root) + ": cannot be written: " + inner.error());
         }
-        held_thumbnails = std::make_unique<HeldTemporary>(thumbnails, true);
+        held_thumbnails_ = std::make_unique<HeldTemporary>(thumbnails_, true);
     }
 }
 
 NewPictureFolder::~NewPictureFolder() {
-    if (held != nullptr) {
-        RemoveMadeFolderAndThumbnails(path);
+    if (held_ != nullptr) {
+        RemoveMadeFolderAndThumbnails(path_);
     }
 }
 
 void NewPictureFolder::Placed() {
-    held_thumbnails.reset();
-    held.reset();
+    held_thumbnails_.reset();
+    held_.reset();
 }
 
 std::vector<std::string> RemoveLastPictures(const GalleryFolder& folder, const std::set<std::string>& written,

@@ -34,12 +34,12 @@ class Blocked {
 public:
     Blocked() {
         const sigset_t stops = Stops();
-        sigprocmask(SIG_BLOCK, &stops, &old);
+        sigprocmask(SIG_BLOCK, &stops, &old_);
     }
-    ~Blocked() { sigprocmask(SIG_SETMASK, &old, nullptr); }
+    ~Blocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
 
 private:
-    sigset_t old;
+    sigset_t old_;
 };
 
 extern "C" void OnStop(int signal_number) {
@@ -81,13 +81,13 @@ HeldTemporary::HeldTemporary(const std::filesystem::path& path, bool folder) {
         first->previous = held;
     }
     first = held;
-    node = held;
+    node_ = held;
 }
 
 HeldTemporary::~HeldTemporary() { Release(); }
 
 void HeldTemporary::Release() {
-    auto* held = static_cast<Node*>(node);
+    auto* held = static_cast<Node*>(node_);
     if (held == nullptr) {
         return;
     }
@@ -104,7 +104,7 @@ void HeldTemporary::Release() {
     }
     delete[] held->path;
     delete held;
-    node = nullptr;
+    node_ = nullptr;
 }
 
 namespace {

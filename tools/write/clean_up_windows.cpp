@@ -62,13 +62,13 @@ HeldTemporary::HeldTemporary(const std::filesystem::path& path, bool folder) {
     }
     first = held;
     LeaveCriticalSection(&Guard());
-    node = held;
+    node_ = held;
 }
 
 HeldTemporary::~HeldTemporary() { Release(); }
 
 void HeldTemporary::Release() {
-    auto* held = static_cast<Node*>(node);
+    auto* held = static_cast<Node*>(node_);
     if (held == nullptr) {
         return;
     }
@@ -83,7 +83,7 @@ void HeldTemporary::Release() {
     }
     LeaveCriticalSection(&Guard());
     delete held;
-    node = nullptr;
+    node_ = nullptr;
 }
 
 SignalsWait::SignalsWait() { EnterCriticalSection(&Guard()); }

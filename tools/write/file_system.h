@@ -57,7 +57,7 @@ public:
     void Close();
 
 private:
-    std::intptr_t handle = -1;
+    std::intptr_t handle_ = -1;
 };
 
 // Puts files written and closed on the disk, so that a rename after it never

@@ -120,15 +120,15 @@ Standing LookAtFolder(const fs::path& path) {
 }
 
 NewFile::~NewFile() {
-    if (handle >= 0) {
-        ::close(static_cast<int>(handle));
+    if (handle_ >= 0) {
+        ::close(static_cast<int>(handle_));
     }
 }
 
 void NewFile::Close() {
-    if (handle >= 0) {
-        ::close(static_cast<int>(handle));
-        handle = -1;
+    if (handle_ >= 0) {
+        ::close(static_cast<int>(handle_));
+        handle_ = -1;
     }
 }
 
@@ -139,14 +139,14 @@ Done NewFile::Create(const fs::path& path, bool& taken) {
         taken = errno == EEXIST;
         return Failed();
     }
-    handle = fd;
+    handle_ = fd;
     return {};
 }
 
 Done NewFile::Write(const void* bytes, std::size_t length) {
     const auto* at = static_cast<const char*>(bytes);
     while (length > 0) {
-        const ssize_t done = ::write(static_cast<int>(handle), at, length);
+        const ssize_t done = ::write(static_cast<int>(handle_), at, length);
         if (done < 0 && errno == EINTR) {
             continue;
         }
@@ -160,7 +160,7 @@ Done NewFile::Write(const void* bytes, std::size_t length) {
 }
 
 Done NewFile::Finish(const Standing* like) {
-    const int fd = static_cast<int>(handle);
+    const int fd = static_cast<int>(handle_);
     Done done;
     if (like != nullptr) {
         // The owner first: changing it clears the set-id bits the mode then restores.
@@ -171,7 +171,7 @@ Done NewFile::Finish(const Standing* like) {
         }
         done = DoneIf(::fchmod(fd, static_cast<mode_t>(like->mode)));
     }
-    handle = -1;
+    handle_ = -1;
     if (::close(fd) != 0 && done) {
         done = Failed();
     }

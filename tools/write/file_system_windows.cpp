@@ -93,15 +93,15 @@ Standing LookAtFolder(const fs::path& path) {
 }
 
 NewFile::~NewFile() {
-    if (handle != -1) {
-        CloseHandle(AsHandle(handle));
+    if (handle_ != -1) {
+        CloseHandle(AsHandle(handle_));
     }
 }
 
 void NewFile::Close() {
-    if (handle != -1) {
-        CloseHandle(AsHandle(handle));
-        handle = -1;
+    if (handle_ != -1) {
+        CloseHandle(AsHandle(handle_));
+        handle_ = -1;
     }
 }
 
@@ -113,7 +113,7 @@ Done NewFile::Create(const fs::path& path, bool& taken) {
         taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
         return Unexpected(WindowsReason(error));
     }
-    handle = reinterpret_cast<std::intptr_t>(file);
+    handle_ = reinterpret_cast<std::intptr_t>(file);
     return {};
 }
 
@@ -122,7 +122,7 @@ Done NewFile::Write(const void* bytes, std::size_t length) {
     while (length > 0) {
         const DWORD want = static_cast<DWORD>(length < (1u << 30) ? length : (1u << 30));
         DWORD done = 0;
-        if (!WriteFile(AsHandle(handle), at, want, &done, nullptr) || done == 0) {
+        if (!WriteFile(AsHandle(handle_), at, want, &done, nullptr) || done == 0) {
             return Unexpected(LastReason());
         }
         at += done;
@@ -133,8 +133,8 @@ Done NewFile::Write(const void* bytes, std::size_t length) {
 
 Done NewFile::Finish(const Standing*) {
     // Windows files carry no POSIX mode; a read-only one is refused before this.
-    const HANDLE file = AsHandle(handle);
-    handle = -1;
+    const HANDLE file = AsHandle(handle_);
+    handle_ = -1;
     return DoneIf(CloseHandle(file));
 }
 

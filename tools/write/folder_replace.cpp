@@ -65,27 +65,27 @@ void RemoveMade(const fs::path& path, const std::vector<std::string>& names, boo
 }  // namespace
 
 FolderReplacement::FolderReplacement(const fs::path& target, const std::vector<std::string>& own, std::string named)
-    : folder(Whole(target)), shown(std::move(named)), names(own) {
+    : folder(Whole(target)), shown_(std::move(named)), names_(own) {
     const Standing standing = Look(folder, 0);
     if (!standing.problem.empty()) {
-        throw ToolError(shown + ": cannot be written: " + standing.problem);
+        throw ToolError(shown_ + ": cannot be written: " + standing.problem);
     }
     switch (standing.kind) {
         case Standing::Kind::nothing:
             break;
         case Standing::Kind::folder:
             if (standing.read_only) {
-                throw ToolError(shown + ": " + ReadOnlyRefusal(standing));
+                throw ToolError(shown_ + ": " + ReadOnlyRefusal(standing));
             }
-            existed = true;
+            existed_ = true;
             break;
         default:
-            OpenOutputFolder(folder, shown);  // refuses it, in the words of every output folder
+            OpenOutputFolder(folder, shown_);  // refuses it, in the words of every output folder
     }
-    if (existed) {
+    if (existed_) {
         std::vector<std::string> others;
         for (const std::string& name : EntriesOf(folder)) {
-            if (!Among(names, name) && !IsTemporaryName(name)) {
+            if (!Among(names_, name) && !IsTemporaryName(name)) {
                 others.push_back(name);
             }
         }
@@ -94,7 +94,7 @@ FolderReplacement::FolderReplacement(const fs::path& target, const std::vector<s
             for (std::size_t i = 0; i < others.size() && i < 3; ++i) {
                 few += (i == 0 ? "" : ", ") + others[i];
             }
-            throw ToolError(shown + ": holds other files than the ones it writes (" + few +
+            throw ToolError(shown_ + ": holds other files than the ones it writes (" + few +
                             (others.size() > 3 ? ", ..." : "") +
                             "), which would go with the folder it replaces whole; give a new or empty folder");
         }
@@ -102,7 +102,7 @@ FolderReplacement::FolderReplacement(const fs::path& target, const std::vector<s
     const fs::path parent = folder.parent_path();
     MakeFolders(parent);
     if (const Expected<void, std::string> open = CheckFolder(parent); !open) {
-        throw ToolError(shown + ": cannot be written: " + open.error());
+        throw ToolError(shown_ + ": cannot be written: " + open.error());
     }
     // What a killed run left beside it: a new folder never put in place, or
     // the old one never removed.
@@ -112,7 +112,7 @@ FolderReplacement::FolderReplacement(const fs::path& target, const std::vector<s
         const fs::path leftover = parent / Utf8Path(name);
         if (IsTemporaryOf(name, folder_name, process) && process != ThisProcess() && !ProcessRunning(process) &&
             Look(leftover, 0).kind == Standing::Kind::folder) {
-            RemoveMade(leftover, names, false);
+            RemoveMade(leftover, names_, false);
         }
     }
     Expected<void, std::string> made = Unexpected(std::string());
@@ -124,47 +124,47 @@ FolderReplacement::FolderReplacement(const fs::path& target, const std::vector<s
             made = MakeOneFolder(fresh);
         }
         if (made) {
-            held = std::make_unique<HeldTemporary>(fresh, true);
+            held_ = std::make_unique<HeldTemporary>(fresh, true);
         }
     }
     Must(made);
-    if (existed) {
+    if (existed_) {
         Must(GiveFolderModeOf(fresh, standing));
     }
     StopPoint("the new folder is made");
 }
 
 FolderReplacement::~FolderReplacement() {
-    if (!placed && !fresh.empty()) {
-        RemoveMade(fresh, names, false);
+    if (!placed_ && !fresh.empty()) {
+        RemoveMade(fresh, names_, false);
     }
 }
 
 void FolderReplacement::Add(const std::string& name, const void* bytes, std::size_t length, WriteRules rules) {
     if (rules.shown.empty()) {
-        rules.shown = shown + "/" + name;
+        rules.shown = shown_ + "/" + name;
     }
-    if (existed) {
+    if (existed_) {
         rules.replaces = folder / Utf8Path(name);
     }
-    batch.Add(fresh / Utf8Path(name), bytes, length, rules);
+    batch_.Add(fresh / Utf8Path(name), bytes, length, rules);
 }
 
 void FolderReplacement::Must(const Expected<void, std::string>& done) const {
     if (!done) {
-        throw ToolError(shown + ": cannot be written: " + done.error());
+        throw ToolError(shown_ + ": cannot be written: " + done.error());
     }
 }
 
 void FolderReplacement::Commit() {
-    batch.Commit();
+    batch_.Commit();
     Must(SyncFolder(fresh));
     StopPoint("the new folder is on the disk");
     const SignalsWait waiting;
-    if (!existed) {
+    if (!existed_) {
         Must(MoveFolder(fresh, folder));
-        placed = true;
-        held->Release();
+        placed_ = true;
+        held_->Release();
         StopPoint("the new folder is in place");
         return;
     }
@@ -174,10 +174,10 @@ void FolderReplacement::Commit() {
     }
     if (*exchanged) {
         // The old folder now has the new one's name.
-        placed = true;
-        held->Release();
+        placed_ = true;
+        held_->Release();
         StopPoint("the folders are exchanged");
-        RemoveMade(fresh, names, true);
+        RemoveMade(fresh, names_, true);
         StopPoint("the old folder is removed");
         return;
     }
@@ -196,10 +196,10 @@ void FolderReplacement::Commit() {
         (void)MoveFolder(aside, folder);  // back where it was
         Must(in_place);
     }
-    placed = true;
-    held->Release();
+    placed_ = true;
+    held_->Release();
     StopPoint("the new folder is in place");
-    RemoveMade(aside, names, true);
+    RemoveMade(aside, names_, true);
     StopPoint("the old folder is removed");
 }
 

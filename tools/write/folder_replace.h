@@ -48,12 +48,12 @@ private:
 
     std::filesystem::path folder;  // absolute
     std::filesystem::path fresh;   // the new folder beside it
-    std::string shown;
-    std::vector<std::string> names;
-    bool existed = false;
-    bool placed = false;
-    WriteBatch batch;
-    std::unique_ptr<HeldTemporary> held;
+    std::string shown_;
+    std::vector<std::string> names_;
+    bool existed_ = false;
+    bool placed_ = false;
+    WriteBatch batch_;
+    std::unique_ptr<HeldTemporary> held_;
 };
 
 }  // namespace brevane::tool

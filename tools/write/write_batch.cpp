@@ -38,7 +38,7 @@ void WriteFile(const fs::path& target, const void* bytes, std::size_t length, co
 WriteBatch::WriteBatch() = default;
 
 WriteBatch::~WriteBatch() {
-    for (Entry& entry : entries) {
+    for (Entry& entry : entries_) {
         if (entry.held != nullptr) {
             (void)RemoveFile(entry.temporary);
             entry.held->Release();
@@ -53,11 +53,11 @@ void WriteBatch::Add(const fs::path& target, const void* bytes, std::size_t leng
 }
 
 const std::vector<std::string>& WriteBatch::TemporariesIn(const fs::path& folder) {
-    const auto found = listed.find(folder);
-    if (found != listed.end()) {
+    const auto found = listed_.find(folder);
+    if (found != listed_.end()) {
         return found->second;
     }
-    std::vector<std::string>& names = listed[folder];
+    std::vector<std::string>& names = listed_[folder];
     std::error_code error;
     for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
         std::string name = Utf8Text(it->path().filename());
@@ -69,11 +69,11 @@ const std::vector<std::string>& WriteBatch::TemporariesIn(const fs::path& folder
 }
 
 const Expected<void, std::string>& WriteBatch::CheckFolderOnce(const fs::path& folder) {
-    const auto found = folders.find(folder);
-    if (found != folders.end()) {
+    const auto found = folders_.find(folder);
+    if (found != folders_.end()) {
         return found->second;
     }
-    return folders[folder] = CheckFolder(folder);
+    return folders_[folder] = CheckFolder(folder);
 }
 
 void WriteBatch::RemoveLeftovers(const fs::path& target) {
@@ -123,7 +123,7 @@ Expected<void, std::string> WriteBatch::TryAdd(const fs::path& target, const voi
     // A stop between the making and the holding would leave the temporary.
     std::optional<SignalsWait> waiting(std::in_place);
     for (unsigned tries = 0; tries < kNameTries; ++tries) {
-        entry.temporary = FolderOf(target) / TemporaryName(Utf8Text(target.filename()), ThisProcess(), count++);
+        entry.temporary = FolderOf(target) / TemporaryName(Utf8Text(target.filename()), ThisProcess(), count_++);
         bool taken = false;
         made = file.Create(entry.temporary, taken);
         if (made || !taken) {
@@ -149,7 +149,7 @@ Expected<void, std::string> WriteBatch::TryAdd(const fs::path& target, const voi
         entry.held->Release();
         return kept;
     }
-    entries.push_back(std::move(entry));
+    entries_.push_back(std::move(entry));
     return {};
 }
 
@@ -159,7 +159,7 @@ void WriteBatch::AddFolderMove(const fs::path& folder, const fs::path& target, c
     entry.temporary = folder;
     entry.shown = shown;
     entry.folder = true;
-    entries.push_back(std::move(entry));
+    entries_.push_back(std::move(entry));
 }
 
 namespace {
@@ -182,16 +182,16 @@ void WriteBatch::Commit() {
     // as it was or whole and new, and the batch pays for one sync, not one a file.
     std::vector<fs::path> temporaries;
     std::vector<std::size_t> files;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!entries[i].folder) {
-            temporaries.push_back(entries[i].temporary);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i].folder) {
+            temporaries.push_back(entries_[i].temporary);
             files.push_back(i);
         }
     }
     StopPoint("the batch's files are written");
     std::size_t failed = 0;
     if (const Expected<void, std::string> synced = PutOnDisk(temporaries, failed); !synced) {
-        throw ToolError(entries[files[failed]].shown + ": cannot be written: " + synced.error());
+        throw ToolError(entries_[files[failed]].shown + ": cannot be written: " + synced.error());
     }
     StopPoint("the batch's files are on the disk");
     const SignalsWait waiting;
@@ -202,7 +202,7 @@ void WriteBatch::Commit() {
             throw ToolError(entry.shown + ": cannot be written: " + done.error());
         }
     };
-    for (Entry& entry : entries) {
+    for (Entry& entry : entries_) {
         if (entry.folder) {
             // What was renamed into it first, then the folder itself.
             for (const fs::path& folder : renamed_into) {
@@ -224,7 +224,7 @@ void WriteBatch::Commit() {
         }
         StopPoint("a file of the batch is renamed");
     }
-    entries.clear();
+    entries_.clear();
 }
 
 }  // namespace brevane::tool

@@ -95,10 +95,10 @@ private:
     // CheckFolder of folder, looked at once per batch.
     const Expected<void, std::string>& CheckFolderOnce(const std::filesystem::path& folder);
 
-    std::vector<Entry> entries;
-    std::map<std::filesystem::path, std::vector<std::string>> listed;
-    std::map<std::filesystem::path, Expected<void, std::string>> folders;
-    unsigned count = 0;
+    std::vector<Entry> entries_;
+    std::map<std::filesystem::path, std::vector<std::string>> listed_;
+    std::map<std::filesystem::path, Expected<void, std::string>> folders_;
+    unsigned count_ = 0;
 };
 
 }  // namespace brevane::tool
