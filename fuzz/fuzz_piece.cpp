@@ -7,21 +7,14 @@
 
 #include "edit/editor.h"
 #include "edit/piece_file.h"
-#include "sample/sample_data.h"
+#include "fuzz_sample.h"
 
 namespace {
 
 using namespace brevane;
 
 const std::vector<std::uint8_t>& SampleLevel() {
-    static const std::vector<std::uint8_t> level = [] {
-        for (const SampleFile& file : MakeSampleDataSet(5)) {
-            if (file.path.find("levels/") == 0) {
-                return file.bytes;
-            }
-        }
-        __builtin_trap();
-    }();
+    static const std::vector<std::uint8_t> level = fuzz::SampleLevelFile(5);
     return level;
 }
 

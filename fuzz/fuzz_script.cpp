@@ -11,22 +11,15 @@
 #include "edit/editor.h"
 #include "edit/script_reader.h"
 #include "edit/script_writer.h"
+#include "fuzz_sample.h"
 #include "fuzz_text.h"
-#include "sample/sample_data.h"
 
 namespace {
 
 using namespace brevane;
 
 const std::vector<std::uint8_t>& SampleLevel() {
-    static const std::vector<std::uint8_t> level = [] {
-        for (const SampleFile& file : MakeSampleDataSet(3)) {
-            if (file.path.find("levels/") == 0) {
-                return file.bytes;
-            }
-        }
-        __builtin_trap();
-    }();
+    static const std::vector<std::uint8_t> level = fuzz::SampleLevelFile(3);
     return level;
 }
 
