@@ -11,6 +11,7 @@
 #include "exchange/format_error.h"
 #include "exchange/png_error.h"
 #include "exchange/png_palette.h"
+#include "exchange/png_writer.h"
 
 namespace brevane {
 
@@ -39,18 +40,6 @@ void OnError(png_structp png, png_const_charp message) {
 
 void OnWarning(png_structp, png_const_charp) {}
 
-void Append(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    // No C++ exception may cross libpng's C frames: it learns of it by its own error.
-    try {
-        out->insert(out->end(), data, data + length);
-    } catch (const std::bad_alloc&) {
-        png_error(png, "out of memory");
-    }
-}
-
-void Flush(png_structp) {}
-
 void Take(png_structp png, png_bytep data, png_size_t length) {
     auto* source = static_cast<PngReadSource*>(png_get_io_ptr(png));
     if (length > source->file->size() - source->position) {
@@ -63,8 +52,7 @@ void Take(png_structp png, png_bytep data, png_size_t length) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodePng(const PngPicture& picture) {
-    std::string message;
-    auto out = std::make_unique<std::vector<std::uint8_t>>();
+    auto written = std::make_unique<PngWritten>();
     auto rows = std::make_unique<std::vector<std::uint8_t>>();
     const std::size_t bytes_per_sample = picture.depth == 16 ? 2 : 1;
     const std::size_t row_bytes =
@@ -78,17 +66,15 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& picture) {
             (*rows)[i] = static_cast<std::uint8_t>(picture.samples[i]);
         }
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, OnError, OnWarning);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr) {
-        png_destroy_write_struct(&png, &info);
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    if (!CreatePngWriter(*written, png, info)) {
         throw FormatError("no memory for the picture");
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        throw FormatError("the picture cannot be made: " + message);
+        throw FormatError("the picture cannot be made: " + written->message);
     }
-    png_set_write_fn(png, out.get(), Append, Flush);
     const int colour = picture.channels == 1   ? PNG_COLOR_TYPE_GRAY
                        : picture.channels == 3 ? PNG_COLOR_TYPE_RGB
                                                : PNG_COLOR_TYPE_RGB_ALPHA;
@@ -100,7 +86,7 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& picture) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::move(*out);
+    return std::move(written->file);
 }
 
 namespace {
