@@ -209,5 +209,43 @@ TEST(PngRows, HoldsTheHeaderToTheLimitsBeforeAnyRow) {
     EXPECT_EQ(rgba16->Depth(), 8);
 }
 
+// The pictures the fuzz seeds and the benchmarks refuse (fixtures/png_chunks.h):
+// a few dozen bytes that claim far more. A chunk that claims more bytes than
+// the file holds, or rows the image data does not hold, is damage; a size
+// over the default 2^26 pixels is refused by the header alone.
+TEST(PngRows, RefusesPicturesThatClaimFarMoreThanTheyHold) {
+    const std::string kCut = "is damaged: the file ends before the picture does";
+    const struct {
+        const char* name;
+        Bytes file;
+        PngRead kind;
+        std::string refusal;  // what the fault says, or begins with when it ends in ": "
+    } cases[] = {
+        {"a text chunk of 2 GiB", test::HostilePng(128, 128, 16, test::kGrey, true), PngRead::grey, kCut},
+        {"8192 x 8192 grey in 64 bytes", test::HostilePng(8192, 8192, 16, test::kGrey, false), PngRead::grey,
+         "is damaged: "},
+        {"a sprite of 65535 x 65535", test::HostilePng(65535, 65535, 8, test::kRgba, false), PngRead::rgba8,
+         "is 65535 x 65535 pixels, more than the 67108864 pixels a picture may have here"},
+        {"a sprite of 16 x 16 after a text chunk of 2 GiB", test::HostilePng(16, 16, 8, test::kRgba, true),
+         PngRead::rgba8, kCut},
+    };
+    for (const auto& c : cases) {
+        std::string fault = "no fault";
+        Expected<PngRows, std::string> rows = PngRows::Open(c.file, c.kind, {});
+        if (!rows) {
+            fault = rows.error();
+        }
+        for (int y = 0; rows && y < rows->Height(); ++y) {
+            const Expected<const std::uint8_t*, std::string> row = rows->NextRow();
+            if (!row) {
+                fault = row.error();
+                break;
+            }
+        }
+        const bool prefix = c.refusal.size() >= 2 && c.refusal.compare(c.refusal.size() - 2, 2, ": ") == 0;
+        EXPECT_EQ(prefix ? fault.substr(0, c.refusal.size()) : fault, c.refusal) << c.name << ": " << fault;
+    }
+}
+
 }  // namespace
 }  // namespace brevane
