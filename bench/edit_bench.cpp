@@ -21,8 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 LevelDocument BenchDocument() {
     const std::vector<std::uint8_t> image = bench::FullLevelImage();
-    std::string problem;
-    return LevelDocument::FromBytes(image.data(), image.size(), problem);
+    return LevelDocument::FromBytes(image.data(), image.size()).value();
 }
 
 // Times the copy of the grid, then timed(), then runs untimed(); reports the
@@ -72,17 +71,15 @@ void BM_WholeMap(benchmark::State& state) {
                                : brush.tool == BrushTool::noise   ? "noise"
                                                                   : "set") +
                    " all");
-    std::string problem;
     OverCopy(
-        state, [&] { editor.Run(brush, problem); }, [&] { editor.Undo(); });
+        state, [&] { (void)editor.Run(brush); }, [&] { editor.Undo(); });
 }
 BENCHMARK(BM_WholeMap)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 // One dab of the largest brush, copied four ways: the most a stroke's dab does.
 void BM_LargestDab(benchmark::State& state) {
     Editor editor(BenchDocument());
-    std::string problem;
-    editor.Run(SymmetryChoice{Symmetry::four}, problem);
+    (void)editor.Run(SymmetryChoice{Symmetry::four});
     BrushStroke brush;
     brush.tool = BrushTool::smooth;
     brush.dabs = {{40, 40}};
@@ -90,7 +87,7 @@ void BM_LargestDab(benchmark::State& state) {
     brush.falloff = Falloff::smooth;
     brush.strength = 50;
     OverCopy(
-        state, [&] { editor.Run(brush, problem); }, [&] { editor.Undo(); });
+        state, [&] { (void)editor.Run(brush); }, [&] { editor.Undo(); });
 }
 BENCHMARK(BM_LargestDab)->Unit(benchmark::kMicrosecond);
 
@@ -100,8 +97,7 @@ void BM_UndoWholeMap(benchmark::State& state) {
     BrushStroke brush;
     brush.whole_map = true;
     brush.strength = 100;
-    std::string problem;
-    editor.Run(brush, problem);
+    (void)editor.Run(brush);
     OverCopy(
         state, [&] { editor.Undo(); }, [&] { editor.Redo(); });
 }
@@ -112,8 +108,7 @@ void BM_RedoWholeMap(benchmark::State& state) {
     BrushStroke brush;
     brush.whole_map = true;
     brush.strength = 100;
-    std::string problem;
-    editor.Run(brush, problem);
+    (void)editor.Run(brush);
     editor.Undo();
     OverCopy(
         state, [&] { editor.Redo(); }, [&] { editor.Undo(); });
@@ -123,9 +118,8 @@ BENCHMARK(BM_RedoWholeMap)->Unit(benchmark::kMicrosecond);
 // Undo of deleting all 2000 objects.
 void BM_UndoDeleteAll(benchmark::State& state) {
     Editor editor(BenchDocument());
-    std::string problem;
-    editor.Run(Selecting{Selecting::By::all, {}, {}, {}, 0}, problem);
-    editor.Run(ObjectChange{ObjectChange::What::remove, 0, {}}, problem);
+    (void)editor.Run(Selecting{Selecting::By::all, {}, {}, {}, 0});
+    (void)editor.Run(ObjectChange{ObjectChange::What::remove, 0, {}});
     OverCopy(
         state, [&] { editor.Undo(); }, [&] { editor.Redo(); });
 }

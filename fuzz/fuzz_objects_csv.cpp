@@ -1,10 +1,9 @@
-// The objects.csv reader on hostile text: a FormatError or the 2000 records,
+// The objects.csv reader on hostile text: a fault or the 2000 records,
 // never a crash, and memory in proportion to the table, whatever the text.
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "exchange/format_error.h"
 #include "exchange/level_text.h"
 #include "fuzz_text.h"
 
@@ -14,12 +13,8 @@ using namespace brevane;
 
 // The records the table gives, or its fault's message.
 std::string ReadAs(const std::string& text, LevelImage& level) {
-    try {
-        ReadObjectsCsv("objects.csv", text, level);
-    } catch (const FormatError& error) {
-        return error.what();
-    }
-    return "read";
+    const Expected<void, std::string> read = ReadObjectsCsv("objects.csv", text, level);
+    return read ? "read" : read.error();
 }
 
 }  // namespace
@@ -52,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Taken: written out again, it reads the same.
     auto again = std::make_unique<LevelImage>();
-    ReadObjectsCsv("objects.csv", ObjectsCsv(*level), *again);
-    if (!(again->records == level->records)) {
+    if (!ReadObjectsCsv("objects.csv", ObjectsCsv(*level), *again) || !(again->records == level->records)) {
         __builtin_trap();
     }
     // Every field quoted, as Python's QUOTE_ALL writes it, reads the same.
@@ -63,8 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     quoted = "\"" + quoted.substr(0, quoted.size() - 1);
     auto from_quoted = std::make_unique<LevelImage>();
-    ReadObjectsCsv("objects.csv", quoted, *from_quoted);
-    if (!(from_quoted->records == level->records)) {
+    if (!ReadObjectsCsv("objects.csv", quoted, *from_quoted) || !(from_quoted->records == level->records)) {
         __builtin_trap();
     }
     return 0;

@@ -1,10 +1,9 @@
-// The palette text reader on hostile text: a FormatError or 256 entries that
+// The palette text reader on hostile text: a fault or 256 entries that
 // print back to a text giving the same palette; the same text in UTF-16 or
 // with other line ends reads alike.
 #include <cstring>
 #include <string>
 
-#include "exchange/format_error.h"
 #include "exchange/palette_text.h"
 #include "fuzz_text.h"
 
@@ -12,12 +11,8 @@ namespace {
 
 // The palette's 1024 bytes, or the fault's message.
 std::string ReadAs(const std::string& text) {
-    try {
-        const brevane::Palette colours = brevane::ReadPaletteText("palette.txt", text);
-        return std::string(reinterpret_cast<const char*>(&colours), sizeof colours);
-    } catch (const brevane::FormatError& error) {
-        return error.what();
-    }
+    const brevane::Expected<brevane::Palette, std::string> colours = brevane::ReadPaletteText("palette.txt", text);
+    return colours ? std::string(reinterpret_cast<const char*>(&*colours), sizeof *colours) : colours.error();
 }
 
 }  // namespace
@@ -38,14 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         }
     }
-    Palette colours{};
-    try {
-        colours = ReadPaletteText("palette.txt", text);
-    } catch (const FormatError&) {
+    const Expected<Palette, std::string> colours = ReadPaletteText("palette.txt", text);
+    if (!colours) {
         return 0;
     }
-    const Palette again = ReadPaletteText("palette.txt", PaletteText(colours));
-    if (std::memcmp(&again, &colours, sizeof colours) != 0) {
+    const Expected<Palette, std::string> again = ReadPaletteText("palette.txt", PaletteText(*colours));
+    if (!again || std::memcmp(&*again, &*colours, sizeof *colours) != 0) {
         __builtin_trap();
     }
     return 0;

@@ -7,40 +7,33 @@
 
 #include "edit/editor.h"
 #include "edit/piece_file.h"
-#include "sample/sample_data.h"
+#include "fuzz_sample.h"
 
 namespace {
 
 using namespace brevane;
 
 const std::vector<std::uint8_t>& SampleLevel() {
-    static const std::vector<std::uint8_t> level = [] {
-        for (const SampleFile& file : MakeSampleDataSet(5)) {
-            if (file.path.find("levels/") == 0) {
-                return file.bytes;
-            }
-        }
-        __builtin_trap();
-    }();
+    static const std::vector<std::uint8_t> level = fuzz::SampleLevelFile(5);
     return level;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string problem;
-    Piece piece = DecodePiece(data, size, problem);
-    if (!problem.empty()) {
-        if (!piece.Empty() || problem.find_first_of("\n\r") != std::string::npos || problem.size() > 200) {
+    Expected<Piece, std::string> piece = DecodePiece(data, size);
+    if (!piece) {
+        const std::string& problem = piece.error();
+        if (problem.empty() || problem.find_first_of("\n\r") != std::string::npos || problem.size() > 200) {
             __builtin_trap();
         }
         return 0;
     }
-    if (EncodePiece(piece) != std::vector<std::uint8_t>(data, data + size)) {
+    if (EncodePiece(*piece) != std::vector<std::uint8_t>(data, data + size)) {
         __builtin_trap();
     }
-    Editor editor(LevelDocument::FromBytes(SampleLevel().data(), SampleLevel().size(), problem));
-    if (!editor.AddPiece("p", std::move(piece), problem)) {
+    Editor editor(LevelDocument::FromBytes(SampleLevel().data(), SampleLevel().size()).value());
+    if (!editor.AddPiece("p", *std::move(piece))) {
         __builtin_trap();  // what the reader takes, the editor takes
     }
     Pasting paste;
@@ -49,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     paste.turn = data[6] % 4;
     paste.mirror = static_cast<Mirror>(data[7] % 3);
     paste.heights = static_cast<PasteHeights>(data[8] % 4);
-    editor.Run(SymmetryChoice{static_cast<Symmetry>(data[9] % 5)}, problem);
-    editor.Run(paste, problem);  // may find no room for the objects
+    (void)editor.Run(SymmetryChoice{static_cast<Symmetry>(data[9] % 5)});
+    (void)editor.Run(paste);  // may find no room for the objects
     while (editor.Undo()) {
     }
     if (editor.Document().Bytes() != SampleLevel()) {

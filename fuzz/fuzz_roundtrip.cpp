@@ -23,6 +23,21 @@ namespace {
 using namespace brevane;
 using Bytes = std::vector<std::uint8_t>;
 
+// The value of what a round trip must take: a fault there is a finding.
+template <class T>
+T Must(Expected<T, std::string> result) {
+    if (!result) {
+        __builtin_trap();
+    }
+    return *std::move(result);
+}
+
+void Must(const Expected<void, std::string>& result) {
+    if (!result) {
+        __builtin_trap();
+    }
+}
+
 // The input's bytes, then an endless stream of bytes that depends on them.
 class Source {
 public:
@@ -57,8 +72,8 @@ void RoundTripLevel(Source& source) {
     auto level = std::make_unique<LevelImage>();
     ReadLevelImage(base.data(), base.size(), *level);
     auto back = std::make_unique<LevelImage>();  // all zero: everything must come from the two files
-    ReadHeightsPng("heights.png", HeightsPng(*level), *back);
-    ReadObjectsCsv("objects.csv", ObjectsCsv(*level), *back);
+    Must(ReadHeightsPng("heights.png", HeightsPng(*level), *back));
+    Must(ReadObjectsCsv("objects.csv", ObjectsCsv(*level), *back));
     if (!(*back == *level)) {
         __builtin_trap();
     }
@@ -91,11 +106,7 @@ void RoundTripBank(Source& source) {
     }
     std::vector<SpritePicture> packed;
     for (std::uint32_t i = 0; i < bank.count; ++i) {
-        const SpritePictureRead read = SpritePictureOf(bank, i);
-        if (!read.problem.empty()) {
-            __builtin_trap();  // a written bank is never damaged
-        }
-        const SpritePicture& decoded = read.picture;
+        const SpritePicture decoded = Must(SpritePictureOf(bank, i));  // a written bank is never damaged
         if (decoded.width == 0 || decoded.height == 0) {
             // No pixels: sprites writes no file, and pack-sprites makes the
             // missing number an empty sprite.
@@ -103,9 +114,9 @@ void RoundTripBank(Source& source) {
             continue;
         }
         // What sprites writes and pack-sprites reads: the PNG file.
-        const PngPicture png = DecodePng(EncodePng(RgbaOf(decoded, colours)), PngRead::rgba8);
+        const PngPicture png = Must(DecodePng(EncodePng(RgbaOf(decoded, colours)), PngRead::rgba8));
         std::uint64_t nearest = 0;
-        const SpritePicture back = SpriteFromRgba("sprite.png", png, colours, false, nearest);
+        const SpritePicture back = Must(SpriteFromRgba("sprite.png", png, colours, false, nearest));
         // Pixel for pixel: each drawn cell's colour, and every gap, as the original has them.
         const SpritePicture& original = pictures[i];
         if (back.width != original.width || back.height != original.height || nearest != 0) {
@@ -141,7 +152,7 @@ void RoundTripLanguage(Source& source) {
     }
     std::ostringstream text;
     WriteStringsText(file, text);
-    if (ReadStringsText("strings.txt", text.str()) != file) {
+    if (Must(ReadStringsText("strings.txt", text.str())) != file) {
         __builtin_trap();
     }
 }

@@ -11,29 +11,19 @@
 #include "edit/editor.h"
 #include "edit/script_reader.h"
 #include "edit/script_writer.h"
+#include "fuzz_sample.h"
 #include "fuzz_text.h"
-#include "sample/sample_data.h"
 
 namespace {
 
 using namespace brevane;
 
 const std::vector<std::uint8_t>& SampleLevel() {
-    static const std::vector<std::uint8_t> level = [] {
-        for (const SampleFile& file : MakeSampleDataSet(3)) {
-            if (file.path.find("levels/") == 0) {
-                return file.bytes;
-            }
-        }
-        __builtin_trap();
-    }();
+    static const std::vector<std::uint8_t> level = fuzz::SampleLevelFile(3);
     return level;
 }
 
-LevelDocument Fresh() {
-    std::string problem;
-    return LevelDocument::FromBytes(SampleLevel().data(), SampleLevel().size(), problem);
-}
+LevelDocument Fresh() { return LevelDocument::FromBytes(SampleLevel().data(), SampleLevel().size()).value(); }
 
 // Keeps each input quick: a few whole-map operations and short strokes.
 bool Cheap(const std::vector<ScriptLine>& lines) {
@@ -48,13 +38,13 @@ bool Cheap(const std::vector<ScriptLine>& lines) {
 
 // What a script reads as, in words: each command with its place, or the fault.
 std::string ReadAs(std::string_view text) {
-    std::vector<ScriptLine> lines;
-    ScriptFault fault;
-    if (!ReadScript(text, lines, fault)) {
+    const Expected<std::vector<ScriptLine>, ScriptFault> lines = ReadScript(text);
+    if (!lines) {
+        const ScriptFault& fault = lines.error();
         return std::to_string(fault.line) + ":" + std::to_string(fault.column) + ": " + fault.what;
     }
     std::string read;
-    for (const ScriptLine& line : lines) {
+    for (const ScriptLine& line : *lines) {
         read += std::to_string(line.line) + ":" + std::to_string(line.column) + " " + CommandLine(line.command) + "\n";
     }
     return read;
@@ -64,9 +54,7 @@ std::string ReadAs(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::vector<ScriptLine> lines;
-    ScriptFault fault;
-    const bool read = ReadScript(text, lines, fault);
+    const Expected<std::vector<ScriptLine>, ScriptFault> lines = ReadScript(text);
     if (size <= 4096) {  // a few forms of the same text, of the sizes a person writes
         const std::string as = ReadAs(text);
         for (const auto& form : {fuzz::AsUtf16(text, true), fuzz::AsUtf16(text, false), fuzz::WithLineEnds(text, "\r"),
@@ -76,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
-    if (!read) {
+    if (!lines) {
+        const ScriptFault& fault = lines.error();
         // Every line end ends a line; a UTF-16 character is at most 3 bytes of UTF-8.
         const auto line_count =
             static_cast<int>(std::count(text.begin(), text.end(), '\n') + std::count(text.begin(), text.end(), '\r')) +
@@ -88,16 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    if (!Cheap(lines)) {
+    if (!Cheap(*lines)) {
         return 0;
     }
     Editor editor(Fresh());
-    RunScript(lines, editor, fault);  // a placement may find no room: the edits before it stay
+    (void)RunScript(*lines, editor);  // a placement may find no room: the edits before it stay
     const std::string script = editor.Script();
-    std::vector<ScriptLine> again;
+    const Expected<std::vector<ScriptLine>, ScriptFault> again = ReadScript(script);
     Editor replay(Fresh());
-    if (!ReadScript(script, again, fault) || !RunScript(again, replay, fault) ||
-        replay.Document().Bytes() != editor.Document().Bytes()) {
+    if (!again || !RunScript(*again, replay) || replay.Document().Bytes() != editor.Document().Bytes()) {
         __builtin_trap();
     }
     // Undone all the way, the level is the sample again.

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <zlib.h>
-
 #include <sstream>
 
 #include "data/language.h"
@@ -23,6 +21,7 @@
 #include "exchange/png_file.h"
 #include "exchange/sprite_picture.h"
 #include "exchange/strings_text.h"
+#include "fixtures/png_chunks.h"
 #include "sample/sample_data.h"
 
 namespace {
@@ -44,42 +43,6 @@ Bytes Utf16(const std::string& text) {
         bytes.insert(bytes.end(), {static_cast<std::uint8_t>(c), 0});
     }
     return bytes;
-}
-
-void Put32(Bytes& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-}
-
-// A PNG chunk whose length field says claimed, whatever data holds.
-void Chunk(Bytes& out, const char* kind, const Bytes& data, std::uint32_t claimed) {
-    Put32(out, claimed);
-    Bytes body(kind, kind + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    out.insert(out.end(), body.begin(), body.end());
-    Put32(out, static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
-}
-
-// A few dozen bytes that claim a picture of width x height, or a text of 2 GiB.
-Bytes HostilePng(std::uint32_t width, std::uint32_t height, int depth, int colour, bool huge_text) {
-    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    Put32(header, width);
-    Put32(header, height);
-    header.insert(header.end(), {static_cast<std::uint8_t>(depth), static_cast<std::uint8_t>(colour), 0, 0, 0});
-    Chunk(png, "IHDR", header, 13);
-    if (huge_text) {
-        Chunk(png, "tEXt", Text(std::string("k\0v", 3)), 0x7FFFFFF0);
-    }
-    Bytes zeros(64, 0);
-    Bytes packed(compressBound(64));
-    uLongf length = static_cast<uLongf>(packed.size());
-    compress(packed.data(), &length, zeros.data(), 64);
-    packed.resize(length);
-    Chunk(png, "IDAT", packed, static_cast<std::uint32_t>(packed.size()));
-    Chunk(png, "IEND", {}, 0);
-    return png;
 }
 
 // The texts and pictures the tool's export writes, for the readers that put them back.
@@ -110,10 +73,10 @@ void WriteExchangeSeeds(const std::filesystem::path& root, const std::vector<bre
     Write(root / "objects_csv" / "utf16.csv", Utf16("record,kind,model,owner,x,z\r\n0,1,2,3,4,5\r\n"));
     Write(root / "palette_text" / "utf16.txt", Utf16("0 1 2 3 4\r1 \"5\" 6 7 8\r"));
     Write(root / "strings_text" / "utf16.txt", Utf16("0\tcaf\xE9\r\n1\t\\uD800\r\n"));
-    Write(root / "png" / "text-2GiB.png", HostilePng(128, 128, 16, 0, true));
-    Write(root / "png" / "8192x8192.png", HostilePng(8192, 8192, 16, 0, false));
-    Write(root / "png" / "sprite-65535.png", HostilePng(65535, 65535, 8, 6, false));
-    Write(root / "png" / "sprite-text.png", HostilePng(16, 16, 8, 6, true));
+    Write(root / "png" / "text-2GiB.png", test::HostilePng(128, 128, 16, 0, true));
+    Write(root / "png" / "8192x8192.png", test::HostilePng(8192, 8192, 16, 0, false));
+    Write(root / "png" / "sprite-65535.png", test::HostilePng(65535, 65535, 8, 6, false));
+    Write(root / "png" / "sprite-text.png", test::HostilePng(16, 16, 8, 6, true));
     PngPicture sprite{3, 2, 4, 8, {1, 2, 3, 255, 0, 0, 0, 0, 9, 9, 9, 255, 4, 5, 6, 255, 7, 8, 9, 255, 0, 0, 0, 0}};
     Write(root / "png" / "sprite.png", EncodePng(sprite));
     // heights.png as paint programs save it: 8-bit grey, and RGB whose pixels are grey.
@@ -188,9 +151,8 @@ int main(int argc, char** argv) {
         if (file.path.find("levels/") != 0) {
             continue;
         }
-        std::string problem;
         const brevane::LevelDocument level =
-            brevane::LevelDocument::FromBytes(file.bytes.data(), file.bytes.size(), problem);
+            brevane::LevelDocument::FromBytes(file.bytes.data(), file.bytes.size()).value();
         const brevane::CellBox boxes[] = {{{0, 0}, {127, 127}}, {{10, 20}, {40, 35}}, {{5, 5}, {5, 5}}};
         for (std::size_t i = 0; i < sizeof boxes / sizeof boxes[0]; ++i) {
             const Bytes piece = brevane::EncodePiece(brevane::CopyPiece(level, boxes[i]));

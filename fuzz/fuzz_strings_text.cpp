@@ -1,10 +1,9 @@
-// The strings text reader on hostile text: a FormatError or a language file,
+// The strings text reader on hostile text: a fault or a language file,
 // the same text in UTF-16 or with other line ends reading alike, and that
 // file's own text reads back to the same bytes.
 #include <sstream>
 #include <string>
 
-#include "exchange/format_error.h"
 #include "exchange/strings_text.h"
 #include "fuzz_text.h"
 
@@ -12,12 +11,9 @@ namespace {
 
 // The language file's bytes, or the fault's message after a zero byte.
 std::string ReadAs(const std::string& text) {
-    try {
-        const std::vector<std::uint8_t> file = brevane::ReadStringsText("strings.txt", text);
-        return std::string(file.begin(), file.end());
-    } catch (const brevane::FormatError& error) {
-        return std::string(1, '\0') + error.what();
-    }
+    const brevane::Expected<std::vector<std::uint8_t>, std::string> file =
+        brevane::ReadStringsText("strings.txt", text);
+    return file ? std::string(file->begin(), file->end()) : std::string(1, '\0') + file.error();
 }
 
 }  // namespace
@@ -32,15 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         }
     }
-    std::vector<std::uint8_t> file;
-    try {
-        file = ReadStringsText("strings.txt", text);
-    } catch (const FormatError&) {
+    const Expected<std::vector<std::uint8_t>, std::string> file = ReadStringsText("strings.txt", text);
+    if (!file) {
         return 0;
     }
     std::ostringstream written;
-    WriteStringsText(file, written);
-    if (ReadStringsText("strings.txt", written.str()) != file) {
+    WriteStringsText(*file, written);
+    const Expected<std::vector<std::uint8_t>, std::string> again = ReadStringsText("strings.txt", written.str());
+    if (!again || *again != *file) {
         __builtin_trap();
     }
     return 0;

@@ -36,13 +36,16 @@ ROOMS = {
     "tools/helpers": {"app", "balance", "check", "data", "display", "edit", "exchange", "helpers", "path", "platform",
                       "render", "report", "world", "write"},
     "tools/platform": {"platform"},
-    "tools/report": {"report"},
+    # The tool's reports take the reasons of the other layers' results (data/expected.h).
+    "tools/report": {"data", "report"},
     "tools/write": {"data", "exchange", "report", "write"},
     "tests": {"app", "balance", "check", "data", "display", "edit", "exchange", "path", "platform", "render", "sample",
               "world"},
-    "tests/exchange": {"exchange", "data"},
-    "fuzz": {"data", "display", "edit", "exchange", "render", "sample", "world"},
-    "bench": {"balance", "data", "display", "edit", "exchange", "path", "render", "world"},
+    "tests/exchange": {"exchange", "data", "fixtures"},
+    # Files the tests, the fuzz seeds and the benchmarks build from a format itself.
+    "tests/fixtures": {"fixtures"},
+    "fuzz": {"data", "display", "edit", "exchange", "fixtures", "render", "sample", "world"},
+    "bench": {"balance", "data", "display", "edit", "exchange", "fixtures", "path", "render", "world"},
 }
 
 # Single headers a room may include beyond its rules, and why.

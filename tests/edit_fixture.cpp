@@ -5,10 +5,9 @@
 namespace brevane::test {
 
 LevelDocument Document(const Bytes& file) {
-    std::string problem;
-    LevelDocument document = LevelDocument::FromBytes(file.data(), file.size(), problem);
-    EXPECT_EQ(problem, "");
-    return document;
+    Expected<LevelDocument, std::string> document = LevelDocument::FromBytes(file.data(), file.size());
+    EXPECT_TRUE(document.has_value()) << document.error();
+    return document ? *std::move(document) : LevelDocument();
 }
 
 Bytes FlatLevel(unsigned height) {
@@ -48,15 +47,15 @@ ObjectChange Edit(ObjectChange::What what, int value) { return {what, value, {}}
 ObjectChange Move(ObjectChange::What what, int x, int z) { return {what, 0, {x, z}}; }
 
 void MustRun(Editor& editor, const Command& command) {
-    std::string problem;
-    EXPECT_TRUE(editor.Run(command, problem)) << problem;
+    const Expected<void, std::string> run = editor.Run(command);
+    EXPECT_TRUE(run.has_value()) << run.error();
 }
 
 void MustRunScript(Editor& editor, const std::string& script) {
-    std::vector<ScriptLine> lines;
-    ScriptFault fault;
-    ASSERT_TRUE(ReadScript(script, lines, fault)) << fault.line << ":" << fault.column << ": " << fault.what;
-    ASSERT_TRUE(RunScript(lines, editor, fault)) << fault.line << ":" << fault.column << ": " << fault.what;
+    const Expected<std::vector<ScriptLine>, ScriptFault> lines = ReadScript(script);
+    ASSERT_TRUE(lines.has_value()) << lines.error().line << ":" << lines.error().column << ": " << lines.error().what;
+    const Expected<void, ScriptFault> run = RunScript(*lines, editor);
+    ASSERT_TRUE(run.has_value()) << run.error().line << ":" << run.error().column << ": " << run.error().what;
 }
 
 CellChanges ChangedCells(const LevelDocument& a, const LevelDocument& b) {

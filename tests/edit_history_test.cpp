@@ -120,8 +120,8 @@ TEST(History, ACancelledStrokeLeavesNoTraceAndKeepsWhatWaitsToBeRedone) {
     const Bytes after_two = editor.Document().Bytes();
     ASSERT_TRUE(editor.Undo());
 
-    std::string problem;
-    ASSERT_TRUE(editor.BeginStroke(Dab(BrushTool::lower, 0, 0, 3, 40), problem)) << problem;
+    const Expected<void, std::string> begun = editor.BeginStroke(Dab(BrushTool::lower, 0, 0, 3, 40));
+    ASSERT_TRUE(begun.has_value()) << begun.error();
     editor.Dab({60, 60});
     editor.Dab({61, 60});
     EXPECT_NE(editor.Document().Bytes(), after_one) << "each dab shows at once";
@@ -180,10 +180,9 @@ public:
     int Below(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
 
     void Apply(Editor& editor) {
-        std::string problem;
         switch (Below(12)) {
             case 0:
-                editor.Run(SymmetryChoice{static_cast<Symmetry>(Below(5))}, problem);
+                (void)editor.Run(SymmetryChoice{static_cast<Symmetry>(Below(5))});
                 break;
             case 1:
             case 2:
@@ -193,12 +192,12 @@ public:
                 for (int i = 0; i < dabs; ++i) {
                     b.dabs.push_back({Below(128), Below(128)});
                 }
-                editor.Run(b, problem);
+                (void)editor.Run(b);
                 break;
             }
             case 4: {  // drawn dab by dab, as the page does
                 BrushStroke b = Brush();
-                editor.BeginStroke(b, problem);
+                (void)editor.BeginStroke(b);
                 const int dabs = 1 + Below(5);
                 for (int i = 0; i < dabs; ++i) {
                     editor.Dab({Below(128), Below(128)});
@@ -210,11 +209,11 @@ public:
                 BrushStroke b = Brush();
                 b.whole_map = true;
                 b.height = Below(65536);
-                editor.Run(b, problem);
+                (void)editor.Run(b);
                 break;
             }
             case 6:
-                editor.Run(Placement{Below(2) == 1, Below(256) - 128, Below(256), {Below(256), Below(256)}}, problem);
+                (void)editor.Run(Placement{Below(2) == 1, Below(256) - 128, Below(256), {Below(256), Below(256)}});
                 break;
             case 7: {
                 Selecting s;
@@ -223,7 +222,7 @@ public:
                 s.from = {Below(256), Below(256)};
                 s.to = {Below(256), Below(256)};
                 s.value = Below(6);
-                editor.Run(s, problem);
+                (void)editor.Run(s);
                 break;
             }
             default: {
@@ -232,7 +231,7 @@ public:
                 c.value = c.what == ObjectChange::What::model ? Below(256) - 128 : Below(6);
                 c.to = c.what == ObjectChange::What::move_by ? MapPoint{Below(511) - 255, Below(511) - 255}
                                                              : MapPoint{Below(256), Below(256)};
-                editor.Run(c, problem);
+                (void)editor.Run(c);
                 break;
             }
         }

@@ -64,9 +64,9 @@ TEST(Place, TakesTheFirstKind0RecordWritesItsFieldsAndZeroesTheRest) {
 TEST(Place, IntoALevelWithNoFreeRecordIsRefusedAndChangesNothing) {
     const Bytes file = PatternedLevel({});
     Editor editor(Document(file));
-    std::string problem;
-    EXPECT_FALSE(editor.Run(Unit(0, 0, 1, 1), problem));
-    EXPECT_EQ(problem, "no room: 1 record is needed and 0 of the 2000 are free (kind 0)");
+    const Expected<void, std::string> run = editor.Run(Unit(0, 0, 1, 1));
+    ASSERT_FALSE(run.has_value());
+    EXPECT_EQ(run.error(), "no room: 1 record is needed and 0 of the 2000 are free (kind 0)");
     EXPECT_EQ(editor.Document().Bytes(), file);
     EXPECT_EQ(editor.GetHistory().Size(), 0u);
 }
@@ -92,9 +92,9 @@ TEST(Place, IsRefusedWholeWhenThereAreFewerFreeRecordsThanCopies) {
     const Bytes file = PatternedLevel(kinds);
     Editor editor(Document(file));
     MustRun(editor, SymmetryChoice{Symmetry::four});
-    std::string problem;
-    EXPECT_FALSE(editor.Run(Unit(0, 0, 1, 1), problem));
-    EXPECT_EQ(problem, "no room: 4 records are needed and 3 of the 2000 are free (kind 0)");
+    const Expected<void, std::string> run = editor.Run(Unit(0, 0, 1, 1));
+    ASSERT_FALSE(run.has_value());
+    EXPECT_EQ(run.error(), "no room: 4 records are needed and 3 of the 2000 are free (kind 0)");
     EXPECT_EQ(editor.Document().Bytes(), file);
     MustRun(editor, SymmetryChoice{Symmetry::half_turn});
     MustRun(editor, Unit(0, 0, 1, 1));

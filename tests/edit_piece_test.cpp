@@ -44,9 +44,9 @@ TEST(PieceFile, IsWrittenAsItsLayoutSaysAndReadsBack) {
     const Bytes expected = PieceFile(1, 2, 1, 2, {0x1234, 65535}, kSampleObjects);
     ASSERT_EQ(expected.size(), 12u + 4 + 10);
     EXPECT_EQ(EncodePiece(Sample()), expected);
-    std::string problem = "stale";
-    EXPECT_EQ(DecodePiece(expected.data(), expected.size(), problem), Sample());
-    EXPECT_EQ(problem, "");
+    const Expected<Piece, std::string> sample = DecodePiece(expected.data(), expected.size());
+    ASSERT_TRUE(sample.has_value()) << sample.error();
+    EXPECT_EQ(*sample, Sample());
     // The largest: 128 x 128 cells and 2000 objects.
     Piece large;
     large.width = large.height = 128;
@@ -60,8 +60,9 @@ TEST(PieceFile, IsWrittenAsItsLayoutSaysAndReadsBack) {
     }
     const Bytes bytes = EncodePiece(large);
     EXPECT_EQ(bytes.size(), 12u + 2 * 16384 + 5 * 2000);
-    EXPECT_EQ(DecodePiece(bytes.data(), bytes.size(), problem), large);
-    EXPECT_EQ(problem, "");
+    const Expected<Piece, std::string> read = DecodePiece(bytes.data(), bytes.size());
+    ASSERT_TRUE(read.has_value()) << read.error();
+    EXPECT_EQ(*read, large);
 }
 
 TEST(PieceFile, DamagedFilesAreRefusedWithTheReason) {
@@ -105,10 +106,9 @@ TEST(PieceFile, DamagedFilesAreRefusedWithTheReason) {
         {"below", below, "object 0 stands at 3,2, outside the piece's 0..3,0..1"},
     };
     for (const Case& c : cases) {
-        std::string problem;
-        const Piece piece = DecodePiece(c.bytes.data(), c.bytes.size(), problem);
-        EXPECT_EQ(problem, c.problem) << c.name;
-        EXPECT_TRUE(piece.Empty()) << c.name;
+        const Expected<Piece, std::string> piece = DecodePiece(c.bytes.data(), c.bytes.size());
+        ASSERT_FALSE(piece.has_value()) << c.name;
+        EXPECT_EQ(piece.error(), c.problem) << c.name;
     }
     // The edges that are taken: a side of 1 and of 128, 2000 objects, no object.
     for (const Bytes& bytes :
@@ -119,8 +119,9 @@ TEST(PieceFile, DamagedFilesAreRefusedWithTheReason) {
               }
               return objects;
           }())}) {
-        std::string problem;
-        EXPECT_FALSE(DecodePiece(bytes.data(), bytes.size(), problem).Empty()) << problem;
+        const Expected<Piece, std::string> piece = DecodePiece(bytes.data(), bytes.size());
+        ASSERT_TRUE(piece.has_value()) << piece.error();
+        EXPECT_FALSE(piece->Empty());
     }
 }
 

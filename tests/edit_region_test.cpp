@@ -133,15 +133,15 @@ TEST(Paste, ThatNeedsMoreRecordsThanAreFreeIsRefusedWholeAndChangesNothing) {
     // Free: records 1 to 4 and 7 to 9, seven. The piece's two objects, four ways, need 8.
     Editor editor(Document(file));
     MustRunScript(editor, "copy box 10 20 12 21\nsymmetry four\n");
-    std::string problem;
     Pasting paste;
     paste.at = {30, 30};
-    EXPECT_FALSE(editor.Run(paste, problem));
-    EXPECT_EQ(problem, "no room: 8 records are needed and 7 of the 2000 are free (kind 0)");
+    const Expected<void, std::string> run = editor.Run(paste);
+    ASSERT_FALSE(run.has_value());
+    EXPECT_EQ(run.error(), "no room: 8 records are needed and 7 of the 2000 are free (kind 0)");
     EXPECT_EQ(editor.Document().Bytes(), file);
     EXPECT_EQ(editor.GetHistory().Size(), 0u);
     paste.objects = false;
-    EXPECT_TRUE(editor.Run(paste, problem)) << "without its objects it fits";
+    EXPECT_TRUE(editor.Run(paste).has_value()) << "without its objects it fits";
     // With an eighth record free, just enough.
     test::SetLevelRecord(file, 1999, 0, 0, 0, 0, 0);
     Editor room(Document(file));

@@ -13,18 +13,15 @@ using test::Document;
 using test::FlatLevel;
 
 std::vector<ScriptLine> Read(const std::string& text) {
-    std::vector<ScriptLine> lines;
-    ScriptFault fault;
-    EXPECT_TRUE(ReadScript(text, lines, fault)) << fault.line << ":" << fault.column << ": " << fault.what;
-    return lines;
+    Expected<std::vector<ScriptLine>, ScriptFault> lines = ReadScript(text);
+    EXPECT_TRUE(lines.has_value()) << lines.error().line << ":" << lines.error().column << ": " << lines.error().what;
+    return lines ? *std::move(lines) : std::vector<ScriptLine>();
 }
 
 ScriptFault Fault(const std::string& text) {
-    std::vector<ScriptLine> lines;
-    ScriptFault fault;
-    EXPECT_FALSE(ReadScript(text, lines, fault)) << text;
-    EXPECT_TRUE(lines.empty());
-    return fault;
+    const Expected<std::vector<ScriptLine>, ScriptFault> lines = ReadScript(text);
+    EXPECT_FALSE(lines.has_value()) << text;
+    return lines ? ScriptFault() : lines.error();
 }
 
 TEST(ScriptReader, ReadsEveryCommandAndWritesItBackInTheSameWords) {
@@ -291,8 +288,9 @@ TEST(ScriptReader, ARefusedPlacementIsAFaultOfItsLine) {
     }
     Editor editor(Document(file));
     std::vector<ScriptLine> lines = Read("raise 1 1 radius 0 strength 1\n  add unit model 0 owner 0 at 3 3\n");
-    ScriptFault fault;
-    EXPECT_FALSE(RunScript(lines, editor, fault));
+    const Expected<void, ScriptFault> run = RunScript(lines, editor);
+    ASSERT_FALSE(run.has_value());
+    const ScriptFault& fault = run.error();
     EXPECT_EQ(fault.line, 2);
     EXPECT_EQ(fault.column, 3);
     EXPECT_EQ(fault.what, "no room: 1 record is needed and 0 of the 2000 are free (kind 0)");
@@ -448,8 +446,8 @@ TEST(ScriptWriter, AClipboardFromAnotherLevelOrAnUndoneCutReplaysToTheSameBytes)
     test::MustRunScript(from, "copy box 0 0 2 0\n");
     const test::Bytes file = FlatLevel(10);
     Editor editor(Document(file));
-    std::string problem;
-    ASSERT_TRUE(editor.SetClipboard(*from.Clipboard(), problem)) << problem;
+    const Expected<void, std::string> set = editor.SetClipboard(*from.Clipboard());
+    ASSERT_TRUE(set.has_value()) << set.error();
     test::MustRunScript(editor, "paste at 5 5\ncut box 5 5 6 5\n");
     ASSERT_TRUE(editor.Undo());
     test::MustRunScript(editor, "paste at 9 9 mirror left-right\n");

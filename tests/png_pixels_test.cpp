@@ -95,10 +95,11 @@ TEST(EncodePixelsPng, PaletteWhereTheColoursFitAndTheSamePixelsBack) {
         EXPECT_EQ(file[kBitDepth], c.bit_depth);
         EXPECT_EQ(ChunkLength(file, "PLTE"), c.palette_entries < 0 ? -1 : 3 * c.palette_entries);
         EXPECT_EQ(ChunkLength(file, "tRNS"), c.alphas);
-        const PngPicture back = DecodePng(file, PngRead::rgba8);
-        EXPECT_EQ(back.width, width);
-        EXPECT_EQ(back.height, height);
-        const Bytes rgba(back.samples.begin(), back.samples.end());
+        const Expected<PngPicture, std::string> back = DecodePng(file, PngRead::rgba8);
+        ASSERT_TRUE(back.has_value()) << back.error();
+        EXPECT_EQ(back->width, width);
+        EXPECT_EQ(back->height, height);
+        const Bytes rgba(back->samples.begin(), back->samples.end());
         EXPECT_EQ(rgba, AsRgba(pixels, c.channels));
     }
 }

@@ -21,18 +21,17 @@ std::string Unforeseen() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    using namespace brevane::tool;
-    const Utf8Console console(argc, argv);
-    StartCleanUp();
-    CLI::App app{"Makes, renders and inspects data sets for the Brevane viewer.", "brevane-tool"};
+namespace brevane::tool {
+namespace {
+
+// The tool's own options and its subcommands, which set status.
+void AddToolCommands(CLI::App& app, int& status) {
     // Set before the subcommands, which take the help flag's words from here.
     app.set_help_flag("-h,--help", "Print this help and end");
     app.set_version_flag("--version", "brevane-tool " BREVANE_VERSION, "Print the version and end");
     app.require_subcommand(0, 1);  // none is an error of its own, after the options are known
     app.fallthrough(false);
     app.allow_windows_style_options(false);  // on Windows too: "/data" is a folder, not an option
-    int status = 0;
     AddSampleCommand(app, status);
     AddRenderCommand(app, status);
     AddSpritesCommand(app, status);
@@ -62,42 +61,60 @@ int main(int argc, char** argv) {
         "  brevane-tool check --data my-set\n"
         "  brevane-tool render --data my-set -o map.png\n"
         "  brevane-tool gallery --data my-set -o my-gallery");
-    // Neither the tool nor level has an option that takes a value, so the
-    // subcommands named are the first words; errors point at the help of the
-    // innermost one.
-    CLI::App* named = &app;
-    std::string help = "brevane-tool";
-    int word = 1;
-    for (; word < argc && argv[word][0] != '-'; ++word) {
-        const auto found = named->get_subcommands([&](CLI::App* sub) { return sub->check_name(argv[word]); });
+}
+
+// The subcommands named on the command line, innermost last, and the help
+// that errors point at.
+struct NamedCommand {
+    CLI::App* app;
+    std::string help;  // "brevane-tool level diff --help"
+    int word;          // the first word after them
+};
+
+NamedCommand NamedOnLine(CLI::App& app, int argc, char** argv) {
+    NamedCommand named{&app, "brevane-tool", 1};
+    for (; named.word < argc && argv[named.word][0] != '-'; ++named.word) {
+        const auto found = named.app->get_subcommands([&](CLI::App* sub) { return sub->check_name(argv[named.word]); });
         if (found.empty()) {
             break;
         }
-        named = found.front();
-        help += std::string(" ") + argv[word];
+        named.app = found.front();
+        named.help += std::string(" ") + argv[named.word];
     }
-    help += " --help";
-    const std::vector<CLI::App*> choices = named->get_subcommands([](CLI::App*) { return true; });
-    if (!choices.empty() && word < argc && argv[word][0] != '-') {
-        std::cerr << "brevane-tool: " << brevane::Quoted(argv[word]) << " is no subcommand"
-                  << (named == &app ? "" : " of " + named->get_name()) << " (see " << help << ")\n";
-        return 2;
+    named.help += " --help";
+    return named;
+}
+
+// Refuses, in one line that points at the innermost help, a word that is no
+// subcommand, a subcommand missing, or an option the tool or level does not
+// have; false when the command line may go on to be parsed.
+bool RefusedBeforeParsing(const CLI::App& app, const NamedCommand& named, int argc, char** argv) {
+    const std::vector<CLI::App*> choices = named.app->get_subcommands([](CLI::App*) { return true; });
+    if (!choices.empty() && named.word < argc && argv[named.word][0] != '-') {
+        std::cerr << "brevane-tool: " << brevane::Quoted(argv[named.word]) << " is no subcommand"
+                  << (named.app == &app ? "" : " of " + named.app->get_name()) << " (see " << named.help << ")\n";
+        return true;
     }
-    if (!choices.empty() && named != &app && word == argc) {
+    if (!choices.empty() && named.app != &app && named.word == argc) {
         std::string names;
         for (std::size_t i = 0; i < choices.size(); ++i) {
             names += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + choices[i]->get_name();
         }
-        std::cerr << "brevane-tool: " << named->get_name() << " needs a subcommand: " << names << " (see " << help
-                  << ")\n";
-        return 2;
+        std::cerr << "brevane-tool: " << named.app->get_name() << " needs a subcommand: " << names << " (see "
+                  << named.help << ")\n";
+        return true;
     }
     // The tool's and level's own options stand before the subcommand; any other there is unknown.
-    if (!choices.empty() && word < argc && named->get_option_no_throw(argv[word]) == nullptr) {
-        std::cerr << "brevane-tool: unknown option " << brevane::Quoted(argv[word])
-                  << (named == &app ? "" : " of " + named->get_name()) << " (see " << help << ")\n";
-        return 2;
+    if (!choices.empty() && named.word < argc && named.app->get_option_no_throw(argv[named.word]) == nullptr) {
+        std::cerr << "brevane-tool: unknown option " << brevane::Quoted(argv[named.word])
+                  << (named.app == &app ? "" : " of " + named.app->get_name()) << " (see " << named.help << ")\n";
+        return true;
     }
+    return false;
+}
+
+// The subcommand parsed and run; the exit status.
+int ParseAndRun(CLI::App& app, int argc, char** argv, const std::string& help, const int& status) {
     // Whatever ends a command with an error, the folders it made for its
     // files go with them.
     struct Failing {
@@ -139,4 +156,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     return status;
+}
+
+}  // namespace
+}  // namespace brevane::tool
+
+int main(int argc, char** argv) {
+    using namespace brevane::tool;
+    const Utf8Console console(argc, argv);
+    StartCleanUp();
+    CLI::App app{"Makes, renders and inspects data sets for the Brevane viewer.", "brevane-tool"};
+    int status = 0;
+    AddToolCommands(app, status);
+    const NamedCommand named = NamedOnLine(app, argc, argv);
+    if (RefusedBeforeParsing(app, named, argc, argv)) {
+        return 2;
+    }
+    return ParseAndRun(app, argc, argv, named.help, status);
 }

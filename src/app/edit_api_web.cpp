@@ -70,13 +70,13 @@ extern "C" {
 // Opens the level file image to edit, in place of any level before, and the
 // surface the map is drawn on. Null, or why the image is no level.
 EMSCRIPTEN_KEEPALIVE const char* brevane_edit_open(const std::uint8_t* bytes, std::size_t length) {
-    std::string problem;
     try {
-        brevane::LevelDocument document = brevane::LevelDocument::FromBytes(bytes, length, problem);
-        if (document.Empty()) {
-            return brevane::Problem(problem);
+        brevane::Expected<brevane::LevelDocument, std::string> document =
+            brevane::LevelDocument::FromBytes(bytes, length);
+        if (!document) {
+            return brevane::Problem(std::move(document).error());
         }
-        editor = std::make_unique<brevane::Editor>(std::move(document));
+        editor = std::make_unique<brevane::Editor>(*std::move(document));
     } catch (const std::bad_alloc&) {
         return brevane::Problem("no memory to edit it");
     }
@@ -90,11 +90,13 @@ EMSCRIPTEN_KEEPALIVE const char* brevane_edit_run(const char* text, std::size_t 
     if (!editor) {
         return brevane::Problem("no level is open");
     }
-    std::vector<brevane::ScriptLine> lines;
-    brevane::ScriptFault fault;
     const std::string script = std::string(text, length);
-    if (!brevane::ReadScript(script, lines, fault) || !brevane::RunScript(lines, *editor, fault)) {
-        return brevane::Fault(fault);
+    const brevane::Expected<std::vector<brevane::ScriptLine>, brevane::ScriptFault> lines = brevane::ReadScript(script);
+    if (!lines) {
+        return brevane::Fault(lines.error());
+    }
+    if (const brevane::Expected<void, brevane::ScriptFault> run = brevane::RunScript(*lines, *editor); !run) {
+        return brevane::Fault(run.error());
     }
     return nullptr;
 }
@@ -106,18 +108,17 @@ EMSCRIPTEN_KEEPALIVE const char* brevane_edit_stroke_begin(const char* text, std
     if (!editor) {
         return brevane::Problem("no level is open");
     }
-    std::vector<brevane::ScriptLine> lines;
-    brevane::ScriptFault fault;
-    if (!brevane::ReadScript(std::string(text, length), lines, fault)) {
-        return brevane::Fault(fault);
+    const brevane::Expected<std::vector<brevane::ScriptLine>, brevane::ScriptFault> lines =
+        brevane::ReadScript(std::string(text, length));
+    if (!lines) {
+        return brevane::Fault(lines.error());
     }
-    const auto* brush = lines.size() == 1 ? std::get_if<brevane::BrushStroke>(&lines[0].command) : nullptr;
+    const auto* brush = lines->size() == 1 ? std::get_if<brevane::BrushStroke>(&(*lines)[0].command) : nullptr;
     if (brush == nullptr || brush->whole_map) {
         return brevane::Problem("a stroke is one brush line with its first dab");
     }
-    std::string problem;
-    if (!editor->BeginStroke(*brush, problem)) {
-        return brevane::Problem(problem);
+    if (const brevane::Expected<void, std::string> begun = editor->BeginStroke(*brush); !begun) {
+        return brevane::Problem(begun.error());
     }
     for (const brevane::MapPoint& dab : brush->dabs) {
         editor->Dab(dab);
@@ -202,12 +203,14 @@ EMSCRIPTEN_KEEPALIVE const char* brevane_edit_piece(const char* name, std::size_
     if (!editor) {
         return brevane::Problem("no level is open");
     }
-    std::string problem;
-    brevane::Piece piece = brevane::DecodePiece(bytes, length, problem);
-    const bool taken = problem.empty() &&
-                       (name_length == 0 ? editor->SetClipboard(std::move(piece), problem)
-                                         : editor->AddPiece(std::string(name, name_length), std::move(piece), problem));
-    return taken ? nullptr : brevane::Problem(problem);
+    brevane::Expected<brevane::Piece, std::string> piece = brevane::DecodePiece(bytes, length);
+    if (!piece) {
+        return brevane::Problem(std::move(piece).error());
+    }
+    const brevane::Expected<void, std::string> taken =
+        name_length == 0 ? editor->SetClipboard(*std::move(piece))
+                         : editor->AddPiece(std::string(name, name_length), *std::move(piece));
+    return taken ? nullptr : brevane::Problem(taken.error());
 }
 
 // The balance analysis of the level as edited, in the lines `brevane-tool

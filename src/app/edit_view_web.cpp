@@ -70,12 +70,12 @@ EMSCRIPTEN_KEEPALIVE const char* brevane_edit_diff(const std::uint8_t* bytes, st
     if (EditSession() == nullptr) {
         return brevane::Answer("refused\tno level is open");
     }
-    std::string problem;
-    const brevane::LevelDocument other = brevane::LevelDocument::FromBytes(bytes, length, problem);
-    if (other.Empty()) {
-        return brevane::Answer("refused\t" + problem);
+    const brevane::Expected<brevane::LevelDocument, std::string> other =
+        brevane::LevelDocument::FromBytes(bytes, length);
+    if (!other) {
+        return brevane::Answer("refused\t" + other.error());
     }
-    brevane::diff = brevane::DiffLevels(other, EditSession()->Document());
+    brevane::diff = brevane::DiffLevels(*other, EditSession()->Document());
     std::string lines;
     for (const std::string& line : brevane::DiffLines(brevane::diff)) {
         lines += line + '\n';
@@ -110,14 +110,16 @@ EMSCRIPTEN_KEEPALIVE int brevane_edit_height(int x, int z) {
 // The records a "select ..." line of the script would choose now, without
 // choosing them: "record kind model owner x z" a line.
 EMSCRIPTEN_KEEPALIVE const char* brevane_edit_find(const char* text, std::size_t length) {
-    std::vector<brevane::ScriptLine> lines;
-    brevane::ScriptFault fault;
-    if (EditSession() == nullptr || !brevane::ReadScript(std::string(text, length), lines, fault) ||
-        lines.size() != 1) {
+    if (EditSession() == nullptr) {
         return brevane::Answer("");
     }
-    const auto* selecting = std::get_if<brevane::Selecting>(&lines[0].command);
-    if (selecting == nullptr || !brevane::CommandProblem(*selecting).empty()) {
+    const brevane::Expected<std::vector<brevane::ScriptLine>, brevane::ScriptFault> lines =
+        brevane::ReadScript(std::string(text, length));
+    if (!lines || lines->size() != 1) {
+        return brevane::Answer("");
+    }
+    const auto* selecting = std::get_if<brevane::Selecting>(&(*lines)[0].command);
+    if (selecting == nullptr || !brevane::CheckCommand(*selecting)) {
         return brevane::Answer("");
     }
     return brevane::Answer(brevane::RecordLines(brevane::Select(*selecting, EditSession()->Document())));

@@ -16,18 +16,18 @@ namespace {
 
 class Descriptor {
 public:
-    explicit Descriptor(int opened) : fd(opened) {}
+    explicit Descriptor(int opened) : fd_(opened) {}
     ~Descriptor() {
-        if (fd >= 0) {
-            ::close(fd);
+        if (fd_ >= 0) {
+            ::close(fd_);
         }
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd; }
+    int get() const { return fd_; }
 
 private:
-    int fd;
+    int fd_;
 };
 
 }  // namespace

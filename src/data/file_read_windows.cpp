@@ -12,18 +12,18 @@ namespace {
 
 class Handle {
 public:
-    explicit Handle(HANDLE opened) : handle(opened) {}
+    explicit Handle(HANDLE opened) : handle_(opened) {}
     ~Handle() {
-        if (handle != INVALID_HANDLE_VALUE) {
-            CloseHandle(handle);
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle_);
         }
     }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return handle; }
+    HANDLE get() const { return handle_; }
 
 private:
-    HANDLE handle;
+    HANDLE handle_;
 };
 
 }  // namespace

@@ -103,17 +103,17 @@ std::size_t LineEndAt(std::string_view text, std::size_t at) {
 }
 
 bool TextLines::Next(std::string_view& line) {
-    if (next >= text.size()) {
+    if (next_ >= text_.size()) {
         return false;
     }
-    begin = next;
-    std::size_t end = begin;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') {
+    begin_ = next_;
+    std::size_t end = begin_;
+    while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') {
         ++end;
     }
-    line = text.substr(begin, end - begin);
-    next = end + LineEndAt(text, end);
-    ++number;
+    line = text_.substr(begin_, end - begin_);
+    next_ = end + LineEndAt(text_, end);
+    ++number_;
     return true;
 }
 

@@ -41,19 +41,19 @@ std::size_t LineEndAt(std::string_view text, std::size_t at);
 // a line, an end at the very end of the text begins none.
 class TextLines {
 public:
-    explicit TextLines(std::string_view lines_of) : text(lines_of) {}
+    explicit TextLines(std::string_view lines_of) : text_(lines_of) {}
 
     // The next line; false after the last.
     bool Next(std::string_view& line);
     // The line Next gave: its number from 1, and where it begins in the text.
-    int Number() const { return number; }
-    std::size_t Begin() const { return begin; }
+    int Number() const { return number_; }
+    std::size_t Begin() const { return begin_; }
 
 private:
-    std::string_view text;
-    std::size_t next = 0;
-    std::size_t begin = 0;
-    int number = 0;
+    std::string_view text_;
+    std::size_t next_ = 0;
+    std::size_t begin_ = 0;
+    int number_ = 0;
 };
 
 }  // namespace brevane

@@ -18,36 +18,36 @@ public:
     // Every pixel black. Throws std::bad_alloc.
     RgbPicture(int columns, int rows);
 
-    int Width() const { return width; }
-    int Height() const { return height; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
 
     // Writes one pixel. Pixels outside the picture are dropped, as PutPixel
     // drops those outside the window.
     void Put(int x, int y, Colour colour) {
-        if (static_cast<unsigned>(x) >= static_cast<unsigned>(width) ||
-            static_cast<unsigned>(y) >= static_cast<unsigned>(height)) {
+        if (static_cast<unsigned>(x) >= static_cast<unsigned>(width_) ||
+            static_cast<unsigned>(y) >= static_cast<unsigned>(height_)) {
             return;
         }
         std::uint8_t* pixel =
-            bytes.data() +
-            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+            bytes_.data() +
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
         pixel[0] = colour.r;
         pixel[1] = colour.g;
         pixel[2] = colour.b;
     }
 
-    const std::vector<std::uint8_t>& Bytes() const { return bytes; }
+    const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
     // Hands the bytes over; the picture is then 0 x 0.
     std::vector<std::uint8_t> Take() {
-        width = 0;
-        height = 0;
-        return std::move(bytes);
+        width_ = 0;
+        height_ = 0;
+        return std::move(bytes_);
     }
 
 private:
-    int width;
-    int height;
-    std::vector<std::uint8_t> bytes;
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> bytes_;
 };
 
 }  // namespace brevane

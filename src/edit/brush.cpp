@@ -193,8 +193,124 @@ void ApplyDab(const BrushStroke& stroke, MapPoint centre, std::uint32_t dab, int
 
 namespace {
 
-// The whole-map form on every cell, the limit aside.
-void ApplyToEveryCell(const BrushStroke& stroke, StepRecorder& recorder);
+// The whole-map forms, each on every cell, the limit aside. In 32 bits,
+// where the compiler works many cells at once.
+
+void RaiseEveryCell(std::uint16_t* heights, int strength) {
+    for (std::size_t cell = 0; cell < kLevelCells; ++cell) {
+        heights[cell] = static_cast<std::uint16_t>(std::min(heights[cell] + strength, 65535));
+    }
+}
+
+void LowerEveryCell(std::uint16_t* heights, int strength) {
+    for (std::size_t cell = 0; cell < kLevelCells; ++cell) {
+        heights[cell] = static_cast<std::uint16_t>(std::max(heights[cell] - strength, 0));
+    }
+}
+
+void FlattenEveryCell(std::uint16_t* heights, int strength, int target) {
+    for (std::size_t cell = 0; cell < kLevelCells; ++cell) {
+        const int h = heights[cell];
+        heights[cell] =
+            static_cast<std::uint16_t>(h < target ? std::min(h + strength, target) : std::max(h - strength, target));
+    }
+}
+
+void NoiseEveryCell(std::uint16_t* heights, int strength, std::uint32_t seed) {
+    for (std::uint32_t n = 0; n < kLevelCells / 2; ++n) {
+        std::int32_t even = 0;
+        std::int32_t odd = 0;
+        NoisePair(seed, 0, n, strength, even, odd);
+        heights[2 * n] = static_cast<std::uint16_t>(std::clamp(heights[2 * n] + even, 0, 65535));
+        heights[2 * n + 1] = static_cast<std::uint16_t>(std::clamp(heights[2 * n + 1] + odd, 0, 65535));
+    }
+}
+
+// The sums of three along row z of before, into out: each cell with its
+// left and right neighbours (an edge cell with the one it has).
+void RowThrees(const std::array<std::uint16_t, kLevelCells>& before, int z, std::int32_t* out) {
+    const std::uint16_t* row = before.data() + z * kLevelSide;
+    out[0] = row[0] + row[1];
+    for (int x = 1; x + 1 < kLevelSide; ++x) {
+        out[x] = row[x - 1] + row[x] + row[x + 1];
+    }
+    out[kLevelSide - 1] = row[kLevelSide - 2] + row[kLevelSide - 1];
+}
+
+// h pulled by percent towards the mean of its count neighbours, whose sum is
+// sum, rounded.
+std::int32_t Pulled(std::int32_t h, std::int32_t sum, std::int32_t count, std::int32_t percent) {
+    const std::int32_t pull = (sum - count * h) * percent;
+    switch (count) {
+        case 8:
+            return h + static_cast<std::int32_t>(DivideRounded(pull, 800));
+        case 5:
+            return h + static_cast<std::int32_t>(DivideRounded(pull, 500));
+        default:
+            return h + static_cast<std::int32_t>(DivideRounded(pull, 300));
+    }
+}
+
+// Smoothing reads every cell's neighbours before any changes: from before,
+// by sums of three along each row. At full weight the pull is
+// percent * (sum - count * h) / (count * 100), which fits in 32 bits.
+void SmoothEveryCell(std::uint16_t* heights, std::int32_t percent,
+                     const std::array<std::uint16_t, kLevelCells>& before) {
+    std::array<std::int32_t, 3 * kLevelSide> threes{};  // the row sums of rows z - 1, z and z + 1
+    std::int32_t* above = threes.data();
+    std::int32_t* here = threes.data() + kLevelSide;
+    std::int32_t* below = threes.data() + 2 * kLevelSide;
+    RowThrees(before, 0, here);
+    for (int z = 0; z < kLevelSide; ++z) {
+        const bool top = z == 0;
+        const bool bottom = z + 1 == kLevelSide;
+        if (!bottom) {
+            RowThrees(before, z + 1, below);
+        }
+        const int rows = 3 - top - bottom;
+        const std::uint16_t* row = before.data() + z * kLevelSide;
+        std::uint16_t* out = heights + z * kLevelSide;
+        const auto sum_at = [&](int x) { return (top ? 0 : above[x]) + here[x] + (bottom ? 0 : below[x]) - row[x]; };
+        out[0] = static_cast<std::uint16_t>(Pulled(row[0], sum_at(0), 2 * rows - 1, percent));
+        out[kLevelSide - 1] =
+            static_cast<std::uint16_t>(Pulled(row[kLevelSide - 1], sum_at(kLevelSide - 1), 2 * rows - 1, percent));
+        if (top || bottom) {
+            for (int x = 1; x + 1 < kLevelSide; ++x) {
+                out[x] = static_cast<std::uint16_t>(Pulled(row[x], sum_at(x), 5, percent));
+            }
+        } else {
+            for (int x = 1; x + 1 < kLevelSide; ++x) {
+                const std::int32_t h = row[x];
+                const std::int32_t pull = (above[x] + here[x] + below[x] - 9 * h) * percent;
+                out[x] = static_cast<std::uint16_t>(h + (pull >= 0 ? (pull + 400) / 800 : -((400 - pull) / 800)));
+            }
+        }
+        std::swap(above, here);
+        std::swap(here, below);
+    }
+}
+
+void ApplyToEveryCell(const BrushStroke& stroke, StepRecorder& recorder) {
+    std::uint16_t* heights = recorder.AllHeights();
+    switch (stroke.tool) {
+        case BrushTool::raise:
+            return RaiseEveryCell(heights, stroke.strength);
+        case BrushTool::lower:
+            return LowerEveryCell(heights, stroke.strength);
+        case BrushTool::flatten:
+            return FlattenEveryCell(heights, stroke.strength, stroke.height);
+        case BrushTool::noise:
+            return NoiseEveryCell(heights, stroke.strength, stroke.seed);
+        case BrushTool::set:
+            std::fill(heights, heights + kLevelCells, Clamp(stroke.height));
+            return;
+        case BrushTool::smooth: {
+            // From a copy: heights are the document's own, written in place.
+            const std::array<std::uint16_t, kLevelCells> before = recorder.Document().Heights();
+            return SmoothEveryCell(heights, stroke.strength, before);
+        }
+    }
+}
 
 }  // namespace
 
@@ -213,105 +329,5 @@ void ApplyWholeMap(const BrushStroke& stroke, const Limiting& limit, StepRecorde
         }
     }
 }
-
-namespace {
-
-void ApplyToEveryCell(const BrushStroke& stroke, StepRecorder& recorder) {
-    std::uint16_t* heights = recorder.AllHeights();
-    switch (stroke.tool) {
-        // In 32 bits, where the compiler works many cells at once.
-        case BrushTool::raise:
-            for (std::size_t cell = 0; cell < kLevelCells; ++cell) {
-                heights[cell] = static_cast<std::uint16_t>(std::min(heights[cell] + stroke.strength, 65535));
-            }
-            return;
-        case BrushTool::lower:
-            for (std::size_t cell = 0; cell < kLevelCells; ++cell) {
-                heights[cell] = static_cast<std::uint16_t>(std::max(heights[cell] - stroke.strength, 0));
-            }
-            return;
-        case BrushTool::flatten: {
-            const int target = stroke.height;
-            for (std::size_t cell = 0; cell < kLevelCells; ++cell) {
-                const int h = heights[cell];
-                heights[cell] = static_cast<std::uint16_t>(h < target ? std::min(h + stroke.strength, target)
-                                                                      : std::max(h - stroke.strength, target));
-            }
-            return;
-        }
-        case BrushTool::noise:
-            for (std::uint32_t n = 0; n < kLevelCells / 2; ++n) {
-                std::int32_t even = 0;
-                std::int32_t odd = 0;
-                NoisePair(stroke.seed, 0, n, stroke.strength, even, odd);
-                heights[2 * n] = static_cast<std::uint16_t>(std::clamp(heights[2 * n] + even, 0, 65535));
-                heights[2 * n + 1] = static_cast<std::uint16_t>(std::clamp(heights[2 * n + 1] + odd, 0, 65535));
-            }
-            return;
-        case BrushTool::set:
-            std::fill(heights, heights + kLevelCells, Clamp(stroke.height));
-            return;
-        case BrushTool::smooth:
-            break;
-    }
-    // Smoothing reads every cell's neighbours before any changes: from a
-    // copy, by sums of three along each row. At full weight the pull is
-    // percent * (sum - count * h) / (count * 100), which fits in 32 bits.
-    const std::array<std::uint16_t, kLevelCells> before = recorder.Document().Heights();
-    std::array<std::int32_t, 3 * kLevelSide> threes{};  // the row sums of rows z - 1, z and z + 1
-    const auto row_threes = [&before](int z, std::int32_t* out) {
-        const std::uint16_t* row = before.data() + z * kLevelSide;
-        out[0] = row[0] + row[1];
-        for (int x = 1; x + 1 < kLevelSide; ++x) {
-            out[x] = row[x - 1] + row[x] + row[x + 1];
-        }
-        out[kLevelSide - 1] = row[kLevelSide - 2] + row[kLevelSide - 1];
-    };
-    const auto pulled = [](std::int32_t h, std::int32_t sum, std::int32_t count, std::int32_t percent) {
-        const std::int32_t pull = (sum - count * h) * percent;
-        switch (count) {
-            case 8:
-                return h + static_cast<std::int32_t>(DivideRounded(pull, 800));
-            case 5:
-                return h + static_cast<std::int32_t>(DivideRounded(pull, 500));
-            default:
-                return h + static_cast<std::int32_t>(DivideRounded(pull, 300));
-        }
-    };
-    const std::int32_t percent = stroke.strength;
-    std::int32_t* above = threes.data();
-    std::int32_t* here = threes.data() + kLevelSide;
-    std::int32_t* below = threes.data() + 2 * kLevelSide;
-    row_threes(0, here);
-    for (int z = 0; z < kLevelSide; ++z) {
-        const bool top = z == 0;
-        const bool bottom = z + 1 == kLevelSide;
-        if (!bottom) {
-            row_threes(z + 1, below);
-        }
-        const int rows = 3 - top - bottom;
-        const std::uint16_t* row = before.data() + z * kLevelSide;
-        std::uint16_t* out = heights + z * kLevelSide;
-        const auto sum_at = [&](int x) { return (top ? 0 : above[x]) + here[x] + (bottom ? 0 : below[x]) - row[x]; };
-        out[0] = static_cast<std::uint16_t>(pulled(row[0], sum_at(0), 2 * rows - 1, percent));
-        out[kLevelSide - 1] =
-            static_cast<std::uint16_t>(pulled(row[kLevelSide - 1], sum_at(kLevelSide - 1), 2 * rows - 1, percent));
-        if (top || bottom) {
-            for (int x = 1; x + 1 < kLevelSide; ++x) {
-                out[x] = static_cast<std::uint16_t>(pulled(row[x], sum_at(x), 5, percent));
-            }
-        } else {
-            for (int x = 1; x + 1 < kLevelSide; ++x) {
-                const std::int32_t h = row[x];
-                const std::int32_t pull = (above[x] + here[x] + below[x] - 9 * h) * percent;
-                out[x] = static_cast<std::uint16_t>(h + (pull >= 0 ? (pull + 400) / 800 : -((400 - pull) / 800)));
-            }
-        }
-        std::swap(above, here);
-        std::swap(here, below);
-    }
-}
-
-}  // namespace
 
 }  // namespace brevane

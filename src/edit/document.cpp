@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace brevane {
 
-LevelDocument LevelDocument::FromBytes(const std::uint8_t* image, std::size_t length, std::string& problem) {
-    LevelDocument document;
-    problem = LevelProblem(image == nullptr ? 0 : length);
+Expected<LevelDocument, std::string> LevelDocument::FromBytes(const std::uint8_t* image, std::size_t length) {
+    std::string problem = LevelProblem(image == nullptr ? 0 : length);
     if (!problem.empty()) {
-        return document;
+        return Unexpected(std::move(problem));
     }
+    LevelDocument document;
     auto read = std::make_unique<LevelImage>();
     ReadLevelImage(image, length, *read);
     document.file_.assign(image, image + length);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/expected.h"
 #include "data/level_file.h"
 
 namespace brevane {
@@ -18,9 +19,9 @@ using RecordBytes = std::array<std::uint8_t, kLevelRecordBytes>;
 // change it, each through a StepRecorder, so that every change is recorded.
 class LevelDocument {
 public:
-    // The document of a level file image; empty with problem set (in the
-    // words of LevelProblem) when the image is no level.
-    static LevelDocument FromBytes(const std::uint8_t* image, std::size_t length, std::string& problem);
+    // The document of a level file image, or why the image is no level (in
+    // the words of LevelProblem).
+    static Expected<LevelDocument, std::string> FromBytes(const std::uint8_t* image, std::size_t length);
 
     // The level file: the bytes read, with the heights and records as edited.
     std::vector<std::uint8_t> Bytes() const;

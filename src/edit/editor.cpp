@@ -7,47 +7,56 @@ namespace brevane {
 
 namespace {
 
-std::string Outside(const std::string& what, long long value, long long lowest, long long highest) {
+using Check = Expected<void, std::string>;
+
+Check Outside(const std::string& what, long long value, long long lowest, long long highest) {
     if (value >= lowest && value <= highest) {
         return {};
     }
-    return what + " " + std::to_string(value) + " is outside " + std::to_string(lowest) + ".." +
-           std::to_string(highest);
+    return Unexpected(what + " " + std::to_string(value) + " is outside " + std::to_string(lowest) + ".." +
+                      std::to_string(highest));
 }
 
-std::string BrushProblem(const BrushStroke& b) {
-    std::string problem = Outside("radius", b.radius, 0, BrushStroke::kMostRadius);
-    const int most = b.tool == BrushTool::smooth ? 100 : BrushStroke::kMostStrength;
-    problem = problem.empty() ? Outside("strength", b.strength, 0, most) : problem;
-    if (b.tool == BrushTool::set || (b.tool == BrushTool::flatten && (b.whole_map || b.height >= 0))) {
-        problem = problem.empty() ? Outside("height", b.height, 0, 65535) : problem;
-    }
-    if (!problem.empty()) {
-        return problem;
-    }
-    if (!b.whole_map && b.dabs.size() > BrushStroke::kMostDabs) {
-        return "a stroke has at most " + std::to_string(BrushStroke::kMostDabs) + " dabs";
-    }
-    for (const MapPoint& dab : b.dabs) {
-        problem = Outside("x", dab.x, 0, kLevelSide - 1);
-        problem = problem.empty() ? Outside("z", dab.z, 0, kLevelSide - 1) : problem;
-        if (!problem.empty()) {
-            return problem;
+// The first of checks that fails, in their order; done when none does.
+Check FirstFault(std::initializer_list<Check> checks) {
+    for (const Check& check : checks) {
+        if (!check) {
+            return check;
         }
     }
     return {};
 }
 
-std::string ChangeProblem(const ObjectChange& c) {
+Check CheckPoint(MapPoint point, int lowest, int highest) {
+    return FirstFault({Outside("x", point.x, lowest, highest), Outside("z", point.z, lowest, highest)});
+}
+
+Check CheckBrush(const BrushStroke& b) {
+    const int most = b.tool == BrushTool::smooth ? 100 : BrushStroke::kMostStrength;
+    const bool height = b.tool == BrushTool::set || (b.tool == BrushTool::flatten && (b.whole_map || b.height >= 0));
+    if (Check sizes = FirstFault({Outside("radius", b.radius, 0, BrushStroke::kMostRadius),
+                                  Outside("strength", b.strength, 0, most),
+                                  height ? Outside("height", b.height, 0, 65535) : Check()});
+        !sizes) {
+        return sizes;
+    }
+    if (!b.whole_map && b.dabs.size() > BrushStroke::kMostDabs) {
+        return Unexpected("a stroke has at most " + std::to_string(BrushStroke::kMostDabs) + " dabs");
+    }
+    for (const MapPoint& dab : b.dabs) {
+        if (Check place = CheckPoint(dab, 0, kLevelSide - 1); !place) {
+            return place;
+        }
+    }
+    return {};
+}
+
+Check CheckChange(const ObjectChange& c) {
     switch (c.what) {
-        case ObjectChange::What::move_to: {
-            const std::string x = Outside("x", c.to.x, 0, 255);
-            return x.empty() ? Outside("z", c.to.z, 0, 255) : x;
-        }
-        case ObjectChange::What::move_by: {
-            const std::string x = Outside("x offset", c.to.x, -255, 255);
-            return x.empty() ? Outside("z offset", c.to.z, -255, 255) : x;
-        }
+        case ObjectChange::What::move_to:
+            return CheckPoint(c.to, 0, 255);
+        case ObjectChange::What::move_by:
+            return FirstFault({Outside("x offset", c.to.x, -255, 255), Outside("z offset", c.to.z, -255, 255)});
         case ObjectChange::What::owner:
             return Outside("owner", c.value, 0, 255);
         case ObjectChange::What::kind:
@@ -60,112 +69,99 @@ std::string ChangeProblem(const ObjectChange& c) {
     return {};
 }
 
-std::string BoxProblem(const CellBox& box) {
-    for (const MapPoint& corner : {box.from, box.to}) {
-        std::string problem = Outside("x", corner.x, 0, kLevelSide - 1);
-        problem = problem.empty() ? Outside("z", corner.z, 0, kLevelSide - 1) : problem;
-        if (!problem.empty()) {
-            return problem;
-        }
-    }
-    return {};
+Check CheckBox(const CellBox& box) {
+    return FirstFault({CheckPoint(box.from, 0, kLevelSide - 1), CheckPoint(box.to, 0, kLevelSide - 1)});
 }
 
-std::string RegionProblem(const Command& command) {
+Check CheckSelecting(const Selecting& s) {
+    if (s.by == Selecting::By::records && s.records.size() > kLevelRecordCount) {
+        return Unexpected("a selection names at most " + std::to_string(kLevelRecordCount) + " records");
+    }
+    if (Check corners = FirstFault({CheckPoint(s.from, 0, 255), CheckPoint(s.to, 0, 255)}); !corners) {
+        return corners;
+    }
+    for (const std::uint16_t k : s.records) {
+        if (k >= kLevelRecordCount) {
+            return Outside("record", k, 0, kLevelRecordCount - 1);
+        }
+    }
+    return s.by == Selecting::By::owner || s.by == Selecting::By::kind ? Outside("value", s.value, 0, 255) : Check();
+}
+
+Check CheckRegion(const Command& command) {
     if (const auto* copying = std::get_if<Copying>(&command)) {
-        return BoxProblem(copying->box);
+        return CheckBox(copying->box);
     }
     if (const auto* p = std::get_if<Pasting>(&command)) {
-        std::string problem = Outside("x", p->at.x, -(kLevelSide - 1), kLevelSide - 1);
-        problem = problem.empty() ? Outside("z", p->at.z, -(kLevelSide - 1), kLevelSide - 1) : problem;
-        return problem.empty() ? Outside("quarter turns", p->turn, 0, 3) : problem;
+        return FirstFault(
+            {CheckPoint(p->at, -(kLevelSide - 1), kLevelSide - 1), Outside("quarter turns", p->turn, 0, 3)});
     }
     if (const auto* f = std::get_if<Filling>(&command)) {
-        std::string problem = Outside("x", f->at.x, 0, kLevelSide - 1);
-        problem = problem.empty() ? Outside("z", f->at.z, 0, kLevelSide - 1) : problem;
-        problem = problem.empty() ? Outside("height", f->height, 0, 65535) : problem;
-        return problem.empty() ? Outside("tolerance", f->tolerance, 0, 65535) : problem;
+        return FirstFault({CheckPoint(f->at, 0, kLevelSide - 1), Outside("height", f->height, 0, 65535),
+                           Outside("tolerance", f->tolerance, 0, 65535)});
     }
     if (const auto* limit = std::get_if<Limiting>(&command)) {
-        return limit->none ? std::string() : BoxProblem(limit->box);
+        return limit->none ? Check() : CheckBox(limit->box);
     }
     if (const auto* setting = std::get_if<ClipboardSetting>(&command)) {
-        return setting->piece == nullptr ? "no clipboard is given" : PieceProblem(*setting->piece);
+        return setting->piece == nullptr ? Unexpected("no clipboard is given") : CheckPiece(*setting->piece);
     }
     return {};
 }
 
 }  // namespace
 
-std::string CommandProblem(const Command& command) {
+Expected<void, std::string> CheckCommand(const Command& command) {
     if (const auto* brush = std::get_if<BrushStroke>(&command)) {
-        return BrushProblem(*brush);
+        return CheckBrush(*brush);
     }
     if (const auto* p = std::get_if<Placement>(&command)) {
-        std::string problem = Outside("model", p->model, -128, 127);
-        problem = problem.empty() ? Outside("owner", p->owner, 0, 255) : problem;
-        problem = problem.empty() ? Outside("x", p->at.x, 0, 255) : problem;
-        return problem.empty() ? Outside("z", p->at.z, 0, 255) : problem;
+        return FirstFault(
+            {Outside("model", p->model, -128, 127), Outside("owner", p->owner, 0, 255), CheckPoint(p->at, 0, 255)});
     }
     if (const auto* change = std::get_if<ObjectChange>(&command)) {
-        return ChangeProblem(*change);
+        return CheckChange(*change);
     }
-    if (const auto* s = std::get_if<Selecting>(&command)) {
-        if (s->by == Selecting::By::records && s->records.size() > kLevelRecordCount) {
-            return "a selection names at most " + std::to_string(kLevelRecordCount) + " records";
-        }
-        for (const MapPoint& corner : {s->from, s->to}) {
-            std::string problem = Outside("x", corner.x, 0, 255);
-            problem = problem.empty() ? Outside("z", corner.z, 0, 255) : problem;
-            if (!problem.empty()) {
-                return problem;
-            }
-        }
-        for (const std::uint16_t k : s->records) {
-            if (k >= kLevelRecordCount) {
-                return Outside("record", k, 0, kLevelRecordCount - 1);
-            }
-        }
-        return s->by == Selecting::By::owner || s->by == Selecting::By::kind ? Outside("value", s->value, 0, 255)
-                                                                             : std::string();
+    if (const auto* selecting = std::get_if<Selecting>(&command)) {
+        return CheckSelecting(*selecting);
     }
-    return RegionProblem(command);
+    return CheckRegion(command);
 }
 
 Editor::Editor(LevelDocument document, History::Limits limits) : document_(std::move(document)), history_(limits) {}
 
-bool Editor::Run(const Command& command, std::string& problem) {
+Expected<void, std::string> Editor::Run(const Command& command) {
     EndStroke();
     note_.clear();
-    problem = CommandProblem(command);
-    if (!problem.empty()) {
-        return false;
+    if (Check checked = CheckCommand(command); !checked) {
+        return checked;
     }
     if (const auto* choice = std::get_if<SymmetryChoice>(&command)) {
         symmetry_ = choice->symmetry;
-        return true;
+        return {};
     }
     if (const auto* selecting = std::get_if<Selecting>(&command)) {
         selection_ = Select(*selecting, document_);
-        return true;
+        return {};
     }
     if (const auto* limiting = std::get_if<Limiting>(&command)) {
         limit_ = *limiting;
-        return true;
+        return {};
     }
     if (const auto* setting = std::get_if<ClipboardSetting>(&command)) {
         TakeClipboard(setting->piece, std::nullopt);
-        return true;
+        return {};
     }
     if (const auto* copying = std::get_if<Copying>(&command)) {
         if (!copying->cut) {
             TakeClipboard(std::make_shared<const Piece>(CopyPiece(document_, copying->box)), copying->box);
-            return true;
+            return {};
         }
-        return RunCut(*copying, problem);
+        RunCut(*copying);
+        return {};
     }
     if (const auto* pasting = std::get_if<Pasting>(&command)) {
-        return RunPaste(*pasting, problem);
+        return RunPaste(*pasting);
     }
     StepRecorder recorder(document_);
     Step step;
@@ -193,31 +189,30 @@ bool Editor::Run(const Command& command, std::string& problem) {
         step.name = StepName(step.command, 0);
     } else if (const auto* placement = std::get_if<Placement>(&command)) {
         step.symmetry = symmetry_;
-        Selection placed;
-        if (!Place(*placement, symmetry_, recorder, placed, problem)) {
-            return false;
+        const Expected<Selection, std::string> placed = Place(*placement, symmetry_, recorder);
+        if (!placed) {
+            return Unexpected(placed.error());
         }
-        step.name = StepName(step.command, placed.size());
+        step.name = StepName(step.command, placed->size());
     } else {
         step.selection = selection_;
         ChangeObjects(std::get<ObjectChange>(command), selection_, recorder);
         step.name = StepName(step.command, selection_.size());
     }
     Finish(std::move(step), recorder);
-    return true;
+    return {};
 }
 
-bool Editor::BeginStroke(const BrushStroke& brush, std::string& problem) {
+Expected<void, std::string> Editor::BeginStroke(const BrushStroke& brush) {
     EndStroke();
-    BrushStroke checked = brush;
-    checked.whole_map = false;
-    checked.dabs.clear();
-    problem = CommandProblem(checked);
-    if (!problem.empty()) {
-        return false;
+    BrushStroke begun = brush;
+    begun.whole_map = false;
+    begun.dabs.clear();
+    if (Check checked = CheckCommand(begun); !checked) {
+        return checked;
     }
-    stroke_ = std::unique_ptr<Stroke>(new Stroke{std::move(checked), 0, StepRecorder(document_)});
-    return true;
+    stroke_ = std::unique_ptr<Stroke>(new Stroke{std::move(begun), 0, StepRecorder(document_)});
+    return {};
 }
 
 void Editor::Dab(MapPoint centre) {
@@ -261,17 +256,16 @@ void Editor::CancelStroke() {
     brevane::Undo(stroke->recorder.Finish(), document_);
 }
 
-bool Editor::AddPiece(const std::string& name, Piece piece, std::string& problem) {
-    problem = PieceProblem(piece);
-    if (!problem.empty()) {
-        return false;
+Expected<void, std::string> Editor::AddPiece(const std::string& name, Piece piece) {
+    if (Check sound = CheckPiece(piece); !sound) {
+        return sound;
     }
     pieces_[name] = std::make_shared<const Piece>(std::move(piece));
-    return true;
+    return {};
 }
 
-bool Editor::SetClipboard(Piece piece, std::string& problem) {
-    return Run(ClipboardSetting{std::make_shared<const Piece>(std::move(piece))}, problem);
+Expected<void, std::string> Editor::SetClipboard(Piece piece) {
+    return Run(ClipboardSetting{std::make_shared<const Piece>(std::move(piece))});
 }
 
 void Editor::TakeClipboard(std::shared_ptr<const Piece> piece, std::optional<CellBox> box) {
@@ -280,11 +274,11 @@ void Editor::TakeClipboard(std::shared_ptr<const Piece> piece, std::optional<Cel
     ++clipboard_number_;
 }
 
-bool Editor::RunCut(const Copying& cut, std::string& problem) {
+void Editor::RunCut(const Copying& cut) {
     CellBox clipped;
     if (!ClipToLimit(cut.box, limit_, clipped)) {
         note_ = "nothing is cut: the box lies outside the limit";
-        return true;
+        return;
     }
     StepRecorder recorder(document_);
     Step step;
@@ -296,22 +290,18 @@ bool Editor::RunCut(const Copying& cut, std::string& problem) {
     CutBox(clipped, recorder);
     step.name = StepName(Copying{clipped, true}, 0);
     Finish(std::move(step), recorder);
-    problem.clear();
-    return true;
 }
 
-bool Editor::RunPaste(const Pasting& pasting, std::string& problem) {
+Expected<void, std::string> Editor::RunPaste(const Pasting& pasting) {
     std::shared_ptr<const Piece> piece = clipboard_;
     if (!pasting.piece.empty()) {
         const auto named = pieces_.find(pasting.piece);
         piece = named != pieces_.end() ? named->second : nullptr;
         if (piece == nullptr) {
-            problem = "no piece named " + pasting.piece + " is loaded";
-            return false;
+            return Unexpected("no piece named " + pasting.piece + " is loaded");
         }
     } else if (piece == nullptr) {
-        problem = "the clipboard is empty: copy or cut first";
-        return false;
+        return Unexpected("the clipboard is empty: copy or cut first");
     }
     StepRecorder recorder(document_);
     Step step;
@@ -327,14 +317,14 @@ bool Editor::RunPaste(const Pasting& pasting, std::string& problem) {
             step.copied_from = clipboard_box_;
         }
     }
-    PasteOutcome outcome;
-    if (!Paste(*piece, pasting, symmetry_, limit_, recorder, outcome, problem)) {
-        return false;
+    const Expected<PasteOutcome, std::string> outcome = Paste(*piece, pasting, symmetry_, limit_, recorder);
+    if (!outcome) {
+        return Unexpected(outcome.error());
     }
-    note_ = ClippingNote(outcome);
-    step.name = StepName(step.command, outcome.placed, piece.get());
+    note_ = ClippingNote(*outcome);
+    step.name = StepName(step.command, outcome->placed, piece.get());
     Finish(std::move(step), recorder);
-    return true;
+    return {};
 }
 
 void Editor::Finish(Step step, StepRecorder& recorder) {

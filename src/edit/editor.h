@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "data/expected.h"
 #include "edit/brush.h"
 #include "edit/command.h"
 #include "edit/document.h"
@@ -34,25 +35,25 @@ public:
     // Null while nothing was copied, cut or given.
     const Piece* Clipboard() const { return clipboard_.get(); }
 
-    // Runs one command. False, with nothing changed and why in problem, for a
-    // command outside its ranges, a placement or paste with no room, or a
-    // paste of an empty clipboard or of a piece not given.
-    bool Run(const Command& command, std::string& problem);
+    // Runs one command. Done, or, with nothing changed, why not: a command
+    // outside its ranges, a placement or paste with no room, or a paste of an
+    // empty clipboard or of a piece not given.
+    Expected<void, std::string> Run(const Command& command);
     // What the last Run has to say besides (how much of a paste fell outside
     // the map, a cut outside the limit); empty when nothing.
     const std::string& Note() const { return note_; }
 
     // A piece that `paste NAME at ...` pastes: the tool's piece files, the
-    // page's. False, with why in problem, for a piece PieceProblem refuses.
-    bool AddPiece(const std::string& name, Piece piece, std::string& problem);
+    // page's. Done, or why not: a piece CheckPiece refuses.
+    Expected<void, std::string> AddPiece(const std::string& name, Piece piece);
     // The clipboard given whole (a piece copied in another level); as a
     // script's clipboard line does.
-    bool SetClipboard(Piece piece, std::string& problem);
+    Expected<void, std::string> SetClipboard(Piece piece);
 
     // A stroke made while it is drawn: each Dab changes the document at
     // once, and EndStroke makes the whole stroke one step. brush.dabs is not
     // read. A Run, Undo, Redo or JumpTo ends a stroke first.
-    bool BeginStroke(const BrushStroke& brush, std::string& problem);
+    Expected<void, std::string> BeginStroke(const BrushStroke& brush);
     void Dab(MapPoint centre);
     void EndStroke();
     // Puts back every height the stroke in progress changed and makes no
@@ -70,8 +71,8 @@ public:
 private:
     void Finish(Step step, StepRecorder& recorder);
     void TakeClipboard(std::shared_ptr<const Piece> piece, std::optional<CellBox> box);
-    bool RunCut(const Copying& cut, std::string& problem);
-    bool RunPaste(const Pasting& pasting, std::string& problem);
+    void RunCut(const Copying& cut);
+    Expected<void, std::string> RunPaste(const Pasting& pasting);
 
     LevelDocument document_;
     History history_;
@@ -92,8 +93,8 @@ private:
     std::unique_ptr<Stroke> stroke_;
 };
 
-// Why command cannot run, in words that name the value at fault ("radius 70
-// is outside 0..64"); empty when it can.
-std::string CommandProblem(const Command& command);
+// Done when command can run; else why not, in words that name the value at
+// fault ("radius 70 is outside 0..64").
+Expected<void, std::string> CheckCommand(const Command& command);
 
 }  // namespace brevane

@@ -61,14 +61,11 @@ std::string NoRoom(std::size_t needed, std::size_t free) {
            std::to_string(free) + " of the " + std::to_string(kLevelRecordCount) + " are free (kind 0)";
 }
 
-bool Place(const Placement& placement, Symmetry symmetry, StepRecorder& recorder, Selection& placed,
-           std::string& problem) {
+Expected<Selection, std::string> Place(const Placement& placement, Symmetry symmetry, StepRecorder& recorder) {
     const std::vector<MapPoint> copies = SymmetricCopies(placement.at, symmetry, 255);
-    placed = FreeRecords(recorder.Document(), copies.size());
+    Selection placed = FreeRecords(recorder.Document(), copies.size());
     if (placed.size() < copies.size()) {
-        problem = NoRoom(copies.size(), placed.size());
-        placed.clear();
-        return false;
+        return Unexpected(NoRoom(copies.size(), placed.size()));
     }
     for (std::size_t i = 0; i < copies.size(); ++i) {
         LevelRecord fields;
@@ -81,7 +78,7 @@ bool Place(const Placement& placement, Symmetry symmetry, StepRecorder& recorder
         EncodeLevelRecord(fields, bytes.data());
         recorder.SetRecord(placed[i], bytes);
     }
-    return true;
+    return placed;
 }
 
 void ChangeObjects(const ObjectChange& change, const Selection& selection, StepRecorder& recorder) {

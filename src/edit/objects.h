@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/expected.h"
 #include "edit/change.h"
 #include "edit/command.h"
 
@@ -21,11 +22,10 @@ Selection Select(const Selecting& selecting, const LevelDocument& document);
 // Places a unit or a building and its symmetric copies (object coordinates
 // mirrored across 0..255), one record each: the first free records (kind 0)
 // in record order, each given its five fields with its other bytes zeroed.
-// Records of other kinds that make no object are left alone. False, with
-// nothing changed and why in problem, when there are fewer free records than
-// copies. The records used land in placed.
-bool Place(const Placement& placement, Symmetry symmetry, StepRecorder& recorder, Selection& placed,
-           std::string& problem);
+// Records of other kinds that make no object are left alone. The records
+// used, or, with nothing changed, why not: there are fewer free records than
+// copies.
+Expected<Selection, std::string> Place(const Placement& placement, Symmetry symmetry, StepRecorder& recorder);
 
 // The first count free records (kind 0) in record order, or as many as there are.
 Selection FreeRecords(const LevelDocument& document, std::size_t count);

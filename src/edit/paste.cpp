@@ -32,8 +32,8 @@ std::string Count(std::size_t part, std::size_t whole, const char* what) {
 
 }  // namespace
 
-bool Paste(const Piece& piece, const Pasting& pasting, Symmetry symmetry, const Limiting& limit, StepRecorder& recorder,
-           PasteOutcome& outcome, std::string& problem) {
+Expected<PasteOutcome, std::string> Paste(const Piece& piece, const Pasting& pasting, Symmetry symmetry,
+                                          const Limiting& limit, StepRecorder& recorder) {
     const Piece shaped = MirrorPiece(TurnPiece(piece, pasting.turn), pasting.mirror);
     const int x0 = pasting.at.x;
     const int z0 = pasting.at.z;
@@ -43,7 +43,7 @@ bool Paste(const Piece& piece, const Pasting& pasting, Symmetry symmetry, const 
     const int top = std::max(z0, 0);
     const int bottom = std::min(z0 + shaped.height - 1, kHighestCell);
     const bool covers = left <= right && top <= bottom;
-    outcome = {};
+    PasteOutcome outcome;
     outcome.cells = shaped.heights.size();
     outcome.cells_outside =
         outcome.cells - (covers ? static_cast<std::size_t>((right - left + 1) * (bottom - top + 1)) : 0);
@@ -105,8 +105,7 @@ bool Paste(const Piece& piece, const Pasting& pasting, Symmetry symmetry, const 
     }
     const Selection records = FreeRecords(recorder.Document(), placing.size());
     if (records.size() < placing.size()) {
-        problem = NoRoom(placing.size(), records.size());
-        return false;
+        return Unexpected(NoRoom(placing.size(), records.size()));
     }
 
     if (pasting.heights != PasteHeights::none) {
@@ -126,7 +125,7 @@ bool Paste(const Piece& piece, const Pasting& pasting, Symmetry symmetry, const 
         recorder.SetRecord(records[i], bytes);
     }
     outcome.placed = placing.size();
-    return true;
+    return outcome;
 }
 
 bool ClipToLimit(const CellBox& box, const Limiting& limit, CellBox& clipped) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "data/expected.h"
 #include "edit/change.h"
 #include "edit/command.h"
 #include "edit/piece.h"
@@ -22,11 +23,11 @@ struct PasteOutcome {
 // (of copies equally near, the one whose cell mirrored back into the paste
 // as given has the smaller index), and the objects of that copy that stand
 // on it. Cells outside the limit keep their heights and get no object. Every
-// object placed takes the first free record, as a placement does. False,
-// with nothing changed and why in problem, when fewer records are free than
-// the objects need.
-bool Paste(const Piece& piece, const Pasting& pasting, Symmetry symmetry, const Limiting& limit, StepRecorder& recorder,
-           PasteOutcome& outcome, std::string& problem);
+// object placed takes the first free record, as a placement does. What it
+// placed, or, with nothing changed, why not: fewer records are free than the
+// objects need.
+Expected<PasteOutcome, std::string> Paste(const Piece& piece, const Pasting& pasting, Symmetry symmetry,
+                                          const Limiting& limit, StepRecorder& recorder);
 
 // The part of box inside the limit, in clipped; false when there is none.
 bool ClipToLimit(const CellBox& box, const Limiting& limit, CellBox& clipped);

@@ -4,9 +4,10 @@
 
 namespace brevane {
 
-std::string PieceProblem(const Piece& piece) {
+Expected<void, std::string> CheckPiece(const Piece& piece) {
     const auto outside = [](const char* what, long long value, long long highest) {
-        return std::string(what) + " " + std::to_string(value) + " is outside 1.." + std::to_string(highest);
+        return Unexpected(std::string(what) + " " + std::to_string(value) + " is outside 1.." +
+                          std::to_string(highest));
     };
     if (piece.width < 1 || piece.width > Piece::kMostSide) {
         return outside("width", piece.width, Piece::kMostSide);
@@ -16,26 +17,27 @@ std::string PieceProblem(const Piece& piece) {
     }
     const auto cells = static_cast<std::size_t>(piece.width * piece.height);
     if (piece.heights.size() != cells) {
-        return std::to_string(piece.heights.size()) + " heights, not the " + std::to_string(cells) + " of " +
-               std::to_string(piece.width) + " x " + std::to_string(piece.height) + " cells";
+        return Unexpected(std::to_string(piece.heights.size()) + " heights, not the " + std::to_string(cells) + " of " +
+                          std::to_string(piece.width) + " x " + std::to_string(piece.height) + " cells");
     }
     if (piece.objects.size() > Piece::kMostObjects) {
-        return std::to_string(piece.objects.size()) + " objects, more than the " + std::to_string(Piece::kMostObjects) +
-               " a level holds";
+        return Unexpected(std::to_string(piece.objects.size()) + " objects, more than the " +
+                          std::to_string(Piece::kMostObjects) + " a level holds");
     }
     for (std::size_t i = 0; i < piece.objects.size(); ++i) {
         const PieceObject& object = piece.objects[i];
         const std::string which = "object " + std::to_string(i);
         if (object.kind != kKindUnit && object.kind != kKindBuilding) {
-            return which + " has kind " + std::to_string(object.kind) + ", not 1 (a unit) or 2 (a building)";
+            return Unexpected(which + " has kind " + std::to_string(object.kind) +
+                              ", not 1 (a unit) or 2 (a building)");
         }
         if (object.x >= 2 * piece.width || object.z >= 2 * piece.height) {
-            return which + " stands at " + std::to_string(object.x) + "," + std::to_string(object.z) +
-                   ", outside the piece's 0.." + std::to_string(2 * piece.width - 1) + ",0.." +
-                   std::to_string(2 * piece.height - 1);
+            return Unexpected(which + " stands at " + std::to_string(object.x) + "," + std::to_string(object.z) +
+                              ", outside the piece's 0.." + std::to_string(2 * piece.width - 1) + ",0.." +
+                              std::to_string(2 * piece.height - 1));
         }
     }
-    return "";
+    return {};
 }
 
 Piece CopyPiece(const LevelDocument& document, const CellBox& box) {

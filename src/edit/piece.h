@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/expected.h"
 #include "edit/document.h"
 #include "edit/symmetry.h"
 
@@ -47,10 +48,11 @@ struct Piece {
     friend bool operator==(const Piece&, const Piece&) = default;
 };
 
-// What is wrong with a piece (a side outside 1..128, heights not width x
-// height of them, more than 2000 objects, an object of another kind than a
-// unit or a building or outside the piece), in words; empty when nothing is.
-std::string PieceProblem(const Piece& piece);
+// Done when the piece is sound; else what is wrong with it (a side outside
+// 1..128, heights not width x height of them, more than 2000 objects, an
+// object of another kind than a unit or a building or outside the piece), in
+// words.
+Expected<void, std::string> CheckPiece(const Piece& piece);
 
 // The heights of the cells of box (inside the map) and the objects (units
 // and buildings) standing on them, their fields as they are.

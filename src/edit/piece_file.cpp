@@ -1,6 +1,7 @@
 #include "edit/piece_file.h"
 
 #include <cstring>
+#include <utility>
 
 namespace brevane {
 
@@ -50,47 +51,39 @@ std::vector<std::uint8_t> EncodePiece(const Piece& piece) {
     return out;
 }
 
-Piece DecodePiece(const std::uint8_t* bytes, std::size_t length, std::string& problem) {
-    problem.clear();
+Expected<Piece, std::string> DecodePiece(const std::uint8_t* bytes, std::size_t length) {
     if (length < kPieceHeaderBytes) {
-        problem = std::to_string(length) + " bytes, a piece file has at least " + std::to_string(kPieceHeaderBytes);
-        return {};
+        return Unexpected(std::to_string(length) + " bytes, a piece file has at least " +
+                          std::to_string(kPieceHeaderBytes));
     }
     if (std::memcmp(bytes, kPieceMagic, sizeof kPieceMagic) != 0) {
-        problem = "magic \"" + Shown(bytes) + "\", must be \"BVPC\"";
-        return {};
+        return Unexpected("magic \"" + Shown(bytes) + "\", must be \"BVPC\"");
     }
     const unsigned version = Get16(bytes + 4);
     const unsigned width = Get16(bytes + 6);
     const unsigned height = Get16(bytes + 8);
     const unsigned count = Get16(bytes + 10);
     if (version != kPieceVersion) {
-        problem = "version " + std::to_string(version) + ", only " + std::to_string(kPieceVersion) + " is read";
-        return {};
+        return Unexpected("version " + std::to_string(version) + ", only " + std::to_string(kPieceVersion) +
+                          " is read");
     }
-    const auto side = [&problem](const char* what, unsigned value) {
+    for (const auto& [what, value] : {std::pair{"width", width}, {"height", height}}) {
         if (value < 1 || value > static_cast<unsigned>(Piece::kMostSide)) {
-            problem =
-                std::string(what) + " " + std::to_string(value) + " is outside 1.." + std::to_string(Piece::kMostSide);
+            return Unexpected(std::string(what) + " " + std::to_string(value) + " is outside 1.." +
+                              std::to_string(Piece::kMostSide));
         }
-        return problem.empty();
-    };
-    if (!side("width", width) || !side("height", height)) {
-        return {};
     }
     if (count > Piece::kMostObjects) {
-        problem =
-            std::to_string(count) + " objects, more than the " + std::to_string(Piece::kMostObjects) + " a level holds";
-        return {};
+        return Unexpected(std::to_string(count) + " objects, more than the " + std::to_string(Piece::kMostObjects) +
+                          " a level holds");
     }
     // Small enough by now that no sum overflows.
     const std::size_t cells = static_cast<std::size_t>(width) * height;
     const std::size_t expected = kPieceHeaderBytes + 2 * cells + kPieceObjectBytes * count;
     if (length != expected) {
-        problem = std::to_string(length) + " bytes, a piece of " + std::to_string(width) + " x " +
-                  std::to_string(height) + " cells and " + std::to_string(count) + " objects has " +
-                  std::to_string(expected);
-        return {};
+        return Unexpected(std::to_string(length) + " bytes, a piece of " + std::to_string(width) + " x " +
+                          std::to_string(height) + " cells and " + std::to_string(count) + " objects has " +
+                          std::to_string(expected));
     }
     Piece piece;
     piece.width = static_cast<int>(width);
@@ -105,8 +98,10 @@ Piece DecodePiece(const std::uint8_t* bytes, std::size_t length, std::string& pr
         object = {at[0], static_cast<std::int8_t>(at[1]), at[2], at[3], at[4]};
         at += kPieceObjectBytes;
     }
-    problem = PieceProblem(piece);
-    return problem.empty() ? piece : Piece{};
+    if (Expected<void, std::string> sound = CheckPiece(piece); !sound) {
+        return Unexpected(std::move(sound).error());
+    }
+    return piece;
 }
 
 }  // namespace brevane

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/expected.h"
 #include "edit/piece.h"
 
 namespace brevane {
@@ -29,9 +30,9 @@ constexpr std::uint16_t kPieceVersion = 1;
 
 std::vector<std::uint8_t> EncodePiece(const Piece& piece);
 
-// The piece in bytes, or an empty piece with why in problem. Trusts none of
-// its counts: the sizes are held to their limits, and to the length, before
-// anything is read or made of them.
-Piece DecodePiece(const std::uint8_t* bytes, std::size_t length, std::string& problem);
+// The piece in bytes, or why they are none. Trusts none of its counts: the
+// sizes are held to their limits, and to the length, before anything is read
+// or made of them.
+Expected<Piece, std::string> DecodePiece(const std::uint8_t* bytes, std::size_t length);
 
 }  // namespace brevane

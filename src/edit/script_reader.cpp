@@ -500,14 +500,13 @@ Command ReadCommand(const Word& verb, LineReader& in) {
 
 }  // namespace
 
-bool ReadScript(std::string_view bytes, std::vector<ScriptLine>& lines, ScriptFault& fault) {
-    lines.clear();
+Expected<std::vector<ScriptLine>, ScriptFault> ReadScript(std::string_view bytes) {
+    std::vector<ScriptLine> lines;
     std::string storage;
     DecodedText decoded;
     TextProblem problem;
     if (!DecodeText(bytes, storage, decoded, problem)) {
-        fault = {problem.line, problem.column, problem.what};
-        return false;
+        return Unexpected(ScriptFault{problem.line, problem.column, problem.what});
     }
     std::size_t dabs = 0;
     std::size_t clipboard_values = 0;
@@ -540,23 +539,19 @@ bool ReadScript(std::string_view bytes, std::vector<ScriptLine>& lines, ScriptFa
             }
             lines.push_back({number, verb.column, std::move(command)});
         } catch (const Fault& f) {
-            fault = {number, f.column, f.what};
-            lines.clear();
-            return false;
+            return Unexpected(ScriptFault{number, f.column, f.what});
         }
     }
-    return true;
+    return lines;
 }
 
-bool RunScript(const std::vector<ScriptLine>& lines, Editor& editor, ScriptFault& fault) {
+Expected<void, ScriptFault> RunScript(const std::vector<ScriptLine>& lines, Editor& editor) {
     for (const ScriptLine& line : lines) {
-        std::string problem;
-        if (!editor.Run(line.command, problem)) {
-            fault = {line.line, line.column, problem};
-            return false;
+        if (Expected<void, std::string> run = editor.Run(line.command); !run) {
+            return Unexpected(ScriptFault{line.line, line.column, std::move(run).error()});
         }
     }
-    return true;
+    return {};
 }
 
 }  // namespace brevane

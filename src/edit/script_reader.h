@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/expected.h"
 #include "edit/command.h"
 
 namespace brevane {
@@ -37,12 +38,12 @@ constexpr std::size_t kMostScriptClipboardValues = 64 * 128 * 128;
 // Reads a whole script from its file's bytes, decoded as every text the
 // tool reads is (data/file_text.h: UTF-8 or UTF-16, a byte-order mark passed
 // over, lines ended by LF, CRLF or CR): one command a line, words apart by
-// spaces or tabs, "#" to the end of the line a comment. False, with fault
-// set at the first thing wrong, unless every line reads.
-bool ReadScript(std::string_view bytes, std::vector<ScriptLine>& lines, ScriptFault& fault);
+// spaces or tabs, "#" to the end of the line a comment. Every line's
+// command, or the fault at the first thing wrong.
+Expected<std::vector<ScriptLine>, ScriptFault> ReadScript(std::string_view bytes);
 
-// Runs the commands in turn; false, with fault at the command refused (a
-// placement with no room), at the first that cannot run.
-bool RunScript(const std::vector<ScriptLine>& lines, Editor& editor, ScriptFault& fault);
+// Runs the commands in turn. Done, or the fault at the first that cannot run
+// (a placement with no room): the commands before it stay run.
+Expected<void, ScriptFault> RunScript(const std::vector<ScriptLine>& lines, Editor& editor);
 
 }  // namespace brevane

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/expected.h"
 #include "data/level_file.h"
 
 namespace brevane {
@@ -27,17 +28,17 @@ constexpr int kMostHeightScale = 257;
 // pixels are all grey and opaque, of any PNG type (png_file.h, PngRead::grey,
 // as paint programs save a greyscale picture): a 16-bit picture's values
 // are the heights as they are, an 8-bit one's (and those of every other
-// type) the heights divided by scale (1 to kMostHeightScale). Returns the
-// bits of the values, 8 or 16. Throws FormatError naming file.
-int ReadHeightsPng(const std::string& file, const std::vector<std::uint8_t>& image, LevelImage& level,
-                   int scale = kDefaultHeightScale);
+// type) the heights divided by scale (1 to kMostHeightScale). The bits of
+// the values, 8 or 16; or the fault naming file, and level as it was.
+Expected<int, std::string> ReadHeightsPng(const std::string& file, const std::vector<std::uint8_t>& image,
+                                          LevelImage& level, int scale = kDefaultHeightScale);
 
 // objects.csv: the header, then one row per record 0..1999 in order, with the
 // record's bytes as the loader reads them (model signed).
 std::string ObjectsCsv(const LevelImage& level);
 // Takes the records out of an objects.csv file's bytes, a table as
-// text_table.h reads one (any text encoding, quoted fields); throws
-// FormatError naming file, line and column at the first fault.
-void ReadObjectsCsv(const std::string& file, const std::string& text, LevelImage& level);
+// text_table.h reads one (any text encoding, quoted fields). Done, or the
+// first fault naming file, line and column, and level as it was.
+Expected<void, std::string> ReadObjectsCsv(const std::string& file, const std::string& text, LevelImage& level);
 
 }  // namespace brevane

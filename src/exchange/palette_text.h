@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/expected.h"
 #include "data/palette.h"
 
 namespace brevane {
@@ -9,8 +10,8 @@ namespace brevane {
 // 256 lines "index r g b a", one per entry in order, a the entry's fourth byte.
 std::string PaletteText(const Palette& colours);
 
-// The inverse: exactly the 256 entries in order, each value 0..255. Throws
-// FormatError naming file, line and column at the first fault.
-Palette ReadPaletteText(const std::string& file, const std::string& text);
+// The inverse: exactly the 256 entries in order, each value 0..255. The
+// palette, or the first fault naming file, line and column.
+Expected<Palette, std::string> ReadPaletteText(const std::string& file, const std::string& text);
 
 }  // namespace brevane

@@ -11,6 +11,7 @@
 #include "exchange/format_error.h"
 #include "exchange/png_error.h"
 #include "exchange/png_palette.h"
+#include "exchange/png_writer.h"
 
 namespace brevane {
 
@@ -39,18 +40,6 @@ void OnError(png_structp png, png_const_charp message) {
 
 void OnWarning(png_structp, png_const_charp) {}
 
-void Append(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    // No C++ exception may cross libpng's C frames: it learns of it by its own error.
-    try {
-        out->insert(out->end(), data, data + length);
-    } catch (const std::bad_alloc&) {
-        png_error(png, "out of memory");
-    }
-}
-
-void Flush(png_structp) {}
-
 void Take(png_structp png, png_bytep data, png_size_t length) {
     auto* source = static_cast<PngReadSource*>(png_get_io_ptr(png));
     if (length > source->file->size() - source->position) {
@@ -63,8 +52,7 @@ void Take(png_structp png, png_bytep data, png_size_t length) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodePng(const PngPicture& picture) {
-    std::string message;
-    auto out = std::make_unique<std::vector<std::uint8_t>>();
+    auto written = std::make_unique<PngWritten>();
     auto rows = std::make_unique<std::vector<std::uint8_t>>();
     const std::size_t bytes_per_sample = picture.depth == 16 ? 2 : 1;
     const std::size_t row_bytes =
@@ -78,17 +66,15 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& picture) {
             (*rows)[i] = static_cast<std::uint8_t>(picture.samples[i]);
         }
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, OnError, OnWarning);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr) {
-        png_destroy_write_struct(&png, &info);
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    if (!CreatePngWriter(*written, png, info)) {
         throw FormatError("no memory for the picture");
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        throw FormatError("the picture cannot be made: " + message);
+        throw FormatError("the picture cannot be made: " + written->message);
     }
-    png_set_write_fn(png, out.get(), Append, Flush);
     const int colour = picture.channels == 1   ? PNG_COLOR_TYPE_GRAY
                        : picture.channels == 3 ? PNG_COLOR_TYPE_RGB
                                                : PNG_COLOR_TYPE_RGB_ALPHA;
@@ -100,7 +86,7 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& picture) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::move(*out);
+    return std::move(written->file);
 }
 
 namespace {
@@ -275,10 +261,10 @@ std::string PictureType(int colour, int depth) {
     }
 }
 
-// The grey values of an RGBA row of s (PngRead::grey) into s.grey; throws
-// at the first pixel that is not opaque or not grey, saying what the
-// picture is and what would make it do.
-const std::uint8_t* GreyRow(PngRows::State& s, const std::uint8_t* rgba, int y) {
+// The grey values of an RGBA row of s (PngRead::grey) into s.grey; or, at
+// the first pixel that is not opaque or not grey, what the picture is and
+// what would make it do.
+Expected<const std::uint8_t*, std::string> GreyRow(PngRows::State& s, const std::uint8_t* rgba, int y) {
     const bool wide = s.depth == 16;
     const std::size_t size = wide ? 2 : 1;
     const auto sample = [&](std::size_t i) {
@@ -291,14 +277,14 @@ const std::uint8_t* GreyRow(PngRows::State& s, const std::uint8_t* rgba, int y) 
         const auto pixel = [&] { return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
         if (a != opaque) {
             const std::string type = PictureType(s.colour, s.depth);
-            throw FormatError((s.colour & PNG_COLOR_MASK_ALPHA
+            return Unexpected((s.colour & PNG_COLOR_MASK_ALPHA
                                    ? type + " that is not opaque: remove the alpha channel"
                                    : type + " with a transparent " + (palette ? "palette entry" : "colour") +
                                          " (tRNS): remove the transparency") +
                               " (" + pixel() + " has alpha " + std::to_string(a) + ")");
         }
         if (r != g || g != b) {
-            throw FormatError(PictureType(s.colour, s.depth) + (palette ? " whose colours" : " whose pixels") +
+            return Unexpected(PictureType(s.colour, s.depth) + (palette ? " whose colours" : " whose pixels") +
                               " are not all grey: make it greyscale (" + pixel() + " is (" + std::to_string(r) + ", " +
                               std::to_string(g) + ", " + std::to_string(b) + "))");
         }
@@ -309,32 +295,37 @@ const std::uint8_t* GreyRow(PngRows::State& s, const std::uint8_t* rgba, int y) 
 
 }  // namespace
 
-PngRows::PngRows(const std::vector<std::uint8_t>& file, PngRead kind, const PngLimits& limits)
-    : state(std::make_unique<State>()) {
+PngRows::PngRows() : state_(std::make_unique<State>()) {}
+PngRows::PngRows(PngRows&&) noexcept = default;
+PngRows& PngRows::operator=(PngRows&&) noexcept = default;
+
+Expected<PngRows, std::string> PngRows::Open(const std::vector<std::uint8_t>& file, PngRead kind,
+                                             const PngLimits& limits) {
     if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) {
-        throw FormatError("is not a PNG file");
+        return Unexpected(std::string("is not a PNG file"));
     }
-    State& s = *state;
+    PngRows rows;
+    State& s = *rows.state_;
     s.source = PngReadSource{&file, 0};
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s.message, OnError, OnWarning);
     s.info = s.png != nullptr ? png_create_info_struct(s.png) : nullptr;
     if (s.png == nullptr || s.info == nullptr) {
-        throw FormatError("no memory for the picture");
+        return Unexpected(std::string("no memory for the picture"));
     }
     if (!ReadHeader(s)) {
-        throw FormatError("is damaged: " + s.message);
+        return Unexpected("is damaged: " + s.message);
     }
     const std::string size = std::to_string(s.width) + " x " + std::to_string(s.height) + " pixels";
     if (limits.exact_width != 0 && (s.width != limits.exact_width || s.height != limits.exact_height)) {
-        throw FormatError("is " + size + ", must be " + std::to_string(limits.exact_width) + " x " +
+        return Unexpected("is " + size + ", must be " + std::to_string(limits.exact_width) + " x " +
                           std::to_string(limits.exact_height));
     }
     if (s.width > limits.most_width || s.height > limits.most_height) {
-        throw FormatError("is " + size + ", more than the " + std::to_string(limits.most_width) + " x " +
+        return Unexpected("is " + size + ", more than the " + std::to_string(limits.most_width) + " x " +
                           std::to_string(limits.most_height) + " it may have");
     }
     if (std::uint64_t{s.width} * s.height > limits.most_pixels) {
-        throw FormatError("is " + size + ", more than the " + std::to_string(limits.most_pixels) +
+        return Unexpected("is " + size + ", more than the " + std::to_string(limits.most_pixels) +
                           " pixels a picture may have here");
     }
     s.kind = kind;
@@ -343,31 +334,32 @@ PngRows::PngRows(const std::vector<std::uint8_t>& file, PngRead kind, const PngL
                                         : kind == PngRead::grey && s.depth == 16 ? 8
                                                                                  : 4;
     if (!Prepare(s, kind)) {
-        throw FormatError("is damaged: " + s.message);
+        return Unexpected("is damaged: " + s.message);
     }
     if (s.row_bytes != std::size_t{s.width} * bytes_per_pixel) {
-        throw FormatError("has a pixel layout this tool cannot read");
+        return Unexpected(std::string("has a pixel layout this tool cannot read"));
     }
     if (s.interlaced && std::uint64_t{s.row_bytes} * s.height > kMostInterlacedBytes) {
-        throw FormatError("is an interlaced picture of " + size + "; one this large must be saved without interlacing");
+        return Unexpected("is an interlaced picture of " + size + "; one this large must be saved without interlacing");
     }
     s.row.resize(s.row_bytes);
     if (kind == PngRead::grey && !s.plain_grey) {
         s.grey.resize(std::size_t{s.width} * (s.depth == 16 ? 2 : 1));
     }
+    return rows;
 }
 
 PngRows::~PngRows() = default;
 
-int PngRows::Width() const { return static_cast<int>(state->width); }
-int PngRows::Height() const { return static_cast<int>(state->height); }
-int PngRows::Depth() const { return state->kind == PngRead::grey && state->depth == 16 ? 16 : 8; }
-bool PngRows::HasTransparency() const { return state->trns || (state->colour & PNG_COLOR_MASK_ALPHA) != 0; }
+int PngRows::Width() const { return static_cast<int>(state_->width); }
+int PngRows::Height() const { return static_cast<int>(state_->height); }
+int PngRows::Depth() const { return state_->kind == PngRead::grey && state_->depth == 16 ? 16 : 8; }
+bool PngRows::HasTransparency() const { return state_->trns || (state_->colour & PNG_COLOR_MASK_ALPHA) != 0; }
 
-const std::uint8_t* PngRows::NextRow() {
-    State& s = *state;
+Expected<const std::uint8_t*, std::string> PngRows::NextRow() {
+    State& s = *state_;
     if (s.next >= static_cast<int>(s.height)) {
-        throw FormatError("has no more rows");
+        return Unexpected(std::string("has no more rows"));
     }
     if (s.interlaced) {
         if (s.next == 0) {
@@ -377,7 +369,7 @@ const std::uint8_t* PngRows::NextRow() {
                 s.whole_rows[y] = s.whole.data() + s.row_bytes * y;
             }
             if (!ReadWhole(s)) {
-                throw FormatError("is damaged: " + s.message);
+                return Unexpected("is damaged: " + s.message);
             }
         }
         const std::uint8_t* row = s.whole.data() + s.row_bytes * static_cast<std::size_t>(s.next);
@@ -385,14 +377,19 @@ const std::uint8_t* PngRows::NextRow() {
         return s.kind == PngRead::grey && !s.plain_grey ? GreyRow(s, row, s.next - 1) : row;
     }
     if (!ReadRow(s, s.row.data())) {
-        throw FormatError("is damaged: " + s.message);
+        return Unexpected("is damaged: " + s.message);
     }
     ++s.next;
     return s.kind == PngRead::grey && !s.plain_grey ? GreyRow(s, s.row.data(), s.next - 1) : s.row.data();
 }
 
-PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind, const PngLimits& limits) {
-    PngRows rows(file, kind, limits);
+Expected<PngPicture, std::string> DecodePng(const std::vector<std::uint8_t>& file, PngRead kind,
+                                            const PngLimits& limits) {
+    Expected<PngRows, std::string> opened = PngRows::Open(file, kind, limits);
+    if (!opened) {
+        return Unexpected(std::move(opened).error());
+    }
+    PngRows& rows = *opened;
     PngPicture picture;
     picture.width = rows.Width();
     picture.height = rows.Height();
@@ -401,7 +398,11 @@ PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind, const 
     const std::size_t per_row = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.channels);
     picture.samples.resize(per_row * static_cast<std::size_t>(picture.height));
     for (int y = 0; y < picture.height; ++y) {
-        const std::uint8_t* row = rows.NextRow();
+        const Expected<const std::uint8_t*, std::string> next = rows.NextRow();
+        if (!next) {
+            return Unexpected(next.error());
+        }
+        const std::uint8_t* row = *next;
         std::uint16_t* out = picture.samples.data() + per_row * static_cast<std::size_t>(y);
         for (std::size_t i = 0; i < per_row; ++i) {
             out[i] = picture.depth == 16 ? static_cast<std::uint16_t>(row[2 * i] << 8 | row[2 * i + 1]) : row[i];

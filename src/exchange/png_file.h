@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "data/expected.h"
 #include "exchange/png_palette.h"
 
 namespace brevane {
@@ -58,15 +60,19 @@ struct PngLimits {
 
 // Reads a PNG file image row by row. Chunks that carry no pixels (texts,
 // colour profiles and the rest) are passed over unread, whatever length they
-// claim, and nothing after the last row is decoded. Throws FormatError with
-// what is wrong (no file name): not a PNG, damaged, larger than limits, or
-// not of the kind asked for. file must outlive it.
+// claim, and nothing after the last row is decoded. A failure says what is
+// wrong (no file name): not a PNG, damaged, larger than limits, or not of
+// the kind asked for. file must outlive it.
 class PngRows {
 public:
     struct State;
 
-    PngRows(const std::vector<std::uint8_t>& file, PngRead kind, const PngLimits& limits);
+    // The rows of file, its header read and checked against limits.
+    static Expected<PngRows, std::string> Open(const std::vector<std::uint8_t>& file, PngRead kind,
+                                               const PngLimits& limits);
     ~PngRows();
+    PngRows(PngRows&&) noexcept;
+    PngRows& operator=(PngRows&&) noexcept;
     PngRows(const PngRows&) = delete;
     PngRows& operator=(const PngRows&) = delete;
 
@@ -81,13 +87,16 @@ public:
     // The next row: width x 4 bytes of RGBA (rgba8), or width grey values
     // (grey), a byte each or, at a depth of 16, two big-endian bytes. Valid
     // until the next call.
-    const std::uint8_t* NextRow();
+    Expected<const std::uint8_t*, std::string> NextRow();
 
 private:
-    std::unique_ptr<State> state;
+    PngRows();
+
+    std::unique_ptr<State> state_;
 };
 
 // The whole picture at once, through PngRows.
-PngPicture DecodePng(const std::vector<std::uint8_t>& file, PngRead kind, const PngLimits& limits = {});
+Expected<PngPicture, std::string> DecodePng(const std::vector<std::uint8_t>& file, PngRead kind,
+                                            const PngLimits& limits = {});
 
 }  // namespace brevane

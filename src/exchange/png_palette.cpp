@@ -11,7 +11,7 @@
 #include <string>
 
 #include "exchange/format_error.h"
-#include "exchange/png_error.h"
+#include "exchange/png_writer.h"
 
 namespace brevane {
 
@@ -59,36 +59,14 @@ Bytes UnfilteredRows(const PalettePicture& picture, int bits) {
 // libpng's own choice of filter for each row, as the optimisers take it: the
 // picture written with every filter allowed and no compression, its image
 // data inflated back.
-struct FilterPass {
-    Bytes file;
-    std::string message;
-};
-
-void FilterPassError(png_structp png, png_const_charp message) {
-    static_cast<FilterPass*>(png_get_error_ptr(png))->message = PngErrorWords(message);
-    png_longjmp(png, 1);
-}
-
-void FilterPassWarning(png_structp, png_const_charp) {}
-
-void FilterPassAppend(png_structp png, png_bytep data, png_size_t length) {
-    auto* pass = static_cast<FilterPass*>(png_get_io_ptr(png));
-    try {
-        pass->file.insert(pass->file.end(), data, data + length);
-    } catch (const std::bad_alloc&) {
-        png_error(png, "out of memory");
-    }
-}
-
-void FilterPassFlush(png_structp) {}
+using FilterPass = PngWritten;
 
 // The file of the pass, or false with its message. No local here has a
 // destructor that libpng's error jump could skip.
 bool WriteFilterPass(const PalettePicture& picture, int bits, const Bytes& unfiltered, FilterPass& pass) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &pass, FilterPassError, FilterPassWarning);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr) {
-        png_destroy_write_struct(&png, &info);
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    if (!CreatePngWriter(pass, png, info)) {
         pass.message = "no memory for the picture";
         return false;
     }
@@ -96,7 +74,6 @@ bool WriteFilterPass(const PalettePicture& picture, int bits, const Bytes& unfil
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_set_write_fn(png, &pass, FilterPassAppend, FilterPassFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), bits,
                  ColourType(picture), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // The filters see the packed rows, as they would of any file: the palette

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
-
-#include "exchange/format_error.h"
 
 namespace brevane {
 
@@ -20,8 +17,9 @@ std::uint32_t Key(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r 
 
 }  // namespace
 
-SpritePictureRead SpritePictureOf(const SpriteBank& bank, std::uint32_t index) {
-    SpritePictureRead read;
+Expected<SpritePicture, std::string> SpritePictureOf(const SpriteBank& bank, std::uint32_t index,
+                                                     std::size_t* bytes_read) {
+    std::size_t read = 0;
     const int height = bank.heights[index];
     std::vector<Pixel> drawn;
     std::int64_t furthest = -1;
@@ -31,25 +29,26 @@ SpritePictureRead SpritePictureOf(const SpriteBank& bank, std::uint32_t index) {
             drawn.push_back({column, row, palette_index});
             furthest = std::max(furthest, column);
         },
-        &read.bytes_read);
+        &read);
+    if (bytes_read != nullptr) {
+        *bytes_read = read;
+    }
     if (result == SpriteRead::damaged) {
-        read.problem = "is damaged: its rows leave the file";
-        return read;
+        return Unexpected(std::string("is damaged: its rows leave the file"));
     }
     const std::int64_t width = std::max<std::int64_t>(bank.widths[index], furthest + 1);
     if (width * height > kLargestPicture) {
-        read.problem =
-            "is too large: its picture would be " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
-        return read;
+        return Unexpected("is too large: its picture would be " + std::to_string(width) + " x " +
+                          std::to_string(height) + " pixels");
     }
-    SpritePicture& picture = read.picture;
+    SpritePicture picture;
     picture.width = static_cast<int>(width);
     picture.height = height;
     picture.cells.assign(static_cast<std::size_t>(width * height), kGapCell);
     for (const Pixel& p : drawn) {
         picture.cells[static_cast<std::size_t>(p.row * width + p.column)] = p.palette_index;
     }
-    return read;
+    return picture;
 }
 
 PngPicture RgbaOf(const SpritePicture& picture, const Palette& colours) {
@@ -76,21 +75,21 @@ namespace {
 // made only when there is one.
 class CellFinder {
 public:
-    CellFinder(const Palette& palette_colours, bool take_nearest) : colours(palette_colours), nearest(take_nearest) {
+    CellFinder(const Palette& palette_colours, bool take_nearest) : colours_(palette_colours), nearest_(take_nearest) {
         for (int n = 255; n >= 0; --n) {
-            const Colour c = colours.entries[n];
+            const Colour c = colours_.entries[n];
             entry_of[Key(c.r, c.g, c.b)] = n;
         }
     }
 
-    int Cell(const std::string& file, std::int64_t x, std::int64_t y, unsigned r, unsigned g, unsigned b, unsigned a,
-             std::uint64_t& nearest_count) {
+    Expected<int, std::string> Cell(const std::string& file, std::int64_t x, std::int64_t y, unsigned r, unsigned g,
+                                    unsigned b, unsigned a, std::uint64_t& nearest_count) {
         if (a == 0) {
             return kGapCell;
         }
         const auto where = [&] { return file + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
         if (a != 255) {
-            throw FormatError(where() + " is partly transparent (alpha " + std::to_string(a) +
+            return Unexpected(where() + " is partly transparent (alpha " + std::to_string(a) +
                               "): a pixel is a gap (alpha 0) or opaque (alpha 255)");
         }
         const std::uint32_t key = Key(r, g, b);
@@ -98,8 +97,8 @@ public:
         if (found != entry_of.end()) {
             return found->second;
         }
-        if (!nearest) {
-            throw FormatError(where() + " has the colour (" + std::to_string(r) + ", " + std::to_string(g) + ", " +
+        if (!nearest_) {
+            return Unexpected(where() + " has the colour (" + std::to_string(r) + ", " + std::to_string(g) + ", " +
                               std::to_string(b) + "), which no palette entry has (--nearest takes the closest)");
         }
         ++nearest_count;
@@ -110,7 +109,7 @@ public:
         int best = 0;
         long best_distance = -1;
         for (int n = 0; n < 256; ++n) {
-            const Colour c = colours.entries[n];
+            const Colour c = colours_.entries[n];
             const long dr = long{c.r} - long(r), dg = long{c.g} - long(g), db = long{c.b} - long(b);
             const long distance = dr * dr + dg * dg + db * db;
             if (best_distance < 0 || distance < best_distance) {
@@ -123,8 +122,8 @@ public:
     }
 
 private:
-    const Palette& colours;
-    bool nearest;
+    const Palette& colours_;
+    bool nearest_;
     std::map<std::uint32_t, int> entry_of;    // colour -> first entry of that colour
     std::map<std::uint32_t, int> nearest_of;  // colour -> the closest entry, once found
 };
@@ -137,8 +136,9 @@ void Put(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value, 
 
 }  // namespace
 
-SpritePicture SpriteFromRgba(const std::string& file, const PngPicture& rgba, const Palette& colours, bool nearest,
-                             std::uint64_t& nearest_count) {
+Expected<SpritePicture, std::string> SpriteFromRgba(const std::string& file, const PngPicture& rgba,
+                                                    const Palette& colours, bool nearest,
+                                                    std::uint64_t& nearest_count) {
     CellFinder finder(colours, nearest);
     SpritePicture picture{
         rgba.width, rgba.height,
@@ -146,26 +146,29 @@ SpritePicture SpriteFromRgba(const std::string& file, const PngPicture& rgba, co
     for (std::size_t i = 0; i < picture.cells.size(); ++i) {
         const std::uint16_t* p = &rgba.samples[4 * i];
         const auto width = static_cast<std::size_t>(rgba.width);
-        picture.cells[i] = finder.Cell(file, static_cast<std::int64_t>(i % width), static_cast<std::int64_t>(i / width),
-                                       p[0], p[1], p[2], p[3], nearest_count);
+        const Expected<int, std::string> cell =
+            finder.Cell(file, static_cast<std::int64_t>(i % width), static_cast<std::int64_t>(i / width), p[0], p[1],
+                        p[2], p[3], nearest_count);
+        if (!cell) {
+            return Unexpected(cell.error());
+        }
+        picture.cells[i] = *cell;
     }
     return picture;
 }
 
-SpriteRowsFacts PackSpritePng(const std::string& file, const std::vector<std::uint8_t>& png, const Palette& colours,
-                              bool nearest, std::uint64_t& nearest_count, std::vector<std::uint8_t>* rows,
-                              bool opaque) {
+Expected<SpriteRowsFacts, std::string> PackSpritePng(const std::string& file, const std::vector<std::uint8_t>& png,
+                                                     const Palette& colours, bool nearest, std::uint64_t& nearest_count,
+                                                     std::vector<std::uint8_t>* rows, bool opaque) {
     PngLimits limits;  // a directory entry holds 16-bit sizes; sprites exports no larger picture
     limits.most_pixels = static_cast<std::uint64_t>(kLargestPicture);
     SpriteRowsFacts facts;
-    std::unique_ptr<PngRows> reader;
-    try {
-        reader = std::make_unique<PngRows>(png, PngRead::rgba8, limits);
-    } catch (const FormatError& error) {
-        throw FormatError(file + ": " + error.what());
+    Expected<PngRows, std::string> reader = PngRows::Open(png, PngRead::rgba8, limits);
+    if (!reader) {
+        return Unexpected(file + ": " + reader.error());
     }
     if (!opaque && !reader->HasTransparency()) {
-        throw FormatError(file +
+        return Unexpected(file +
                           ": has no transparency at all (no alpha channel, no tRNS chunk), so every pixel would be "
                           "drawn and none left a gap; save it with its transparency, or give --opaque if the sprite "
                           "is meant to have no gaps");
@@ -176,15 +179,17 @@ SpriteRowsFacts PackSpritePng(const std::string& file, const std::vector<std::ui
     SpritePicture row{facts.width, 1, std::vector<int>(static_cast<std::size_t>(facts.width))};
     std::vector<std::uint8_t> encoded;
     for (int y = 0; y < facts.height; ++y) {
-        const std::uint8_t* pixels = nullptr;
-        try {
-            pixels = reader->NextRow();
-        } catch (const FormatError& error) {
-            throw FormatError(file + ": " + error.what());
+        const Expected<const std::uint8_t*, std::string> pixels = reader->NextRow();
+        if (!pixels) {
+            return Unexpected(file + ": " + pixels.error());
         }
         for (int x = 0; x < facts.width; ++x) {
-            const std::uint8_t* p = pixels + 4 * static_cast<std::size_t>(x);
-            row.cells[static_cast<std::size_t>(x)] = finder.Cell(file, x, y, p[0], p[1], p[2], p[3], nearest_count);
+            const std::uint8_t* p = *pixels + 4 * static_cast<std::size_t>(x);
+            const Expected<int, std::string> cell = finder.Cell(file, x, y, p[0], p[1], p[2], p[3], nearest_count);
+            if (!cell) {
+                return Unexpected(cell.error());
+            }
+            row.cells[static_cast<std::size_t>(x)] = *cell;
         }
         // Rows follow one another with nothing between them, so a picture's
         // rows are its single rows one after the other.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/expected.h"
 #include "data/palette.h"
 #include "data/sprite_bank.h"
 #include "data/sprite_rows.h"
@@ -15,29 +16,24 @@ namespace brevane {
 // it would take memory out of all proportion to the bank.
 constexpr std::int64_t kLargestPicture = std::int64_t{1} << 26;  // pixels
 
-// One sprite of a bank drawn into a picture, or why it could not be.
-struct SpritePictureRead {
-    SpritePicture picture;       // when problem is empty
-    std::string problem;         // "is damaged: ...", "is too large: ..."
-    std::size_t bytes_read = 0;  // what its rows took, drawn or not
-};
-
 // Decodes sprite index of bank into a picture as wide as its directory says,
-// or as far as its rows reach when that is further; a sprite that is damaged
-// or too large gets its problem instead.
-SpritePictureRead SpritePictureOf(const SpriteBank& bank, std::uint32_t index);
+// or as far as its rows reach when that is further; or, for a sprite that is
+// damaged or too large, why not ("is damaged: ...", "is too large: ...").
+// bytes_read, when given, is set to what its rows took, drawn or not.
+Expected<SpritePicture, std::string> SpritePictureOf(const SpriteBank& bank, std::uint32_t index,
+                                                     std::size_t* bytes_read = nullptr);
 
 // The picture as 8-bit RGBA: each index in its palette colour, opaque; gaps
 // fully transparent black.
 PngPicture RgbaOf(const SpritePicture& picture, const Palette& colours);
 
 // The inverse: a fully transparent pixel is a gap, an opaque one the first
-// palette entry of exactly its colour. Throws FormatError naming file and the
-// pixel for a pixel partly transparent, or, unless nearest, of a colour no
-// entry has; with nearest such a pixel takes the closest entry and is counted
-// in nearest_count.
-SpritePicture SpriteFromRgba(const std::string& file, const PngPicture& rgba, const Palette& colours, bool nearest,
-                             std::uint64_t& nearest_count);
+// palette entry of exactly its colour. The fault naming file and the pixel
+// for a pixel partly transparent, or, unless nearest, of a colour no entry
+// has; with nearest such a pixel takes the closest entry and is counted in
+// nearest_count.
+Expected<SpritePicture, std::string> SpriteFromRgba(const std::string& file, const PngPicture& rgba,
+                                                    const Palette& colours, bool nearest, std::uint64_t& nearest_count);
 
 // A sprite picture of a PNG file made straight into the run-length rows of a
 // bank (data/sprite_rows.h), row by row, as SpriteFromRgba would pick the
@@ -47,16 +43,16 @@ SpritePicture SpriteFromRgba(const std::string& file, const PngPicture& rgba, co
 // transparency at all (no alpha channel, no tRNS chunk), as a paint program
 // writes when it flattens an export, would turn every gap into a drawn
 // pixel: it is refused unless opaque says it is meant. The rows are appended
-// to rows when it is given, and only counted otherwise. Throws FormatError
-// naming file.
+// to rows when it is given, and only counted otherwise. The facts, or the
+// fault naming file.
 struct SpriteRowsFacts {
     int width = 0;
     int height = 0;
     std::uint64_t row_bytes = 0;
 };
-SpriteRowsFacts PackSpritePng(const std::string& file, const std::vector<std::uint8_t>& png, const Palette& colours,
-                              bool nearest, std::uint64_t& nearest_count, std::vector<std::uint8_t>* rows,
-                              bool opaque = false);
+Expected<SpriteRowsFacts, std::string> PackSpritePng(const std::string& file, const std::vector<std::uint8_t>& png,
+                                                     const Palette& colours, bool nearest, std::uint64_t& nearest_count,
+                                                     std::vector<std::uint8_t>* rows, bool opaque = false);
 
 // The header and directory of a bank of count sprites, as EncodeSpriteBank
 // lays them out, every entry zero; SetSpriteEntry fills in one entry.

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/expected.h"
+
 namespace brevane {
 
 // A language file as text, and back to the very same bytes. Every language
@@ -33,10 +35,11 @@ struct StringsTextFacts {
 };
 StringsTextFacts WriteStringsText(const std::vector<std::uint8_t>& file, std::ostream& out);
 
-// The language file a text gives. Throws FormatError naming file, line and
-// column at the first fault.
-std::vector<std::uint8_t> ReadStringsText(const std::string& file, std::string_view bytes_of_text,
-                                          std::size_t* strings = nullptr);
+// The language file a text gives, or the first fault naming file, line and
+// column. strings, when given, is set to the number of strings read.
+Expected<std::vector<std::uint8_t>, std::string> ReadStringsText(const std::string& file,
+                                                                 std::string_view bytes_of_text,
+                                                                 std::size_t* strings = nullptr);
 
 // How many strings the viewer's table indexes; the rest are in the file but
 // cannot be fetched by it.

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/expected.h"
+
 namespace brevane {
 
 // One field of a line of text, with where it stands (both counted from 1).
@@ -31,20 +33,22 @@ struct TextRow {
 // but spaces are left out. Splitting stops after most_rows rows, and a row's
 // fields after most_fields, the rest of the line being its last field:
 // enough to tell that there are too many, and memory in proportion to the
-// table expected, whatever the text. Throws FormatError naming file, line
-// and column for bytes that are no text and for a quoted field that does
-// not end or that something other than a separator follows.
-std::vector<TextRow> SplitTable(const std::string& file, std::string_view bytes, char separator, std::size_t most_rows,
-                                std::size_t most_fields);
+// table expected, whatever the text. The rows, or the fault naming file,
+// line and column for bytes that are no text and for a quoted field that
+// does not end or that something other than a separator follows.
+Expected<std::vector<TextRow>, std::string> SplitTable(const std::string& file, std::string_view bytes, char separator,
+                                                       std::size_t most_rows, std::size_t most_fields);
 
-// The message of a FormatError for a fault in a text file: "FILE:LINE:COLUMN: what".
+// The words of a fault in a text file: "FILE:LINE:COLUMN: what".
 std::string TextFault(const std::string& file, int line, int column, const std::string& what);
 
-// The whole number in field, which must lie in lowest..highest; throws a
-// FormatError naming file, line and column with what (say "owner") otherwise.
-int FieldNumber(const std::string& file, const TextField& field, const std::string& what, int lowest, int highest);
+// The whole number in field, which must lie in lowest..highest; else the
+// fault naming file, line and column with what (say "owner").
+Expected<int, std::string> FieldNumber(const std::string& file, const TextField& field, const std::string& what,
+                                       int lowest, int highest);
 
-// Throws unless row has exactly count fields.
-void ExpectFields(const std::string& file, const TextRow& row, std::size_t count, const std::string& layout);
+// Done when row has exactly count fields; else the fault.
+Expected<void, std::string> ExpectFields(const std::string& file, const TextRow& row, std::size_t count,
+                                         const std::string& layout);
 
 }  // namespace brevane

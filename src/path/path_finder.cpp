@@ -32,7 +32,7 @@ constexpr Step kSteps[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {
 }  // namespace
 
 PathFinder::PathFinder(Object* walker, int goal_x, int goal_y, const Landscape* ground)
-    : object(walker), goalX(goal_x), goalY(goal_y), landscape(ground) {}
+    : object(walker), goalX(goal_x), goalY(goal_y), landscape_(ground) {}
 
 PathNode* PathFinder::NewNode() {
     PathNode* node = &nodes.emplace_back();
@@ -48,11 +48,11 @@ float PathFinder::Distance(int x1, int y1, int x2, int y2) {
 }
 
 bool PathFinder::Passable(int x, int y) const {
-    if (landscape == nullptr) {
+    if (landscape_ == nullptr) {
         return false;
     }
-    const int side = 2 * landscape->size;
-    return x >= 0 && y >= 0 && x < side && y < side && landscape->GetHeight(x / 2, y / 2) > 0;
+    const int side = 2 * landscape_->size;
+    return x >= 0 && y >= 0 && x < side && y < side && landscape_->GetHeight(x / 2, y / 2) > 0;
 }
 
 int PathFinder::Search() {
@@ -61,8 +61,8 @@ int PathFinder::Search() {
     openList.clear();
     closedList.clear();
     nodes.clear();
-    path.clear();
-    pathCost = 0;
+    path_.clear();
+    pathCost_ = 0;
 
     PathNode* node = NewNode();
     // The map plane is x and z: Unit::Draw maps z to the screen row, and
@@ -80,7 +80,7 @@ int PathFinder::Search() {
         closedList.push_back(node);
     }
 
-    const int side = landscape != nullptr ? 2 * landscape->size : 0;
+    const int side = landscape_ != nullptr ? 2 * landscape_->size : 0;
     const auto cell = [side](int x, int y) { return static_cast<std::size_t>(y * side + x); };
     std::vector<double> best(static_cast<std::size_t>(side * side), std::numeric_limits<double>::infinity());
     std::vector<bool> closed(best.size(), false);
@@ -100,11 +100,11 @@ int PathFinder::Search() {
         closedList.push_back(current);
 
         if (current->x == goalX && current->y == goalY) {
-            pathCost = current->cost;
+            pathCost_ = current->cost;
             for (const PathNode* at = current; at != nullptr; at = at->parent) {
-                path.push_back({at->x, at->y});
+                path_.push_back({at->x, at->y});
             }
-            std::reverse(path.begin(), path.end());
+            std::reverse(path_.begin(), path_.end());
             return 1;
         }
 

@@ -47,8 +47,8 @@ public:
     int Search();
 
     bool Passable(int x, int y) const;
-    const std::vector<PathPoint>& Path() const { return path; }  // start to goal
-    double Cost() const { return pathCost; }
+    const std::vector<PathPoint>& Path() const { return path_; }  // start to goal
+    double Cost() const { return pathCost_; }
 
     Object* object;
     int goalX;
@@ -57,10 +57,10 @@ public:
     std::vector<PathNode*> closedList;
 
 private:
-    const Landscape* landscape;
+    const Landscape* landscape_;
     std::deque<PathNode> nodes;  // owns every node; the lists only point
-    std::vector<PathPoint> path;
-    double pathCost = 0;
+    std::vector<PathPoint> path_;
+    double pathCost_ = 0;
 };
 
 }  // namespace brevane

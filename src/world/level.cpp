@@ -60,7 +60,7 @@ void Level::Parse(const std::uint8_t* image, std::size_t length) {
     }
 
     landscape = std::move(ground);
-    madeObjects = std::move(made);
+    madeObjects_ = std::move(made);
 }
 
 void Level::Update() {

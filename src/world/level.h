@@ -41,7 +41,7 @@ public:
 
 private:
     // The loader made these; the landscape's list only points at them.
-    std::vector<std::unique_ptr<Object>> madeObjects;
+    std::vector<std::unique_ptr<Object>> madeObjects_;
 };
 
 }  // namespace brevane

@@ -5,41 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "exchange/format_error.h"
-
 namespace brevane::test {
-
-namespace {
-
-std::uint32_t Crc32(const std::string& type, const Bytes& data) {
-    std::uint32_t crc = 0xFFFFFFFF;
-    const auto add = [&crc](std::uint8_t byte) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-        }
-    };
-    for (char c : type) {
-        add(static_cast<std::uint8_t>(c));
-    }
-    for (std::uint8_t byte : data) {
-        add(byte);
-    }
-    return crc ^ 0xFFFFFFFF;
-}
-
-void Append(Bytes& to, const Bytes& more) { to.insert(to.end(), more.begin(), more.end()); }
-
-}  // namespace
-
-std::string FaultOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const FormatError& error) {
-        return error.what();
-    }
-    return "no fault";
-}
 
 std::string Utf16(const std::string& text, bool little) {
     std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
@@ -47,55 +13,6 @@ std::string Utf16(const std::string& text, bool little) {
         bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
     }
     return bytes;
-}
-
-Bytes PngSignature() { return {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}; }
-
-Bytes Big32(std::uint32_t value) {
-    return {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
-            static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
-}
-
-Bytes Ihdr(std::uint32_t width, std::uint32_t height, int depth, int colour_type) {
-    Bytes data = Big32(width);
-    Append(data, Big32(height));
-    Append(data, {static_cast<std::uint8_t>(depth), static_cast<std::uint8_t>(colour_type), 0, 0, 0});
-    return data;
-}
-
-Bytes StoredZlib(const Bytes& bytes) {
-    Bytes stream = {0x78, 0x01};
-    std::size_t at = 0;
-    do {
-        const std::size_t length = std::min<std::size_t>(bytes.size() - at, 0xFFFF);
-        const bool last = at + length == bytes.size();
-        stream.push_back(last ? 1 : 0);  // BFINAL, BTYPE 00: stored
-        stream.push_back(static_cast<std::uint8_t>(length));
-        stream.push_back(static_cast<std::uint8_t>(length >> 8));
-        stream.push_back(static_cast<std::uint8_t>(~length));
-        stream.push_back(static_cast<std::uint8_t>(~length >> 8));
-        stream.insert(stream.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                      bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
-        at += length;
-    } while (at < bytes.size());
-    std::uint32_t a = 1, b = 0;  // Adler-32
-    for (std::uint8_t byte : bytes) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    Append(stream, Big32(b << 16 | a));
-    return stream;
-}
-
-Bytes PngFile(const std::vector<PngChunk>& chunks) {
-    Bytes file = PngSignature();
-    for (const PngChunk& chunk : chunks) {
-        Append(file, Big32(static_cast<std::uint32_t>(chunk.data.size())));
-        file.insert(file.end(), chunk.type.begin(), chunk.type.end());
-        Append(file, chunk.data);
-        Append(file, Big32(Crc32(chunk.type, chunk.data)));
-    }
-    return file;
 }
 
 Bytes RawRows(int width, int height, int depth, int channels, const std::function<unsigned(int, int, int)>& sample) {
@@ -145,7 +62,7 @@ std::vector<PngChunk> PngChunks(const Bytes& file) {
                           file.begin() + static_cast<std::ptrdiff_t>(at + 8));
         chunk.data.assign(file.begin() + static_cast<std::ptrdiff_t>(at + 8),
                           file.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
-        if (Big32(Crc32(chunk.type, chunk.data)) !=
+        if (Big32(ChunkCrc(chunk.type, chunk.data)) !=
             Bytes(file.begin() + static_cast<std::ptrdiff_t>(at + 8 + length),
                   file.begin() + static_cast<std::ptrdiff_t>(at + 12 + length))) {
             return {};

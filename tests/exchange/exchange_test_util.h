@@ -1,18 +1,38 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "data/expected.h"
+#include "fixtures/png_chunks.h"
 
 namespace brevane::test {
 
-using Bytes = std::vector<std::uint8_t>;
+// The reason of a result of the exchange, or "no fault" when it has none.
+template <class T>
+std::string FaultOf(const Expected<T, std::string>& result) {
+    return result ? "no fault" : result.error();
+}
 
-// The message of the FormatError that call throws, or "no fault".
-std::string FaultOf(const std::function<void()>& call);
+// The value of a result that must hold one; a failure of the test, with its
+// reason, when it does not.
+template <class T>
+T Must(Expected<T, std::string> result) {
+    if (!result) {
+        ADD_FAILURE() << result.error();
+        return T{};
+    }
+    return *std::move(result);
+}
+
+inline void Must(const Expected<void, std::string>& result) { EXPECT_TRUE(result.has_value()) << result.error(); }
 
 // text in UTF-16 of the byte order asked, after its byte-order mark, as
 // Excel and Notepad save "Unicode": each byte of text one code unit (text
@@ -22,24 +42,8 @@ std::string Utf16(const std::string& text, bool little);
 // The colour types of PNG's header.
 enum PngColourType { kGrey = 0, kRgb = 2, kIndexed = 3, kGreyAlpha = 4, kRgba = 6 };
 
-// PNG files written byte by byte from the format itself, with no PNG library:
-// the signature, chunks with their CRC, and image data in an uncompressed
-// zlib stream. What the exchange's reader must make of them comes from the
-// format, not from the reader.
-struct PngChunk {
-    std::string type;  // four letters
-    Bytes data;
-};
-
-Bytes PngSignature();
-Bytes Big32(std::uint32_t value);
-// IHDR's 13 bytes: width, height, bit depth, colour type, then compression,
-// filter and interlace method 0.
-Bytes Ihdr(std::uint32_t width, std::uint32_t height, int depth, int colour_type);
-// A zlib stream that holds bytes in stored (uncompressed) blocks.
-Bytes StoredZlib(const Bytes& bytes);
-// The file of these chunks: the signature, then each as length, type, data, CRC.
-Bytes PngFile(const std::vector<PngChunk>& chunks);
+// PNG files written byte by byte from the format (fixtures/png_chunks.h):
+// PngChunk, PngSignature, Big32, Ihdr, StoredZlib, PngFile.
 // The rows of a width x height picture as PNG lays them out before they are
 // compressed: each row its filter type 0, then sample(x, y, channel) for
 // each pixel and channel, values of depth bits: several to a byte, the first

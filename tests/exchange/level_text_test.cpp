@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 
-#include "exchange/format_error.h"
 #include "exchange/level_text.h"
 #include "exchange_test_util.h"
 
@@ -50,21 +49,21 @@ TEST(ReadHeightsPng, TakesEveryCellFromAPictureWrittenByHand) {
         }
     }
     LevelImage level;
-    ReadHeightsPng("heights.png", test::SimplePng(128, 128, 16, 0, rows), level);
+    EXPECT_EQ(test::Must(ReadHeightsPng("heights.png", test::SimplePng(128, 128, 16, 0, rows), level)), 16);
     EXPECT_EQ(level.heights[0], 0);
     EXPECT_EQ(level.heights[5], 5);                 // (5, 0)
     EXPECT_EQ(level.heights[3 * 128 + 2], 0x0302);  // (2, 3)
     EXPECT_EQ(level.heights[kLevelCells - 1], 0x7F7F);
     EXPECT_EQ(level.records, LevelImage{}.records) << "the records are not touched";
     const auto again = std::make_unique<LevelImage>();
-    ReadHeightsPng("heights.png", HeightsPng(*SomeLevel()), *again);
+    test::Must(ReadHeightsPng("heights.png", HeightsPng(*SomeLevel()), *again));
     EXPECT_EQ(again->heights, SomeLevel()->heights);
 }
 
 TEST(ReadHeightsPng, RefusesAnyOtherPictureNamingTheFile) {
     const auto fault = [](const Bytes& file) {
         LevelImage level;
-        return FaultOf([&] { ReadHeightsPng("my/heights.png", file, level); });
+        return FaultOf(ReadHeightsPng("my/heights.png", file, level));
     };
     EXPECT_EQ(fault(test::SimplePng(127, 1, 16, 0, Bytes(1 + 254, 0))),
               "my/heights.png: is 127 x 1 pixels, must be 128 x 128");
@@ -177,7 +176,8 @@ TEST(ReadHeightsPng, TakesEveryTypeOfGreyPictureEightBitValuesScaled) {
         chunks.push_back({"IDAT", test::StoredZlib(test::RawRows(128, 128, c.depth, c.channels, c.sample))});
         chunks.push_back({"IEND", {}});
         const auto level = std::make_unique<LevelImage>();
-        EXPECT_EQ(ReadHeightsPng("heights.png", test::PngFile(chunks), *level, c.scale), c.read_depth) << c.name;
+        EXPECT_EQ(test::Must(ReadHeightsPng("heights.png", test::PngFile(chunks), *level, c.scale)), c.read_depth)
+            << c.name;
         int wrong = 0;
         for (int y = 0; y < 128; ++y) {
             for (int x = 0; x < 128; ++x) {
@@ -209,18 +209,18 @@ std::string Csv(const std::function<std::string(int k)>& row, int records = 2000
 TEST(ReadObjectsCsv, TakesEveryRecordAndLeavesTheHeights) {
     auto level = std::make_unique<LevelImage>();
     level->heights[9] = 99;
-    ReadObjectsCsv("objects.csv", Csv([](int k) {
-                       return k == 0      ? "0, 1, -128, 255, 0, 255"
-                              : k == 1999 ? "1999,2,127,0,255,0"
-                                          : std::to_string(k) + ",0,0,0,0,0";
-                   }),
-                   *level);
+    test::Must(ReadObjectsCsv("objects.csv", Csv([](int k) {
+                                  return k == 0      ? "0, 1, -128, 255, 0, 255"
+                                         : k == 1999 ? "1999,2,127,0,255,0"
+                                                     : std::to_string(k) + ",0,0,0,0,0";
+                              }),
+                              *level));
     EXPECT_EQ(level->records[0], (LevelRecord{-128, 1, 255, 0, 255}));
     EXPECT_EQ(level->records[1999], (LevelRecord{127, 2, 0, 255, 0}));
     EXPECT_EQ(level->records[5], LevelRecord{});
     EXPECT_EQ(level->heights[9], 99);
     const auto again = std::make_unique<LevelImage>();
-    ReadObjectsCsv("objects.csv", ObjectsCsv(*SomeLevel()), *again);
+    test::Must(ReadObjectsCsv("objects.csv", ObjectsCsv(*SomeLevel()), *again));
     EXPECT_EQ(again->records, SomeLevel()->records);
 }
 
@@ -255,7 +255,7 @@ TEST(ReadObjectsCsv, TakesTheTableAsSpreadsheetsAndPythonWriteIt) {
     };
     for (const auto& c : cases) {
         const auto level = std::make_unique<LevelImage>();
-        ReadObjectsCsv("objects.csv", c.text, *level);
+        test::Must(ReadObjectsCsv("objects.csv", c.text, *level));
         EXPECT_EQ(level->records[0], (LevelRecord{-128, 1, 255, 0, 255})) << c.name;
         EXPECT_EQ(level->records[1], (LevelRecord{7, 0, 0, 1, 2})) << c.name;
         EXPECT_EQ(level->records[1999], (LevelRecord{7, 2, 0, 1, 2})) << c.name;
@@ -297,7 +297,7 @@ TEST(ReadObjectsCsv, NamesFileLineAndColumnAndChangesNothing) {
     };
     for (const auto& c : cases) {
         const auto level = SomeLevel();
-        EXPECT_EQ(FaultOf([&] { ReadObjectsCsv("o.csv", c.text, *level); }), c.fault) << c.name;
+        EXPECT_EQ(FaultOf(ReadObjectsCsv("o.csv", c.text, *level)), c.fault) << c.name;
         EXPECT_EQ(level->records, SomeLevel()->records) << c.name << ": a refused file changes nothing";
     }
 }

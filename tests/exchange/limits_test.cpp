@@ -8,7 +8,6 @@
 #include "data/palette.h"
 #include "data/quoted.h"
 #include "data/sprite_bank.h"
-#include "exchange/format_error.h"
 #include "exchange/png_file.h"
 #include "exchange/sprite_picture.h"
 #include "exchange/strings_text.h"
@@ -47,14 +46,14 @@ TEST(StringsText, WritesEachCaseOfTheLayout) {
     };
     for (const auto& [file, text] : cases) {
         EXPECT_EQ(TextOf(file), text);
-        EXPECT_EQ(ReadStringsText("t", text), file) << text;
+        EXPECT_EQ(test::Must(ReadStringsText("t", text)), file) << text;
     }
 }
 
 TEST(StringsText, TakesCrlfABomAndAnyEscapedUnit) {
-    EXPECT_EQ(ReadStringsText("t",
-                              "\xEF\xBB\xBF"
-                              "0\tA\r\n\r\n1\t\\u0042\r\n"),
+    EXPECT_EQ(test::Must(ReadStringsText("t",
+                                         "\xEF\xBB\xBF"
+                                         "0\tA\r\n\r\n1\t\\u0042\r\n")),
               (Bytes{0x41, 0, 0, 0, 0x42, 0, 0, 0}));
 }
 
@@ -62,7 +61,7 @@ TEST(StringsText, RefusesWhatNoFileGives) {
     for (const char* text :
          {"1\tA\n", "0\tA\nno zero unit after the last string\n1\tB\n", "0\t\nno zero unit after the last string\n",
           "one more byte: 0x4\n", "one more byte: 0x41\n0\tA\n", "0\t\\u0000\n", "0\t\\uD8\n", "0\t\\q\n"}) {
-        EXPECT_THROW(ReadStringsText("t", text), FormatError) << text;
+        EXPECT_FALSE(ReadStringsText("t", text).has_value()) << text;
     }
 }
 
@@ -124,8 +123,8 @@ TEST(PackSpritePng, MakesTheBytesOfTheBankWriter) {
     const std::size_t offset = bank.size();
     std::uint64_t nearest = 0;
     const Bytes png = EncodePng(rgba);
-    const SpriteRowsFacts counted = PackSpritePng("p.png", png, colours, false, nearest, nullptr);
-    const SpriteRowsFacts facts = PackSpritePng("p.png", png, colours, false, nearest, &bank);
+    const SpriteRowsFacts counted = test::Must(PackSpritePng("p.png", png, colours, false, nearest, nullptr));
+    const SpriteRowsFacts facts = test::Must(PackSpritePng("p.png", png, colours, false, nearest, &bank));
     SetSpriteEntry(bank, 1, facts.width, facts.height, offset);
     EXPECT_EQ(counted.row_bytes, facts.row_bytes);
     EXPECT_EQ(bank, EncodeSpriteBank({SpritePicture{}, picture}));
@@ -190,17 +189,62 @@ TEST(PngRows, HoldsTheHeaderToTheLimitsBeforeAnyRow) {
          "is 8192 x 8193 pixels, more than the 67108864 pixels a picture may have here"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(test::FaultOf([&] { PngRows rows(c.file, c.kind, c.limits); }),
-                  c.refusal.empty() ? "no fault" : c.refusal)
+        EXPECT_EQ(test::FaultOf(PngRows::Open(c.file, c.kind, c.limits)), c.refusal.empty() ? "no fault" : c.refusal)
             << c.name;
     }
     // What the header tells is known before any row: the depth of the values
     // and whether a pixel can be transparent.
-    const PngRows rgb(Picture(8, 8, 3, 16), PngRead::grey, {});
-    EXPECT_EQ(rgb.Depth(), 16);
-    EXPECT_FALSE(rgb.HasTransparency());
-    EXPECT_TRUE(PngRows(Picture(8, 8, 4, 8), PngRead::rgba8, {}).HasTransparency());
-    EXPECT_EQ(PngRows(Picture(8, 8, 4, 16), PngRead::rgba8, {}).Depth(), 8);
+    const Bytes rgb_file = Picture(8, 8, 3, 16);
+    const Expected<PngRows, std::string> rgb = PngRows::Open(rgb_file, PngRead::grey, {});
+    ASSERT_TRUE(rgb.has_value()) << rgb.error();
+    EXPECT_EQ(rgb->Depth(), 16);
+    EXPECT_FALSE(rgb->HasTransparency());
+    const Bytes rgba8_file = Picture(8, 8, 4, 8);
+    const Expected<PngRows, std::string> rgba8 = PngRows::Open(rgba8_file, PngRead::rgba8, {});
+    ASSERT_TRUE(rgba8.has_value()) << rgba8.error();
+    EXPECT_TRUE(rgba8->HasTransparency());
+    const Bytes rgba16_file = Picture(8, 8, 4, 16);
+    const Expected<PngRows, std::string> rgba16 = PngRows::Open(rgba16_file, PngRead::rgba8, {});
+    ASSERT_TRUE(rgba16.has_value()) << rgba16.error();
+    EXPECT_EQ(rgba16->Depth(), 8);
+}
+
+// The pictures the fuzz seeds and the benchmarks refuse (fixtures/png_chunks.h):
+// a few dozen bytes that claim far more. A chunk that claims more bytes than
+// the file holds, or rows the image data does not hold, is damage; a size
+// over the default 2^26 pixels is refused by the header alone.
+TEST(PngRows, RefusesPicturesThatClaimFarMoreThanTheyHold) {
+    const std::string kCut = "is damaged: the file ends before the picture does";
+    const struct {
+        const char* name;
+        Bytes file;
+        PngRead kind;
+        std::string refusal;  // what the fault says, or begins with when it ends in ": "
+    } cases[] = {
+        {"a text chunk of 2 GiB", test::HostilePng(128, 128, 16, test::kGrey, true), PngRead::grey, kCut},
+        {"8192 x 8192 grey in 64 bytes", test::HostilePng(8192, 8192, 16, test::kGrey, false), PngRead::grey,
+         "is damaged: "},
+        {"a sprite of 65535 x 65535", test::HostilePng(65535, 65535, 8, test::kRgba, false), PngRead::rgba8,
+         "is 65535 x 65535 pixels, more than the 67108864 pixels a picture may have here"},
+        {"a sprite of 16 x 16 after a text chunk of 2 GiB", test::HostilePng(16, 16, 8, test::kRgba, true),
+         PngRead::rgba8, kCut},
+    };
+    for (const auto& c : cases) {
+        std::string fault = "no fault";
+        Expected<PngRows, std::string> rows = PngRows::Open(c.file, c.kind, {});
+        if (!rows) {
+            fault = rows.error();
+        }
+        for (int y = 0; rows && y < rows->Height(); ++y) {
+            const Expected<const std::uint8_t*, std::string> row = rows->NextRow();
+            if (!row) {
+                fault = row.error();
+                break;
+            }
+        }
+        const bool prefix = c.refusal.size() >= 2 && c.refusal.compare(c.refusal.size() - 2, 2, ": ") == 0;
+        EXPECT_EQ(prefix ? fault.substr(0, c.refusal.size()) : fault, c.refusal) << c.name << ": " << fault;
+    }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "exchange/format_error.h"
 #include "exchange/palette_text.h"
 #include "exchange_test_util.h"
 
@@ -38,23 +37,23 @@ TEST(PaletteText, IsOneLinePerEntryWithItsFourthByte) {
 }
 
 TEST(ReadPaletteText, TakesTheEntriesInOrderWhateverTheSpacing) {
-    const Palette colours = ReadPaletteText("p.txt", Lines(256, 3, "\t3   200\t100 50  7 "));
+    const Palette colours = test::Must(ReadPaletteText("p.txt", Lines(256, 3, "\t3   200\t100 50  7 ")));
     EXPECT_EQ(colours.entries[0], (Colour{0, 0, 255, 0}));
     EXPECT_EQ(colours.entries[3], (Colour{200, 100, 50, 7}));
     EXPECT_EQ(colours.entries[255], (Colour{255, 0, 0, 255 % 7}));
     Palette written{};
     written.entries[9] = {9, 8, 7, 6};
-    EXPECT_EQ(ReadPaletteText("p.txt", PaletteText(written)).entries[9], (Colour{9, 8, 7, 6}));
+    EXPECT_EQ(test::Must(ReadPaletteText("p.txt", PaletteText(written))).entries[9], (Colour{9, 8, 7, 6}));
     // Quoted as Python's csv module writes a space-separated QUOTE_ALL table.
-    EXPECT_EQ(ReadPaletteText("p.txt", Lines(256, 4, "\"4\" \"1\" \"2\" \"3\" \"0\"")).entries[4],
+    EXPECT_EQ(test::Must(ReadPaletteText("p.txt", Lines(256, 4, "\"4\" \"1\" \"2\" \"3\" \"0\""))).entries[4],
               (Colour{1, 2, 3, 0}));
     // UTF-16 LE after its byte-order mark, CRLF.
     std::string utf16 = "\xFF\xFE";
     for (const char c : Lines(256, 5, "5 6 7 8 9")) {
         utf16 += c == '\n' ? std::string("\r\0\n\0", 4) : std::string{c, '\0'};
     }
-    EXPECT_EQ(ReadPaletteText("p.txt", utf16).entries[5], (Colour{6, 7, 8, 9}));
-    EXPECT_EQ(ReadPaletteText("p.txt", utf16).entries[255], (Colour{255, 0, 0, 255 % 7}));
+    EXPECT_EQ(test::Must(ReadPaletteText("p.txt", utf16)).entries[5], (Colour{6, 7, 8, 9}));
+    EXPECT_EQ(test::Must(ReadPaletteText("p.txt", utf16)).entries[255], (Colour{255, 0, 0, 255 % 7}));
 }
 
 TEST(ReadPaletteText, NamesFileLineAndColumn) {
@@ -73,7 +72,7 @@ TEST(ReadPaletteText, NamesFileLineAndColumn) {
          "p.txt:257:1: a palette holds 256 entries, 0 to 255; this is one more"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FaultOf([&] { ReadPaletteText("p.txt", c.text); }), c.fault) << c.name;
+        EXPECT_EQ(FaultOf(ReadPaletteText("p.txt", c.text)), c.fault) << c.name;
     }
 }
 

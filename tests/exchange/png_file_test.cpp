@@ -2,7 +2,6 @@
 // writer's files taken apart chunk by chunk.
 #include <gtest/gtest.h>
 
-#include "exchange/format_error.h"
 #include "exchange/png_file.h"
 #include "exchange_test_util.h"
 
@@ -23,12 +22,8 @@ using test::kRgb;
 using test::kRgba;
 
 std::string Refusal(const Bytes& file, PngRead kind) {
-    try {
-        DecodePng(file, kind);
-    } catch (const FormatError& error) {
-        return error.what();
-    }
-    return "decoded";
+    const Expected<PngPicture, std::string> picture = DecodePng(file, kind);
+    return picture ? "decoded" : picture.error();
 }
 
 TEST(DecodePng, ReadsEveryKindOfPictureAsAsked) {
@@ -139,7 +134,7 @@ TEST(DecodePng, ReadsEveryKindOfPictureAsAsked) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const PngPicture picture = DecodePng(c.file, c.kind);
+        const PngPicture picture = test::Must(DecodePng(c.file, c.kind));
         EXPECT_EQ(picture.width, c.width);
         EXPECT_EQ(picture.height, c.height);
         EXPECT_EQ(picture.channels, c.kind == PngRead::grey ? 1 : 4);
@@ -239,9 +234,9 @@ TEST(EncodePng, WhatItWritesDecodesToTheSameSamples) {
     for (int i = 0; i < 128 * 128; ++i) {
         heights.samples.push_back(static_cast<std::uint16_t>(i * 37 + (i >> 7)));
     }
-    EXPECT_EQ(DecodePng(EncodePng(heights), PngRead::grey).samples, heights.samples);
+    EXPECT_EQ(test::Must(DecodePng(EncodePng(heights), PngRead::grey)).samples, heights.samples);
     const PngPicture rgba{2, 1, 4, 8, {1, 2, 3, 0, 200, 100, 50, 255}};
-    EXPECT_EQ(DecodePng(EncodePng(rgba), PngRead::rgba8).samples, rgba.samples);
+    EXPECT_EQ(test::Must(DecodePng(EncodePng(rgba), PngRead::rgba8)).samples, rgba.samples);
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST(EncodePalettePng, NoLargerThanAnyFilterAndStrategyTried) {
         // Filtered "up", each row but the first is all ones here: the
         // filtering must have been tried where it is a hundred times smaller.
         EXPECT_LE(data, 2 * Deflated(Rows(indices, 2), Z_DEFAULT_STRATEGY));
-        const PngPicture back = DecodePng(file, PngRead::rgba8);
+        const PngPicture back = test::Must(DecodePng(file, PngRead::rgba8));
         Bytes rgb;
         for (std::size_t i = 0; i < back.samples.size(); ++i) {
             if (i % 4 != 3) {

@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "exchange/format_error.h"
 #include "exchange/sprite_picture.h"
 #include "exchange_test_util.h"
 
@@ -55,13 +54,14 @@ TEST(SpritePictureOf, DrawsTheRunsAndLeavesTheGaps) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
-        const SpritePictureRead read = SpritePictureOf(literal.bank, c.index);
-        EXPECT_EQ(read.problem, c.problem);
-        EXPECT_EQ(read.picture.width, c.width);
-        EXPECT_EQ(read.picture.height, c.height);
-        EXPECT_EQ(read.picture.cells, c.cells);
-        if (c.problem.empty()) {
-            EXPECT_EQ(read.bytes_read, c.bytes_read);
+        std::size_t bytes_read = 0;
+        const Expected<SpritePicture, std::string> picture = SpritePictureOf(literal.bank, c.index, &bytes_read);
+        EXPECT_EQ(FaultOf(picture), c.problem.empty() ? "no fault" : c.problem);
+        if (picture) {
+            EXPECT_EQ(picture->width, c.width);
+            EXPECT_EQ(picture->height, c.height);
+            EXPECT_EQ(picture->cells, c.cells);
+            EXPECT_EQ(bytes_read, c.bytes_read);
         }
     }
 }
@@ -74,9 +74,7 @@ TEST(SpritePictureOf, RefusesAPictureOutOfAllProportionToTheBank) {
         rows.insert(rows.end(), {0x01, 3, 0x00});
     }
     const LiteralBank literal(rows, {1}, {1024}, {0});
-    const SpritePictureRead read = SpritePictureOf(literal.bank, 0);
-    EXPECT_EQ(read.problem, "is too large: its picture would be 76801 x 1024 pixels");
-    EXPECT_TRUE(read.picture.cells.empty());
+    EXPECT_EQ(FaultOf(SpritePictureOf(literal.bank, 0)), "is too large: its picture would be 76801 x 1024 pixels");
 }
 
 TEST(RgbaOf, GivesEachIndexItsColourOpaqueAndGapsTransparentBlack) {
@@ -96,18 +94,18 @@ TEST(SpriteFromRgba, TakesTheFirstEntryOfExactlyThatColourOrTheNearest) {
     colours.entries[200] = {5, 5, 0, 77};  // the same colour as entry 5, later: 5 is taken
     const PngPicture rgba{4, 1, 4, 8, {5, 5, 0, 255, 0, 0, 0, 0, 9, 9, 0, 255, 40, 41, 2, 255}};
     std::uint64_t nearest = 0;
-    EXPECT_EQ(FaultOf([&] { SpriteFromRgba("0007.png", rgba, colours, false, nearest); }),
+    EXPECT_EQ(FaultOf(SpriteFromRgba("0007.png", rgba, colours, false, nearest)),
               "0007.png: pixel (3, 0) has the colour (40, 41, 2), which no palette entry has "
               "(--nearest takes the closest)");
     nearest = 0;
-    const SpritePicture picture = SpriteFromRgba("0007.png", rgba, colours, true, nearest);
+    const SpritePicture picture = test::Must(SpriteFromRgba("0007.png", rgba, colours, true, nearest));
     EXPECT_EQ(picture.width, 4);
     EXPECT_EQ(picture.height, 1);
     EXPECT_EQ(picture.cells, (std::vector<int>{5, G, 9, 40}));
     EXPECT_EQ(nearest, 1u);
     const PngPicture half{1, 1, 4, 8, {1, 1, 0, 128}};
     EXPECT_EQ(
-        FaultOf([&] { SpriteFromRgba("x.png", half, colours, true, nearest); }),
+        FaultOf(SpriteFromRgba("x.png", half, colours, true, nearest)),
         "x.png: pixel (0, 0) is partly transparent (alpha 128): a pixel is a gap (alpha 0) or opaque (alpha 255)");
 }
 
@@ -136,20 +134,24 @@ TEST(PackSpritePng, RefusesAPictureWithNoTransparencyUnlessOpaqueIsMeant) {
     const std::string refusal =
         "p.png: has no transparency at all (no alpha channel, no tRNS chunk), so every pixel would be drawn and none "
         "left a gap; save it with its transparency, or give --opaque if the sprite is meant to have no gaps";
-    const auto rows = [&](const Bytes& png, bool opaque) {
+    const auto rows = [&](const Bytes& png, bool opaque) -> Expected<Bytes, std::string> {
         std::uint64_t nearest = 0;
         Bytes made;
-        PackSpritePng("p.png", png, colours, false, nearest, &made, opaque);
+        const Expected<SpriteRowsFacts, std::string> packed =
+            PackSpritePng("p.png", png, colours, false, nearest, &made, opaque);
+        if (!packed) {
+            return Unexpected(packed.error());
+        }
         return made;
     };
     // A row is its runs, then 0: a positive count and that many entries, or
     // a negative count of gaps skipped.
     for (const Bytes* png : {&rgb, &grey, &indexed}) {
-        EXPECT_EQ(FaultOf([&] { rows(*png, false); }), refusal);
-        EXPECT_EQ(rows(*png, true), (Bytes{2, 0, 7, 0})) << "entries 0 and 7, the first drawn black";
+        EXPECT_EQ(FaultOf(rows(*png, false)), refusal);
+        EXPECT_EQ(test::Must(rows(*png, true)), (Bytes{2, 0, 7, 0})) << "entries 0 and 7, the first drawn black";
     }
-    EXPECT_EQ(rows(rgb_trns, false), (Bytes{0xFF, 1, 7, 0})) << "a gap, then entry 7";
-    EXPECT_EQ(rows(indexed_trns, false), (Bytes{0xFF, 1, 7, 0}));
+    EXPECT_EQ(test::Must(rows(rgb_trns, false)), (Bytes{0xFF, 1, 7, 0})) << "a gap, then entry 7";
+    EXPECT_EQ(test::Must(rows(indexed_trns, false)), (Bytes{0xFF, 1, 7, 0}));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <functional>
 
-#include "exchange/format_error.h"
 #include "exchange/strings_text.h"
 #include "exchange_test_util.h"
 
@@ -42,7 +41,7 @@ TEST(ReadStringsText, TakesEachLinesTextAsCodeUnits) {
         {"nothing", "", {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ReadStringsText("s.txt", c.text), LanguageFile(c.strings)) << c.name;
+        EXPECT_EQ(test::Must(ReadStringsText("s.txt", c.text)), LanguageFile(c.strings)) << c.name;
     }
 }
 
@@ -66,7 +65,7 @@ TEST(ReadStringsText, TakesTheTextInEveryEncodingAndLineEnd) {
         {"UTF-16 BE", test::Utf16(text("\n", false), false)},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ReadStringsText("s.txt", c.text), file) << c.name;
+        EXPECT_EQ(test::Must(ReadStringsText("s.txt", c.text)), file) << c.name;
     }
 }
 
@@ -96,7 +95,7 @@ TEST(ReadStringsText, NamesFileLineAndColumn) {
         {"the zero character", std::string("0\tx\0y\n", 6), "s.txt:1:4: a string cannot hold the zero character"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FaultOf([&] { ReadStringsText("s.txt", c.text); }), c.fault) << c.name;
+        EXPECT_EQ(FaultOf(ReadStringsText("s.txt", c.text)), c.fault) << c.name;
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "exchange/format_error.h"
 #include "exchange/text_table.h"
 #include "exchange_test_util.h"
 
@@ -62,7 +61,8 @@ TEST(SplitTable, SplitsLinesIntoFieldsAndSaysWhereEachStands) {
          {"1: [a]@1 [\xC3\xA9]@3"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Shown(SplitTable("t.csv", c.text, c.separator, c.most_rows, c.most_fields)), c.rows) << c.name;
+        EXPECT_EQ(Shown(test::Must(SplitTable("t.csv", c.text, c.separator, c.most_rows, c.most_fields))), c.rows)
+            << c.name;
     }
 }
 
@@ -89,10 +89,10 @@ TEST(SplitTable, ReadsQuotedFieldsAsRfc4180Has) {
         {"quoted fields apart by spaces", "\"0\" \"1 2\"\t3\n", ' ', {"1: [0]@1 [1 2]@5 [3]@11"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Shown(SplitTable("t.csv", c.text, c.separator, 10, 10)), c.rows) << c.name;
+        EXPECT_EQ(Shown(test::Must(SplitTable("t.csv", c.text, c.separator, 10, 10))), c.rows) << c.name;
     }
     // A line end inside quotes is text: the row goes on, the lines are counted.
-    const std::vector<TextRow> rows = SplitTable("t.csv", "\"a\r\nb\",c\n\"\nd\",e\n", ',', 10, 10);
+    const std::vector<TextRow> rows = test::Must(SplitTable("t.csv", "\"a\r\nb\",c\n\"\nd\",e\n", ',', 10, 10));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].line, 1);
     EXPECT_EQ(rows[0].fields[0].text, "a\r\nb");
@@ -123,15 +123,15 @@ TEST(SplitTable, NamesAQuotedFieldThatDoesNotEndAndTextThatIsNoText) {
          "t.csv:2:1: the UTF-16 code unit D800 is half of a surrogate pair, and its other half is missing"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FaultOf([&] { SplitTable("t.csv", c.text, c.separator, 10, 10); }), c.fault) << c.name;
+        EXPECT_EQ(FaultOf(SplitTable("t.csv", c.text, c.separator, 10, 10)), c.fault) << c.name;
     }
 }
 
 TEST(FieldNumber, TakesAWholeNumberInItsRangeAndNamesTheFieldOtherwise) {
     const auto field = [](std::string text) { return TextField{std::move(text), 4, 9}; };
-    EXPECT_EQ(FieldNumber("t.csv", field("0"), "owner", 0, 255), 0);
-    EXPECT_EQ(FieldNumber("t.csv", field("255"), "owner", 0, 255), 255);
-    EXPECT_EQ(FieldNumber("t.csv", field("-128"), "model", -128, 127), -128);
+    EXPECT_EQ(test::Must(FieldNumber("t.csv", field("0"), "owner", 0, 255)), 0);
+    EXPECT_EQ(test::Must(FieldNumber("t.csv", field("255"), "owner", 0, 255)), 255);
+    EXPECT_EQ(test::Must(FieldNumber("t.csv", field("-128"), "model", -128, 127)), -128);
     const struct {
         std::string text;
         std::string fault;
@@ -146,17 +146,17 @@ TEST(FieldNumber, TakesAWholeNumberInItsRangeAndNamesTheFieldOtherwise) {
         {"1.5", "t.csv:4:9: owner must be a whole number, not \"1.5\""},
     };
     for (const auto& r : refused) {
-        EXPECT_EQ(FaultOf([&] { FieldNumber("t.csv", field(r.text), "owner", 0, 255); }), r.fault) << r.text;
+        EXPECT_EQ(FaultOf(FieldNumber("t.csv", field(r.text), "owner", 0, 255)), r.fault) << r.text;
     }
 }
 
 TEST(ExpectFields, NamesTooManyAtTheFirstExtraAndTooFewAtTheLine) {
-    const TextRow row = SplitTable("f.txt", "1, 2, 3, 4\n", ',', 1, 10).front();
-    EXPECT_EQ(FaultOf([&] { ExpectFields("f.txt", row, 4, "a,b,c,d"); }), "no fault");
-    EXPECT_EQ(FaultOf([&] { ExpectFields("f.txt", row, 3, "a,b,c"); }),
-              "f.txt:1:10: more than the 3 fields of a line (a,b,c)");
-    EXPECT_EQ(FaultOf([&] { ExpectFields("f.txt", row, 5, "a,b,c,d,e"); }),
-              "f.txt:1:1: 4 fields where 5 belong (a,b,c,d,e)");
+    const std::vector<TextRow> rows = test::Must(SplitTable("f.txt", "1, 2, 3, 4\n", ',', 1, 10));
+    ASSERT_EQ(rows.size(), 1u);
+    const TextRow& row = rows.front();
+    EXPECT_EQ(FaultOf(ExpectFields("f.txt", row, 4, "a,b,c,d")), "no fault");
+    EXPECT_EQ(FaultOf(ExpectFields("f.txt", row, 3, "a,b,c")), "f.txt:1:10: more than the 3 fields of a line (a,b,c)");
+    EXPECT_EQ(FaultOf(ExpectFields("f.txt", row, 5, "a,b,c,d,e")), "f.txt:1:1: 4 fields where 5 belong (a,b,c,d,e)");
     EXPECT_EQ(TextFault("x.csv", 6, 7, "owner 300 is outside 0..255"), "x.csv:6:7: owner 300 is outside 0..255");
 }
 

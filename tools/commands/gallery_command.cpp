@@ -111,6 +111,142 @@ Pictures DrawLevel(Drawing& drawing) {
     return pictures;
 }
 
+// The palette and the owner colours the page shows, the palette's failure
+// named on standard error; each Level then takes its owner colours from them.
+GallerySet PaletteAndOwners() {
+    const LoadVerdict palette_read = LoadGraphics().palette;
+    std::error_code error;
+    GallerySet set;
+    set.title = Utf8Text(fs::current_path(error).filename());
+    set.palette = FoundName(palette_read.found);
+    set.palette_failure = PaletteFailure(palette_read);
+    if (!set.palette_failure.empty()) {
+        std::cerr << "brevane-tool: " << set.palette_failure << '\n';
+    }
+    InitOwnerColours();
+    std::copy(std::begin(ownerColours), std::end(ownerColours), std::begin(set.owners));
+    return set;
+}
+
+// The levels of a gallery, each read and named (Prepare) and its pictures
+// added to the batch (Finish) on the main thread, in the order of the files;
+// drawn between on other threads (DrawLevel).
+struct GalleryDrawing {
+    GalleryDrawing(const std::vector<fs::path>& level_files, const fs::path& target, const GalleryFolder& folder)
+        : files(level_files),
+          out(folder),
+          viewer_level(ResolveDataPath(kLevelPath).lexically_normal()),
+          new_pictures(target),
+          entries(level_files.size()),
+          progress(level_files.size()) {}
+
+    Drawing Prepare(std::size_t i) {
+        const fs::path& file = files[i];
+        GalleryEntry& entry = entries[i];
+        entry.shown = Utf8Text(file.generic_u8string());
+        entry.viewer = file.lexically_normal() == viewer_level;
+        // By the exact path the listing gave: no lookup by name again.
+        const LevelFileRead read = ReadLevelFileAt(file);
+        // No memory for its bytes says nothing of the file: the page would
+        // call a good level unreadable. The gallery ends as it does for any
+        // lack of memory.
+        if (read.verdict.outcome == LoadVerdict::Outcome::unreadable &&
+            read.verdict.reason.rfind("no memory", 0) == 0) {
+            const Doing doing(entry.shown);
+            throw std::bad_alloc();
+        }
+        Drawing drawing;
+        auto level = std::make_unique<Level>(read);
+        if (!level->verdict.Loaded()) {
+            entry.reason = level->verdict.Text();
+            return drawing;
+        }
+        if (level->landscape == nullptr) {
+            entry.reason = "refused: the level could not be built";
+            return drawing;
+        }
+        entry.facts = CountLevel(*level->landscape);
+        entry.picture = PictureName(file, taken);
+        drawing.big = new_pictures.Path() / Utf8Path(entry.picture);
+        drawing.small = new_pictures.Thumbnails() / Utf8Path(entry.picture);
+        drawing.level = std::move(level);
+        return drawing;
+    }
+
+    void Finish(std::size_t i, Pictures& pictures) {
+        GalleryEntry& entry = entries[i];
+        if (pictures.failure) {
+            const Doing doing(entry.shown);
+            std::rethrow_exception(pictures.failure);
+        }
+        if (!entry.picture.empty()) {
+            AddPictures(entry, pictures);
+        }
+        if (!entry.reason.empty()) {
+            refusals.push_back(entry.shown + ": " + entry.reason);
+        }
+        progress.Done(i + 1, entry.shown);
+    }
+
+    // Both pictures of entry into the batch; when one cannot go, the entry
+    // says why and has none.
+    void AddPictures(GalleryEntry& entry, const Pictures& pictures) {
+        const fs::path big = new_pictures.Path() / Utf8Path(entry.picture);
+        const fs::path small = new_pictures.Thumbnails() / Utf8Path(entry.picture);
+        Expected<void, std::string> added =
+            batch.TryAdd(big, pictures.big.data(), pictures.big.size(), {OutputKind::png, false, false});
+        if (added) {
+            added = batch.TryAdd(small, pictures.small.data(), pictures.small.size(), {OutputKind::png, false, false});
+        }
+        if (added) {
+            written.insert(out.pictures + "/" + entry.picture);
+            written.insert(out.pictures + "/" + kThumbnailFolder + "/" + entry.picture);
+        } else {
+            entry.reason = "its picture " + entry.picture + " " + added.error();
+            entry.picture.clear();
+        }
+    }
+
+    // The page, its list and the new pictures' folder put in place in one
+    // batch, then the last gallery's pictures removed.
+    void Place(const fs::path& target, const GallerySet& set, const std::string& output) {
+        const std::string page = GalleryPage(set, entries);
+        written.insert("index.html");
+        // The list names the last gallery's files too until they are gone, so
+        // that a run stopped between the steps still knows them; it is in
+        // place before the new folder takes its name, and the page comes last.
+        std::set<std::string> listed = written;
+        bool stale = false;
+        for (const std::string& name : out.own) {
+            stale = listed.insert(name).second || stale;
+        }
+        std::string mark = GalleryMarkText(listed);
+        batch.Add(target / kGalleryMark, mark.data(), mark.size(), {OutputKind::gallery_mark, false, false});
+        batch.AddFolderMove(new_pictures.Path(), target / Utf8Path(out.pictures), Utf8Text(target / out.pictures));
+        batch.Add(target / "index.html", page.data(), page.size(), {OutputKind::html_page, false, false});
+        batch.Commit();
+        new_pictures.Placed();
+        for (const std::string& line : RemoveLastPictures(out, written, Utf8Text(Utf8Path(output)))) {
+            std::cerr << "brevane-tool: " << line << '\n';
+        }
+        if (stale) {
+            mark = GalleryMarkText(written);
+            WriteFile(target / kGalleryMark, mark.data(), mark.size(), {OutputKind::gallery_mark, false, false});
+        }
+    }
+
+    const std::vector<fs::path>& files;
+    const GalleryFolder& out;
+    const fs::path viewer_level;
+    NewPictureFolder new_pictures;
+    WriteBatch batch;
+    std::vector<GalleryEntry> entries;
+    std::set<std::string> taken;
+    std::set<std::string> written;
+    std::vector<std::string> refusals;
+    GalleryProgress progress;
+};
+
 }  // namespace
 
 void AddGalleryCommand(CLI::App& app, int& status) {
@@ -153,21 +289,8 @@ void AddGalleryCommand(CLI::App& app, int& status) {
             throw ToolError("the data set has no levels folder (any case of the name)");
         }
         const std::vector<fs::path> files = LevelFiles();
-        GalleryFolder out = OpenGalleryFolder(target, data, *output);
-
-        // The palette; each Level takes its owner colours from it.
-        const LoadVerdict palette_read = LoadGraphics().palette;
-        std::error_code error;
-        GallerySet set;
-        set.title = Utf8Text(fs::current_path(error).filename());
-        set.palette = FoundName(palette_read.found);
-        set.palette_failure = PaletteFailure(palette_read);
-        if (!set.palette_failure.empty()) {
-            std::cerr << "brevane-tool: " << set.palette_failure << '\n';
-        }
-        InitOwnerColours();
-        std::copy(std::begin(ownerColours), std::end(ownerColours), std::begin(set.owners));
-        const fs::path viewer_level = ResolveDataPath(kLevelPath).lexically_normal();
+        const GalleryFolder out = OpenGalleryFolder(target, data, *output);
+        GallerySet set = PaletteAndOwners();
 
         // Every picture goes into a new folder; only when the page is made
         // too are all renamed, the folder takes its name and the page
@@ -176,105 +299,20 @@ void AddGalleryCommand(CLI::App& app, int& status) {
         // on several threads, but read, named, written and reported on this
         // one in the order of the files: the page and the lines are the same
         // whatever the number of threads.
-        NewPictureFolder new_pictures(target);
-        WriteBatch batch;
-        std::vector<GalleryEntry> entries(files.size());
-        std::set<std::string> taken;
-        std::set<std::string> written;
-        std::vector<std::string> refusals;
-        GalleryProgress progress(files.size());
-        const auto prepare = [&](std::size_t i) {
-            const fs::path& file = files[i];
-            GalleryEntry& entry = entries[i];
-            entry.shown = Utf8Text(file.generic_u8string());
-            entry.viewer = file.lexically_normal() == viewer_level;
-            // By the exact path the listing gave: no lookup by name again.
-            const LevelFileRead read = ReadLevelFileAt(file);
-            // No memory for its bytes says nothing of the file: the page would
-            // call a good level unreadable. The gallery ends as it does for any
-            // lack of memory.
-            if (read.verdict.outcome == LoadVerdict::Outcome::unreadable &&
-                read.verdict.reason.rfind("no memory", 0) == 0) {
-                const Doing doing(entry.shown);
-                throw std::bad_alloc();
-            }
-            Drawing drawing;
-            auto level = std::make_unique<Level>(read);
-            if (!level->verdict.Loaded()) {
-                entry.reason = level->verdict.Text();
-                return drawing;
-            }
-            if (level->landscape == nullptr) {
-                entry.reason = "refused: the level could not be built";
-                return drawing;
-            }
-            entry.facts = CountLevel(*level->landscape);
-            entry.picture = PictureName(file, taken);
-            drawing.big = new_pictures.Path() / Utf8Path(entry.picture);
-            drawing.small = new_pictures.Thumbnails() / Utf8Path(entry.picture);
-            drawing.level = std::move(level);
-            return drawing;
-        };
-        const auto finish = [&](std::size_t i, Pictures& pictures) {
-            GalleryEntry& entry = entries[i];
-            if (pictures.failure) {
-                const Doing doing(entry.shown);
-                std::rethrow_exception(pictures.failure);
-            }
-            if (!entry.picture.empty()) {
-                const fs::path big = new_pictures.Path() / Utf8Path(entry.picture);
-                const fs::path small = new_pictures.Thumbnails() / Utf8Path(entry.picture);
-                std::string why =
-                    batch.TryAdd(big, pictures.big.data(), pictures.big.size(), {OutputKind::png, false, false});
-                if (why.empty()) {
-                    why = batch.TryAdd(small, pictures.small.data(), pictures.small.size(),
-                                       {OutputKind::png, false, false});
-                }
-                if (why.empty()) {
-                    written.insert(out.pictures + "/" + entry.picture);
-                    written.insert(out.pictures + "/" + kThumbnailFolder + "/" + entry.picture);
-                } else {
-                    entry.reason = "its picture " + entry.picture + " " + why;
-                    entry.picture.clear();
-                }
-            }
-            if (!entry.reason.empty()) {
-                refusals.push_back(entry.shown + ": " + entry.reason);
-            }
-            progress.Done(i + 1, entry.shown);
-        };
-        WorkInOrder<Drawing, Pictures, SignalsWait>(files.size(), *jobs, prepare, DrawLevel, finish);
-        progress.End();
-        for (const std::string& refusal : refusals) {
+        GalleryDrawing drawing(files, target, out);
+        WorkInOrder<Drawing, Pictures, SignalsWait>(
+            files.size(), *jobs, [&drawing](std::size_t i) { return drawing.Prepare(i); }, DrawLevel,
+            [&drawing](std::size_t i, Pictures& pictures) { drawing.Finish(i, pictures); });
+        drawing.progress.End();
+        for (const std::string& refusal : drawing.refusals) {
             std::cerr << "brevane-tool: " << refusal << '\n';
         }
         set.pictures = out.pictures;
-        const std::string page = GalleryPage(set, entries);
-        written.insert("index.html");
-        // The list names the last gallery's files too until they are gone, so
-        // that a run stopped between the steps still knows them; it is in
-        // place before the new folder takes its name, and the page comes last.
-        std::set<std::string> listed = written;
-        bool stale = false;
-        for (const std::string& name : out.own) {
-            stale = listed.insert(name).second || stale;
-        }
-        std::string mark = GalleryMarkText(listed);
-        batch.Add(target / kGalleryMark, mark.data(), mark.size(), {OutputKind::gallery_mark, false, false});
-        batch.AddFolderMove(new_pictures.Path(), target / Utf8Path(out.pictures), Utf8Text(target / out.pictures));
-        batch.Add(target / "index.html", page.data(), page.size(), {OutputKind::html_page, false, false});
-        batch.Commit();
-        new_pictures.Placed();
-        for (const std::string& line : RemoveLastPictures(out, written, Utf8Text(Utf8Path(*output)))) {
-            std::cerr << "brevane-tool: " << line << '\n';
-        }
-        if (stale) {
-            mark = GalleryMarkText(written);
-            WriteFile(target / kGalleryMark, mark.data(), mark.size(), {OutputKind::gallery_mark, false, false});
-        }
-        std::cout << "wrote " << entries.size() - refusals.size() << " of " << entries.size() << " levels to "
+        drawing.Place(target, set, *output);
+        const std::size_t count = drawing.entries.size();
+        std::cout << "wrote " << count - drawing.refusals.size() << " of " << count << " levels to "
                   << Utf8Text(Utf8Path(*output) / "index.html") << '\n';
-        status = entries.empty() || !refusals.empty() || !set.palette_failure.empty() ? 1 : 0;
+        status = count == 0 || !drawing.refusals.empty() || !set.palette_failure.empty() ? 1 : 0;
     });
 }
 

@@ -134,7 +134,8 @@ void AddImport(CLI::App& parent, int& status) {
         const std::filesystem::path objects_path = Utf8Path(*folder) / kObjectsCsv;
         {
             const Doing doing(Utf8Text(heights_path));
-            const int depth = ReadHeightsPng(Utf8Text(heights_path), ReadInputFile(heights_path), *level, times);
+            const int depth =
+                Require(ReadHeightsPng(Utf8Text(heights_path), ReadInputFile(heights_path), *level, times));
             if (depth == 16 && scale_option->count() > 0) {
                 throw UsageError("--height-scale: " + Utf8Text(heights_path) +
                                  " is 16-bit and holds the heights as they are; a scale is for 8-bit pictures");
@@ -143,7 +144,7 @@ void AddImport(CLI::App& parent, int& status) {
         {
             const Doing doing(Utf8Text(objects_path));
             const std::vector<std::uint8_t> objects = ReadInputFile(objects_path);
-            ReadObjectsCsv(Utf8Text(objects_path), std::string(objects.begin(), objects.end()), *level);
+            Require(ReadObjectsCsv(Utf8Text(objects_path), std::string(objects.begin(), objects.end()), *level));
         }
         std::vector<std::uint8_t> bytes = base_file.bytes;
         WriteLevelImage(*level, bytes);

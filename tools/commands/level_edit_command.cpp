@@ -9,7 +9,6 @@
 #include "edit/editor.h"
 #include "edit/piece_file.h"
 #include "edit/script_reader.h"
-#include "exchange/format_error.h"
 #include "exchange/text_table.h"
 #include "helpers/data_folder.h"
 #include "helpers/force_option.h"
@@ -37,35 +36,31 @@ void LoadPieces(const std::vector<ScriptLine>& lines, Editor& editor) {
             continue;
         }
         const std::vector<std::uint8_t> bytes = ReadInputFile(Utf8Path(pasting->piece));
-        std::string problem;
-        Piece piece = DecodePiece(bytes.data(), bytes.size(), problem);
-        if (problem.empty()) {
-            editor.AddPiece(pasting->piece, std::move(piece), problem);
-        }
-        if (!problem.empty()) {
-            throw ToolError(pasting->piece + ": no piece file: " + problem);
+        Expected<Piece, std::string> piece = DecodePiece(bytes.data(), bytes.size());
+        const Expected<void, std::string> added =
+            piece ? editor.AddPiece(pasting->piece, *std::move(piece)) : Unexpected(piece.error());
+        if (!added) {
+            throw ToolError(pasting->piece + ": no piece file: " + added.error());
         }
     }
 }
 
-// Replays the script on the level; throws FormatError at the script's first
+// Replays the script on the level; throws ToolError at the script's first
 // fault. What a line has to say besides (how much of a paste fell outside
 // the map) is a line of its own on standard output.
 LevelDocument Replay(LevelDocument level, const std::string& name, const std::vector<std::uint8_t>& script,
                      std::size_t& steps) {
-    std::vector<ScriptLine> lines;
-    ScriptFault fault;
     const std::string_view text(reinterpret_cast<const char*>(script.data()), script.size());
     // Nothing is undone here: the history keeps no step, and no script of them.
     Editor editor(std::move(level), History::Limits{0, 0, false});
-    if (!ReadScript(text, lines, fault)) {
-        throw FormatError(TextFault(name, fault.line, fault.column, fault.what));
+    const Expected<std::vector<ScriptLine>, ScriptFault> lines = ReadScript(text);
+    if (!lines) {
+        throw ToolError(TextFault(name, lines.error().line, lines.error().column, lines.error().what));
     }
-    LoadPieces(lines, editor);
-    for (const ScriptLine& line : lines) {
-        std::string problem;
-        if (!editor.Run(line.command, problem)) {
-            throw FormatError(TextFault(name, line.line, line.column, problem));
+    LoadPieces(*lines, editor);
+    for (const ScriptLine& line : *lines) {
+        if (const Expected<void, std::string> run = editor.Run(line.command); !run) {
+            throw ToolError(TextFault(name, line.line, line.column, run.error()));
         }
         if (!editor.Note().empty()) {
             std::cout << TextFault(name, line.line, line.column, editor.Note()) << '\n';

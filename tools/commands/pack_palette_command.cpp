@@ -39,7 +39,7 @@ void AddPackPaletteCommand(CLI::App& app, int& status) {
         {
             const Doing doing(*path);
             const std::vector<std::uint8_t> text = ReadInputFile(Utf8Path(*path));
-            colours = ReadPaletteText(*path, std::string(text.begin(), text.end()));
+            colours = Require(ReadPaletteText(*path, std::string(text.begin(), text.end())));
         }
         const std::vector<std::uint8_t> bytes = EncodePalette(colours);
         WriteFile(Utf8Path(*output), bytes.data(), bytes.size(), {OutputKind::palette, *force});

@@ -37,7 +37,7 @@ void AddPackStringsCommand(CLI::App& app, int& status) {
         {
             const Doing doing(*path);
             const std::vector<std::uint8_t> text = ReadInputFile(Utf8Path(*path));
-            bytes = ReadStringsText(*path, std::string(text.begin(), text.end()), &strings);
+            bytes = Require(ReadStringsText(*path, std::string(text.begin(), text.end()), &strings));
         }
         WriteFile(Utf8Path(*output), bytes.data(), bytes.size(), {OutputKind::language, *force});
         std::cout << "wrote " << strings << " strings to " << *output;

@@ -121,13 +121,14 @@ void AddSpritesCommand(CLI::App& app, int& status) {
             if (bank.heights[i] == 0) {
                 continue;  // nothing to draw: no file
             }
-            const SpritePictureRead read = SpritePictureOf(bank, i);
-            bytes_read += read.bytes_read;
-            if (!read.problem.empty()) {
-                std::cerr << "brevane-tool: " << *bank_path << ": sprite " << i << ' ' << read.problem << '\n';
+            std::size_t read = 0;
+            const Expected<SpritePicture, std::string> picture = SpritePictureOf(bank, i, &read);
+            bytes_read += read;
+            if (!picture) {
+                std::cerr << "brevane-tool: " << *bank_path << ": sprite " << i << ' ' << picture.error() << '\n';
                 status = 1;
-            } else if (read.picture.width > 0) {  // a width of 0 and no run: nothing to draw, no file
-                ExportSprite(read.picture, palette_read.colours, i, Utf8Path(*output), batch, *force, names);
+            } else if (picture->width > 0) {  // a width of 0 and no run: nothing to draw, no file
+                ExportSprite(*picture, palette_read.colours, i, Utf8Path(*output), batch, *force, names);
                 ++written;
             }
         }
@@ -140,9 +141,11 @@ void AddSpritesCommand(CLI::App& app, int& status) {
         batch.Commit();
         for (const std::string& other : others) {
             const std::filesystem::path path = Utf8Path(*output) / Utf8Path(other);
-            std::string why;
-            if (Look(path, 0).kind == Standing::Kind::file && !RemoveFile(path, why)) {
-                throw ToolError(Utf8Text(path) + ": cannot be removed: " + why);
+            if (Look(path, 0).kind != Standing::Kind::file) {
+                continue;
+            }
+            if (const Expected<void, std::string> removed = RemoveFile(path); !removed) {
+                throw ToolError(Utf8Text(path) + ": cannot be removed: " + removed.error());
             }
         }
         std::cout << "wrote " << written << " of " << bank.count << " sprites to " << *output;

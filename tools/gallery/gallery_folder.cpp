@@ -135,16 +135,15 @@ bool IsOwnPicture(const fs::path& path, const std::string& name) {
 // Removes from a folder the tool made the pictures of its own and the tool's
 // temporaries, then the folder, when nothing else is left in it.
 void RemoveMadeFolder(const fs::path& folder) {
-    std::string why;
     std::error_code error;
     for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
         const std::string name = Utf8Text(it->path().filename());
         const bool temporary = IsTemporaryName(name) && Look(it->path(), 0).kind == Standing::Kind::file;
         if (temporary || IsOwnPicture(it->path(), name)) {
-            RemoveFile(it->path(), why);
+            (void)RemoveFile(it->path());
         }
     }
-    RemoveFolder(folder, why);
+    (void)RemoveFolder(folder);
 }
 
 void RemoveMadeFolderAndThumbnails(const fs::path& folder) {
@@ -214,13 +213,13 @@ GalleryFolder OpenGalleryFolder(const fs::path& output, const fs::path& data, co
     }
     // Before any level is drawn: the page is the last file written.
     const Standing old_page = Look(page, GuardHeadBytes(OutputKind::html_page));
-    std::string refusal = PlaceRefusal(old_page);
-    if (refusal.empty() && old_page.kind == Standing::Kind::file) {
-        refusal = KindRefusal(OutputKind::html_page, old_page, "index.html");
-        refusal += refusal.empty() ? "" : ", so it is not replaced";
+    if (const Expected<void, std::string> place = CheckPlace(old_page); !place) {
+        throw ToolError(Utf8Text(page) + ": " + place.error());
     }
-    if (!refusal.empty()) {
-        throw ToolError(Utf8Text(page) + ": " + refusal);
+    if (old_page.kind == Standing::Kind::file) {
+        if (const Expected<void, std::string> own = CheckKind(OutputKind::html_page, old_page, "index.html"); !own) {
+            throw ToolError(Utf8Text(page) + ": " + own.error() + ", so it is not replaced");
+        }
     }
     folder.pictures = kPicturesPrefix + std::to_string(last + 1);
     return folder;
@@ -237,43 +236,41 @@ NewPictureFolder::NewPictureFolder(const fs::path& root) {
             RemoveMadeFolderAndThumbnails(it->path());
         }
     }
-    std::string why;
     {
         // A stop between the making and the holding would leave the folders.
         const SignalsWait waiting;
-        bool made = false;
+        Expected<void, std::string> made = Unexpected(std::string());
         for (unsigned tries = 0; tries < kPictureFolderTries && !made; ++tries) {
-            path = root / TemporaryName(kPicturesTemporary, ThisProcess(), 0x4000u + tries);
-            made = MakeOneFolder(path, why);
+            path_ = root / TemporaryName(kPicturesTemporary, ThisProcess(), 0x4000u + tries);
+            made = MakeOneFolder(path_);
         }
         if (!made) {
-            throw ToolError(Utf8Text(root) + ": cannot be written: " + why);
+            throw ToolError(Utf8Text(root) + ": cannot be written: " + made.error());
         }
-        held = std::make_unique<HeldTemporary>(path, true);
-        thumbnails = path / kThumbnailFolder;
-        if (!MakeOneFolder(thumbnails, why)) {
-            throw ToolError(Utf8Text(root) + ": cannot be written: " + why);
+        held_ = std::make_unique<HeldTemporary>(path_, true);
+        thumbnails_ = path_ / kThumbnailFolder;
+        if (const Expected<void, std::string> inner = MakeOneFolder(thumbnails_); !inner) {
+            throw ToolError(Utf8Text(root) + ": cannot be written: " + inner.error());
         }
-        held_thumbnails = std::make_unique<HeldTemporary>(thumbnails, true);
+        held_thumbnails_ = std::make_unique<HeldTemporary>(thumbnails_, true);
     }
 }
 
 NewPictureFolder::~NewPictureFolder() {
-    if (held != nullptr) {
-        RemoveMadeFolderAndThumbnails(path);
+    if (held_ != nullptr) {
+        RemoveMadeFolderAndThumbnails(path_);
     }
 }
 
 void NewPictureFolder::Placed() {
-    held_thumbnails.reset();
-    held.reset();
+    held_thumbnails_.reset();
+    held_.reset();
 }
 
 std::vector<std::string> RemoveLastPictures(const GalleryFolder& folder, const std::set<std::string>& written,
                                             const std::string& shown) {
     std::vector<std::string> lines;
     std::set<std::string> folders;
-    std::string why;
     bool first = true;
     for (const std::string& name : folder.own) {
         const std::vector<std::string> parts = Split(name);
@@ -288,7 +285,7 @@ std::vector<std::string> RemoveLastPictures(const GalleryFolder& folder, const s
         }
         const fs::path path = folder.root / Utf8Path(name);
         if (IsOwnPicture(path, name)) {
-            if (RemoveFile(path, why) && first) {
+            if (RemoveFile(path) && first) {
                 first = false;
                 StopPoint("a picture of the last gallery is removed");
             }
@@ -301,7 +298,7 @@ std::vector<std::string> RemoveLastPictures(const GalleryFolder& folder, const s
     std::vector<std::string> kept;
     for (auto name = folders.rbegin(); name != folders.rend(); ++name) {
         const fs::path path = folder.root / Utf8Path(*name);
-        if (Look(path, 0).kind != Standing::Kind::folder || RemoveFolder(path, why)) {
+        if (Look(path, 0).kind != Standing::Kind::folder || RemoveFolder(path)) {
             continue;
         }
         const bool inner_kept = std::any_of(kept.begin(), kept.end(), [&](const std::string& inner) {

@@ -45,16 +45,16 @@ public:
     NewPictureFolder(const NewPictureFolder&) = delete;
     NewPictureFolder& operator=(const NewPictureFolder&) = delete;
 
-    const std::filesystem::path& Path() const { return path; }
-    const std::filesystem::path& Thumbnails() const { return thumbnails; }
+    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& Thumbnails() const { return thumbnails_; }
     // It has its name now: nothing of it is removed.
     void Placed();
 
 private:
-    std::filesystem::path path;
-    std::filesystem::path thumbnails;
-    std::unique_ptr<HeldTemporary> held;
-    std::unique_ptr<HeldTemporary> held_thumbnails;
+    std::filesystem::path path_;
+    std::filesystem::path thumbnails_;
+    std::unique_ptr<HeldTemporary> held_;
+    std::unique_ptr<HeldTemporary> held_thumbnails_;
 };
 
 // After the new page is in place: removes each file the last gallery listed

@@ -6,30 +6,30 @@
 
 namespace brevane::tool {
 
-GalleryProgress::GalleryProgress(std::size_t levels) : total(levels), terminal(ErrorsGoToATerminal()) {}
+GalleryProgress::GalleryProgress(std::size_t levels) : total_(levels), terminal_(ErrorsGoToATerminal()) {}
 
 std::string GalleryProgress::Line(std::size_t done, const std::string& name) const {
-    return "brevane-tool: gallery: level " + std::to_string(done) + " of " + std::to_string(total) + ": " + name;
+    return "brevane-tool: gallery: level " + std::to_string(done) + " of " + std::to_string(total_) + ": " + name;
 }
 
 void GalleryProgress::Done(std::size_t done, const std::string& name) {
-    if (terminal) {
+    if (terminal_) {
         // Written over in place; the spaces clear a longer name before it.
         std::cerr << '\r' << Line(done, name) << std::string(name.size() < 40 ? 40 - name.size() : 0, ' ')
                   << std::flush;
-        shown = true;
+        shown_ = true;
         return;
     }
     const auto now = std::chrono::steady_clock::now();
-    if (!shown || done == total || now - last >= kProgressInterval) {
+    if (!shown_ || done == total_ || now - last_ >= kProgressInterval) {
         std::cerr << Line(done, name) << '\n' << std::flush;
-        shown = true;
-        last = now;
+        shown_ = true;
+        last_ = now;
     }
 }
 
 void GalleryProgress::End() {
-    if (terminal && shown) {
+    if (terminal_ && shown_) {
         std::cerr << '\n';
     }
 }

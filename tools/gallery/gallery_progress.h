@@ -21,10 +21,10 @@ public:
 private:
     std::string Line(std::size_t done, const std::string& name) const;
 
-    std::size_t total;
-    bool terminal;
-    bool shown = false;
-    std::chrono::steady_clock::time_point last;
+    std::size_t total_;
+    bool terminal_;
+    bool shown_ = false;
+    std::chrono::steady_clock::time_point last_;
 };
 
 // The longest a log waits for a progress line.

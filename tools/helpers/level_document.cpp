@@ -13,12 +13,11 @@ LevelDocument ReadLevelDocument(const std::string& path) {
     Require(file.verdict);
     const std::string name = FoundName(file.verdict.found);
     try {
-        std::string problem;
-        LevelDocument document = LevelDocument::FromBytes(file.bytes.data(), file.bytes.size(), problem);
-        if (!problem.empty()) {
-            throw ToolError(name + ": " + problem);
+        Expected<LevelDocument, std::string> document = LevelDocument::FromBytes(file.bytes.data(), file.bytes.size());
+        if (!document) {
+            throw ToolError(name + ": " + document.error());
         }
-        return document;
+        return *std::move(document);
     } catch (const std::bad_alloc&) {
         throw ToolError(name + ": no memory to edit it");
     }

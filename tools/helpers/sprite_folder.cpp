@@ -3,7 +3,6 @@
 #include "data/file_read.h"
 #include "data/sprite_bank.h"
 #include "data/utf8_path.h"
-#include "exchange/format_error.h"
 #include "exchange/sprite_picture.h"
 #include "helpers/known_file.h"
 #include "helpers/sprite_numbers.h"
@@ -36,11 +35,7 @@ void GuardLargestNumber(const std::map<long, fs::path>& files) {
 SpriteRowsFacts PackOne(const fs::path& path, const Palette& colours, bool nearest, bool opaque,
                         std::uint64_t& nearest_count, std::vector<std::uint8_t>* rows) {
     const Doing doing(Utf8Text(path));
-    try {
-        return PackSpritePng(Utf8Text(path), ReadInputFile(path), colours, nearest, nearest_count, rows, opaque);
-    } catch (const FormatError& error) {
-        throw ToolError(error.what());
-    }
+    return Require(PackSpritePng(Utf8Text(path), ReadInputFile(path), colours, nearest, nearest_count, rows, opaque));
 }
 
 }  // namespace

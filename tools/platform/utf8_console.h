@@ -18,8 +18,8 @@ public:
     Utf8Console& operator=(const Utf8Console&) = delete;
 
 private:
-    std::vector<std::string> arguments;
-    std::vector<char*> pointers;
+    std::vector<std::string> arguments_;
+    std::vector<char*> pointers_;
     [[maybe_unused]] unsigned int old_code_page = 0;  // the Windows side puts it back
 };
 

@@ -28,15 +28,15 @@ Utf8Console::Utf8Console(int& argc, char**& argv) {
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (wide != nullptr) {
         for (int i = 0; i < count; ++i) {
-            arguments.push_back(Utf8(wide[i]));
+            arguments_.push_back(Utf8(wide[i]));
         }
         LocalFree(wide);
-        for (std::string& argument : arguments) {
-            pointers.push_back(argument.data());
+        for (std::string& argument : arguments_) {
+            pointers_.push_back(argument.data());
         }
-        pointers.push_back(nullptr);
+        pointers_.push_back(nullptr);
         argc = count;
-        argv = pointers.data();
+        argv = pointers_.data();
     }
     old_code_page = GetConsoleOutputCP();
     if (old_code_page != 0 && old_code_page != CP_UTF8) {

@@ -11,14 +11,14 @@ std::string failedDoing;
 bool failureRecorded = false;
 }  // namespace
 
-Doing::Doing(std::string task) : what(std::move(task)), exceptions(std::uncaught_exceptions()) {
+Doing::Doing(std::string task) : what_(std::move(task)), exceptions(std::uncaught_exceptions()) {
     failureRecorded = false;
     failedDoing.clear();
 }
 
 Doing::~Doing() {
     if (std::uncaught_exceptions() > exceptions && !failureRecorded) {
-        failedDoing.swap(what);  // no allocation: this may run for an exhausted heap
+        failedDoing.swap(what_);  // no allocation: this may run for an exhausted heap
         failureRecorded = true;
     }
 }

@@ -16,7 +16,7 @@ public:
     Doing& operator=(const Doing&) = delete;
 
 private:
-    std::string what;
+    std::string what_;
     int exceptions;  // in flight when it began
 };
 

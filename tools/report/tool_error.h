@@ -1,6 +1,10 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "data/expected.h"
 
 namespace brevane::tool {
 
@@ -15,5 +19,21 @@ struct ToolError : std::runtime_error {
 struct UsageError : ToolError {
     using ToolError::ToolError;
 };
+
+// The value of result, or a ToolError of its reason: for the calls whose
+// reason names what it is about (the exchange's, which name the file).
+template <class T>
+T Require(Expected<T, std::string> result) {
+    if (!result) {
+        throw ToolError(result.error());
+    }
+    return *std::move(result);
+}
+
+inline void Require(const Expected<void, std::string>& result) {
+    if (!result) {
+        throw ToolError(result.error());
+    }
+}
 
 }  // namespace brevane::tool

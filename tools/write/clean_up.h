@@ -24,7 +24,7 @@ public:
     void Release();
 
 private:
-    void* node = nullptr;
+    void* node_ = nullptr;
 };
 
 // While one lives, those signals wait: the renames of a batch are never

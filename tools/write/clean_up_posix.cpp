@@ -8,17 +8,13 @@
 #include <cstring>
 
 #include "write/clean_up.h"
+#include "write/held_list.h"
 
 namespace brevane::tool {
 
 namespace {
 
-struct Node {
-    char* path;
-    bool folder;
-    Node* previous;
-    Node* next;
-};
+using Node = HeldNode<char*>;
 
 Node* volatile first = nullptr;
 
@@ -34,23 +30,17 @@ class Blocked {
 public:
     Blocked() {
         const sigset_t stops = Stops();
-        sigprocmask(SIG_BLOCK, &stops, &old);
+        sigprocmask(SIG_BLOCK, &stops, &old_);
     }
-    ~Blocked() { sigprocmask(SIG_SETMASK, &old, nullptr); }
+    ~Blocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
 
 private:
-    sigset_t old;
+    sigset_t old_;
 };
 
 extern "C" void OnStop(int signal_number) {
-    // The latest first: the files inside a folder before the folder.
-    for (Node* node = first; node != nullptr; node = node->next) {
-        if (node->folder) {
-            ::rmdir(node->path);
-        } else {
-            ::unlink(node->path);
-        }
-    }
+    RemoveEvery(
+        first, [](const char* path) { ::rmdir(path); }, [](const char* path) { ::unlink(path); });
     ::signal(signal_number, SIG_DFL);
     ::raise(signal_number);
 }
@@ -76,35 +66,24 @@ HeldTemporary::HeldTemporary(const std::filesystem::path& path, bool folder) {
     auto* held = new Node{new char[text.size() + 1], folder, nullptr, nullptr};
     std::memcpy(held->path, text.c_str(), text.size() + 1);
     const Blocked blocked;
-    held->next = first;
-    if (first != nullptr) {
-        first->previous = held;
-    }
-    first = held;
-    node = held;
+    LinkFirst(first, held);
+    node_ = held;
 }
 
 HeldTemporary::~HeldTemporary() { Release(); }
 
 void HeldTemporary::Release() {
-    auto* held = static_cast<Node*>(node);
+    auto* held = static_cast<Node*>(node_);
     if (held == nullptr) {
         return;
     }
     {
         const Blocked blocked;
-        if (held->previous != nullptr) {
-            held->previous->next = held->next;
-        } else {
-            first = held->next;
-        }
-        if (held->next != nullptr) {
-            held->next->previous = held->previous;
-        }
+        Unlink(first, held);
     }
     delete[] held->path;
     delete held;
-    node = nullptr;
+    node_ = nullptr;
 }
 
 namespace {

@@ -8,19 +8,15 @@
 #include <string>
 
 #include "write/clean_up.h"
+#include "write/held_list.h"
 
 namespace brevane::tool {
 
 namespace {
 
-struct Node {
-    std::wstring path;
-    bool folder;
-    Node* previous;
-    Node* next;
-};
+using Node = HeldNode<std::wstring>;
 
-Node* first = nullptr;
+Node* volatile first = nullptr;
 
 CRITICAL_SECTION& Guard() {
     static CRITICAL_SECTION guard;
@@ -31,14 +27,9 @@ CRITICAL_SECTION& Guard() {
 
 BOOL WINAPI OnStop(DWORD) {
     EnterCriticalSection(&Guard());
-    // The latest first: the files inside a folder before the folder.
-    for (Node* node = first; node != nullptr; node = node->next) {
-        if (node->folder) {
-            RemoveDirectoryW(node->path.c_str());
-        } else {
-            DeleteFileW(node->path.c_str());
-        }
-    }
+    RemoveEvery(
+        first, [](const std::wstring& path) { RemoveDirectoryW(path.c_str()); },
+        [](const std::wstring& path) { DeleteFileW(path.c_str()); });
     first = nullptr;
     // The console's own handler then ends the process; the lock is kept so
     // that nothing is made after this.
@@ -56,34 +47,23 @@ HeldTemporary::HeldTemporary(const std::filesystem::path& path, bool folder) {
     std::error_code error;
     auto* held = new Node{std::filesystem::absolute(path, error).native(), folder, nullptr, nullptr};
     EnterCriticalSection(&Guard());
-    held->next = first;
-    if (first != nullptr) {
-        first->previous = held;
-    }
-    first = held;
+    LinkFirst(first, held);
     LeaveCriticalSection(&Guard());
-    node = held;
+    node_ = held;
 }
 
 HeldTemporary::~HeldTemporary() { Release(); }
 
 void HeldTemporary::Release() {
-    auto* held = static_cast<Node*>(node);
+    auto* held = static_cast<Node*>(node_);
     if (held == nullptr) {
         return;
     }
     EnterCriticalSection(&Guard());
-    if (held->previous != nullptr) {
-        held->previous->next = held->next;
-    } else if (first == held) {
-        first = held->next;
-    }
-    if (held->next != nullptr) {
-        held->next->previous = held->previous;
-    }
+    Unlink(first, held);
     LeaveCriticalSection(&Guard());
     delete held;
-    node = nullptr;
+    node_ = nullptr;
 }
 
 SignalsWait::SignalsWait() { EnterCriticalSection(&Guard()); }

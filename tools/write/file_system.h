@@ -1,8 +1,9 @@
 #pragma once
 
 // The file-system calls of the tool's write path, each the platform's own API
-// (write/file_system_posix.cpp, write/file_system_windows.cpp). Failures come
-// back as false with why set, in the words of data/system_reason.h.
+// (write/file_system_posix.cpp, write/file_system_windows.cpp). A call that
+// can fail returns Expected: done, or why not in the words of
+// data/system_reason.h.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "data/expected.h"
 
 namespace brevane::tool {
 
@@ -44,55 +47,54 @@ public:
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
 
-    // exists is set when the name was taken.
-    bool Create(const std::filesystem::path& path, std::string& why, bool& exists);
-    bool Write(const void* bytes, std::size_t length, std::string& why);
+    // taken is set when it fails because the name was taken.
+    Expected<void, std::string> Create(const std::filesystem::path& path, bool& taken);
+    Expected<void, std::string> Write(const void* bytes, std::size_t length);
     // Gives the file the mode of like, and its owner where this process may
     // set it, and closes it. Its bytes reach the disk through PutOnDisk.
-    bool Finish(const Standing* like, std::string& why);
+    Expected<void, std::string> Finish(const Standing* like);
     // Closes it unfinished (before it is removed).
     void Close();
 
 private:
-    std::intptr_t handle = -1;
+    std::intptr_t handle_ = -1;
 };
 
 // Puts files written and closed on the disk, so that a rename after it never
 // leaves an empty or partial file behind a crash. A few are synced one by one;
 // many at once in one pass over the file system they are on (Linux: syncfs),
-// which costs one commit of its journal instead of one per file. False, with
-// failed set to the file that could not be synced (or the first of its file
-// system) and why, when one fails.
-bool PutOnDisk(const std::vector<std::filesystem::path>& files, std::size_t& failed, std::string& why);
+// which costs one commit of its journal instead of one per file. When one
+// fails, why, with failed set to the file that could not be synced (or the
+// first of its file system).
+Expected<void, std::string> PutOnDisk(const std::vector<std::filesystem::path>& files, std::size_t& failed);
 
 // Up to this many files are synced one by one.
 constexpr std::size_t kFilesSyncedAlone = 8;
 
 // Renames from over to: to is then the new file, or (on failure) as it was.
-bool ReplaceWith(const std::filesystem::path& from, const std::filesystem::path& to, std::string& why);
+Expected<void, std::string> ReplaceWith(const std::filesystem::path& from, const std::filesystem::path& to);
 // Removes a file, or a link itself.
-bool RemoveFile(const std::filesystem::path& path, std::string& why);
+Expected<void, std::string> RemoveFile(const std::filesystem::path& path);
 // Makes one folder (its parent must be there).
-bool MakeOneFolder(const std::filesystem::path& path, std::string& why);
+Expected<void, std::string> MakeOneFolder(const std::filesystem::path& path);
 
 // Gives the folder at path the mode of like, and its owner where this
 // process may set it (POSIX; nothing on Windows).
-bool GiveFolderModeOf(const std::filesystem::path& path, const Standing& like, std::string& why);
+Expected<void, std::string> GiveFolderModeOf(const std::filesystem::path& path, const Standing& like);
 // Puts the folder from in the place of the folder to and to in the place of
-// from, in one step (Linux: renameat2 with RENAME_EXCHANGE). False with why
-// when it fails, and offered false when the platform or the file system has
-// no such step (nothing changed then).
-bool ExchangeFolders(const std::filesystem::path& from, const std::filesystem::path& to, bool& offered,
-                     std::string& why);
+// from, in one step (Linux: renameat2 with RENAME_EXCHANGE): true when done,
+// false when the platform or the file system has no such step (nothing
+// changed then), or why it failed.
+Expected<bool, std::string> ExchangeFolders(const std::filesystem::path& from, const std::filesystem::path& to);
 // Renames the folder from to to, where nothing stands.
-bool MoveFolder(const std::filesystem::path& from, const std::filesystem::path& to, std::string& why);
+Expected<void, std::string> MoveFolder(const std::filesystem::path& from, const std::filesystem::path& to);
 // Removes an empty folder.
-bool RemoveFolder(const std::filesystem::path& path, std::string& why);
+Expected<void, std::string> RemoveFolder(const std::filesystem::path& path);
 // Puts a folder's entries on the disk (the files renamed into it), so that a
 // rename of the folder after it never shows a folder short of them after a
 // crash. Where a folder cannot be synced on its own (Windows), its files'
 // flushes are all there is.
-bool SyncFolder(const std::filesystem::path& path, std::string& why);
+Expected<void, std::string> SyncFolder(const std::filesystem::path& path);
 
 // Ends this process at once, as a kill -9 would: no handler, no clean-up.
 [[noreturn]] void KillThisProcess();

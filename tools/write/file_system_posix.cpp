@@ -19,14 +19,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A call's result: true when it did it, else false with why.
-bool Done(int result, std::string& why) {
-    if (result != 0) {
-        why = SystemReason(errno);
-        return false;
-    }
-    return true;
-}
+using Done = Expected<void, std::string>;
+
+// The reason of the call that just failed.
+Unexpected<std::string> Failed(int error = errno) { return Unexpected(SystemReason(error)); }
+
+// A call's result: done when it returned 0, else why not.
+Done DoneIf(int result) { return result == 0 ? Done() : Failed(); }
 
 bool InGroup(gid_t group) {
     if (group == ::getegid()) {
@@ -121,50 +120,48 @@ Standing LookAtFolder(const fs::path& path) {
 }
 
 NewFile::~NewFile() {
-    if (handle >= 0) {
-        ::close(static_cast<int>(handle));
+    if (handle_ >= 0) {
+        ::close(static_cast<int>(handle_));
     }
 }
 
 void NewFile::Close() {
-    if (handle >= 0) {
-        ::close(static_cast<int>(handle));
-        handle = -1;
+    if (handle_ >= 0) {
+        ::close(static_cast<int>(handle_));
+        handle_ = -1;
     }
 }
 
-bool NewFile::Create(const fs::path& path, std::string& why, bool& exists) {
+Done NewFile::Create(const fs::path& path, bool& taken) {
     // O_EXCL: never an existing file, and never through a link of that name.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
-        exists = errno == EEXIST;
-        why = SystemReason(errno);
-        return false;
+        taken = errno == EEXIST;
+        return Failed();
     }
-    handle = fd;
-    return true;
+    handle_ = fd;
+    return {};
 }
 
-bool NewFile::Write(const void* bytes, std::size_t length, std::string& why) {
+Done NewFile::Write(const void* bytes, std::size_t length) {
     const auto* at = static_cast<const char*>(bytes);
     while (length > 0) {
-        const ssize_t done = ::write(static_cast<int>(handle), at, length);
+        const ssize_t done = ::write(static_cast<int>(handle_), at, length);
         if (done < 0 && errno == EINTR) {
             continue;
         }
         if (done <= 0) {
-            why = SystemReason(done < 0 ? errno : ENOSPC);
-            return false;
+            return Failed(done < 0 ? errno : ENOSPC);
         }
         at += done;
         length -= static_cast<std::size_t>(done);
     }
-    return true;
+    return {};
 }
 
-bool NewFile::Finish(const Standing* like, std::string& why) {
-    const int fd = static_cast<int>(handle);
-    bool ok = true;
+Done NewFile::Finish(const Standing* like) {
+    const int fd = static_cast<int>(handle_);
+    Done done;
     if (like != nullptr) {
         // The owner first: changing it clears the set-id bits the mode then restores.
         if (::fchown(fd, static_cast<uid_t>(like->owner), static_cast<gid_t>(like->group)) != 0) {
@@ -172,53 +169,40 @@ bool NewFile::Finish(const Standing* like, std::string& why) {
             [[maybe_unused]] const int group_only =
                 ::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(like->group));
         }
-        if (::fchmod(fd, static_cast<mode_t>(like->mode)) != 0) {
-            why = SystemReason(errno);
-            ok = false;
-        }
+        done = DoneIf(::fchmod(fd, static_cast<mode_t>(like->mode)));
     }
-    handle = -1;
-    if (::close(fd) != 0 && ok) {
-        why = SystemReason(errno);
-        ok = false;
+    handle_ = -1;
+    if (::close(fd) != 0 && done) {
+        done = Failed();
     }
-    return ok;
+    return done;
 }
 
 namespace {
 
-// Opens a file written before for syncing (fsync and syncfs take any open file).
-int OpenWritten(const fs::path& path, std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+// Opens what was written before (a file, or a folder with O_DIRECTORY) and
+// puts it on the disk with sync (fsync, or syncfs for its whole file system),
+// which takes any open file.
+Done SyncWritten(const fs::path& path, int flags, int (*sync)(int)) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | flags);
     if (fd < 0) {
-        why = SystemReason(errno);
+        return Failed();
     }
-    return fd;
-}
-
-bool SyncOne(const fs::path& path, std::string& why) {
-    const int fd = OpenWritten(path, why);
-    if (fd < 0) {
-        return false;
-    }
-    const bool ok = ::fsync(fd) == 0;
-    if (!ok) {
-        why = SystemReason(errno);
-    }
+    const Done done = DoneIf(sync(fd));
     ::close(fd);
-    return ok;
+    return done;
 }
 
 }  // namespace
 
-bool PutOnDisk(const std::vector<fs::path>& files, std::size_t& failed, std::string& why) {
+Done PutOnDisk(const std::vector<fs::path>& files, std::size_t& failed) {
 #ifdef __linux__
     if (files.size() > kFilesSyncedAlone) {
         // One pass for each file system the files are on: the first file found
         // on it stands for them all. The files of one folder are on its file
         // system, so each folder is looked at once.
         std::vector<fs::path> folders;
-        std::vector<dev_t> done;
+        std::vector<dev_t> synced;
         for (std::size_t i = 0; i < files.size(); ++i) {
             const fs::path folder = files[i].parent_path();
             if (std::find(folders.begin(), folders.end(), folder) != folders.end()) {
@@ -228,103 +212,77 @@ bool PutOnDisk(const std::vector<fs::path>& files, std::size_t& failed, std::str
             struct stat info {};
             if (::lstat(files[i].c_str(), &info) != 0) {
                 failed = i;
-                why = SystemReason(errno);
-                return false;
+                return Failed();
             }
-            if (std::find(done.begin(), done.end(), info.st_dev) != done.end()) {
+            if (std::find(synced.begin(), synced.end(), info.st_dev) != synced.end()) {
                 continue;
             }
-            const int fd = OpenWritten(files[i], why);
-            if (fd < 0) {
+            if (Done done = SyncWritten(files[i], O_NOCTTY, ::syncfs); !done) {
                 failed = i;
-                return false;
+                return done;
             }
-            const bool ok = ::syncfs(fd) == 0;
-            if (!ok) {
-                why = SystemReason(errno);
-            }
-            ::close(fd);
-            if (!ok) {
-                failed = i;
-                return false;
-            }
-            done.push_back(info.st_dev);
+            synced.push_back(info.st_dev);
         }
-        return true;
+        return {};
     }
 #endif
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!SyncOne(files[i], why)) {
+        if (Done done = SyncWritten(files[i], O_NOCTTY, ::fsync); !done) {
             failed = i;
-            return false;
+            return done;
         }
     }
-    return true;
+    return {};
 }
 
-bool ReplaceWith(const fs::path& from, const fs::path& to, std::string& why) {
-    return Done(::rename(from.c_str(), to.c_str()), why);
-}
+Done ReplaceWith(const fs::path& from, const fs::path& to) { return DoneIf(::rename(from.c_str(), to.c_str())); }
 
-bool RemoveFile(const fs::path& path, std::string& why) { return Done(::unlink(path.c_str()), why); }
+Done RemoveFile(const fs::path& path) { return DoneIf(::unlink(path.c_str())); }
 
-bool MakeOneFolder(const fs::path& path, std::string& why) { return Done(::mkdir(path.c_str(), 0777), why); }
+Done MakeOneFolder(const fs::path& path) { return DoneIf(::mkdir(path.c_str(), 0777)); }
 
-bool GiveFolderModeOf(const fs::path& path, const Standing& like, std::string& why) {
+Done GiveFolderModeOf(const fs::path& path, const Standing& like) {
     if (::lchown(path.c_str(), static_cast<uid_t>(like.owner), static_cast<gid_t>(like.group)) != 0) {
         // The group alone, if that may be (kept in a name: a fortified lchown is not quieted by a cast).
         [[maybe_unused]] const int group_only =
             ::lchown(path.c_str(), static_cast<uid_t>(-1), static_cast<gid_t>(like.group));
     }
-    return Done(::chmod(path.c_str(), static_cast<mode_t>(like.mode)), why);
+    return DoneIf(::chmod(path.c_str(), static_cast<mode_t>(like.mode)));
 }
 
-bool ExchangeFolders(const fs::path& from, const fs::path& to, bool& offered, std::string& why) {
-    offered = true;
+Expected<bool, std::string> ExchangeFolders(const fs::path& from, const fs::path& to) {
 #ifdef __linux__
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
         return true;
     }
     // EINVAL: the file system has no exchange (or one is not a folder, which the caller has seen to).
-    offered = errno != EINVAL && errno != ENOSYS;
-    why = SystemReason(errno);
+    if (errno == EINVAL || errno == ENOSYS) {
+        return false;
+    }
+    return Failed();
 #else
     (void)from;
     (void)to;
-    offered = false;
-#endif
     return false;
+#endif
 }
 
-bool MoveFolder(const fs::path& from, const fs::path& to, std::string& why) {
+Done MoveFolder(const fs::path& from, const fs::path& to) {
     // rename alone would replace an empty folder that came to stand at to.
 #ifdef __linux__
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
+        return {};
     }
     if (errno != EINVAL && errno != ENOSYS) {
-        why = SystemReason(errno);
-        return false;
+        return Failed();
     }
 #endif
-    return Done(::rename(from.c_str(), to.c_str()), why);  // the file system has no such rename
+    return DoneIf(::rename(from.c_str(), to.c_str()));  // the file system has no such rename
 }
 
-bool RemoveFolder(const fs::path& path, std::string& why) { return Done(::rmdir(path.c_str()), why); }
+Done RemoveFolder(const fs::path& path) { return DoneIf(::rmdir(path.c_str())); }
 
-bool SyncFolder(const fs::path& path, std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        why = SystemReason(errno);
-        return false;
-    }
-    const bool ok = ::fsync(fd) == 0;
-    if (!ok) {
-        why = SystemReason(errno);
-    }
-    ::close(fd);
-    return ok;
-}
+Done SyncFolder(const fs::path& path) { return SyncWritten(path, O_DIRECTORY, ::fsync); }
 
 void KillThisProcess() {
     ::raise(SIGKILL);

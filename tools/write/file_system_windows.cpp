@@ -17,6 +17,11 @@ HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle);
 
 std::string LastReason() { return WindowsReason(GetLastError()); }
 
+using Done = Expected<void, std::string>;
+
+// A call's result: done when it returned nonzero, else why not.
+Done DoneIf(BOOL result) { return result ? Done() : Unexpected(LastReason()); }
+
 }  // namespace
 
 Standing Look(const fs::path& path, std::size_t head_bytes) {
@@ -88,58 +93,52 @@ Standing LookAtFolder(const fs::path& path) {
 }
 
 NewFile::~NewFile() {
-    if (handle != -1) {
-        CloseHandle(AsHandle(handle));
+    if (handle_ != -1) {
+        CloseHandle(AsHandle(handle_));
     }
 }
 
 void NewFile::Close() {
-    if (handle != -1) {
-        CloseHandle(AsHandle(handle));
-        handle = -1;
+    if (handle_ != -1) {
+        CloseHandle(AsHandle(handle_));
+        handle_ = -1;
     }
 }
 
-bool NewFile::Create(const fs::path& path, std::string& why, bool& exists) {
+Done NewFile::Create(const fs::path& path, bool& taken) {
     const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
-        why = WindowsReason(error);
-        return false;
+        taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+        return Unexpected(WindowsReason(error));
     }
-    handle = reinterpret_cast<std::intptr_t>(file);
-    return true;
+    handle_ = reinterpret_cast<std::intptr_t>(file);
+    return {};
 }
 
-bool NewFile::Write(const void* bytes, std::size_t length, std::string& why) {
+Done NewFile::Write(const void* bytes, std::size_t length) {
     const auto* at = static_cast<const char*>(bytes);
     while (length > 0) {
         const DWORD want = static_cast<DWORD>(length < (1u << 30) ? length : (1u << 30));
         DWORD done = 0;
-        if (!WriteFile(AsHandle(handle), at, want, &done, nullptr) || done == 0) {
-            why = LastReason();
-            return false;
+        if (!WriteFile(AsHandle(handle_), at, want, &done, nullptr) || done == 0) {
+            return Unexpected(LastReason());
         }
         at += done;
         length -= done;
     }
-    return true;
+    return {};
 }
 
-bool NewFile::Finish(const Standing*, std::string& why) {
+Done NewFile::Finish(const Standing*) {
     // Windows files carry no POSIX mode; a read-only one is refused before this.
-    const HANDLE file = AsHandle(handle);
-    handle = -1;
-    if (!CloseHandle(file)) {
-        why = LastReason();
-        return false;
-    }
-    return true;
+    const HANDLE file = AsHandle(handle_);
+    handle_ = -1;
+    return DoneIf(CloseHandle(file));
 }
 
-bool PutOnDisk(const std::vector<fs::path>& files, std::size_t& failed, std::string& why) {
+Done PutOnDisk(const std::vector<fs::path>& files, std::size_t& failed) {
     // Flushing a whole volume takes an administrator, so each file is flushed
     // on its own, however many there are.
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -147,70 +146,39 @@ bool PutOnDisk(const std::vector<fs::path>& files, std::size_t& failed, std::str
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             failed = i;
-            why = LastReason();
-            return false;
+            return Unexpected(LastReason());
         }
-        const bool flushed = FlushFileBuffers(file) != 0;
-        if (!flushed) {
-            why = LastReason();
-        }
+        const Done flushed = DoneIf(FlushFileBuffers(file));
         CloseHandle(file);
         if (!flushed) {
             failed = i;
-            return false;
+            return flushed;
         }
     }
-    return true;
+    return {};
 }
 
-bool ReplaceWith(const fs::path& from, const fs::path& to, std::string& why) {
-    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        why = LastReason();
-        return false;
-    }
-    return true;
+Done ReplaceWith(const fs::path& from, const fs::path& to) {
+    return DoneIf(MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
-bool RemoveFile(const fs::path& path, std::string& why) {
-    if (!DeleteFileW(path.c_str())) {
-        why = LastReason();
-        return false;
-    }
-    return true;
+Done RemoveFile(const fs::path& path) { return DoneIf(DeleteFileW(path.c_str())); }
+
+Done MakeOneFolder(const fs::path& path) { return DoneIf(CreateDirectoryW(path.c_str(), nullptr)); }
+
+Done GiveFolderModeOf(const fs::path&, const Standing&) { return {}; }
+
+Expected<bool, std::string> ExchangeFolders(const fs::path&, const fs::path&) {
+    return false;  // Windows has no such step
 }
 
-bool MakeOneFolder(const fs::path& path, std::string& why) {
-    if (!CreateDirectoryW(path.c_str(), nullptr)) {
-        why = LastReason();
-        return false;
-    }
-    return true;
+Done MoveFolder(const fs::path& from, const fs::path& to) {
+    return DoneIf(MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH));
 }
 
-bool GiveFolderModeOf(const fs::path&, const Standing&, std::string&) { return true; }
+Done RemoveFolder(const fs::path& path) { return DoneIf(RemoveDirectoryW(path.c_str())); }
 
-bool ExchangeFolders(const fs::path&, const fs::path&, bool& offered, std::string&) {
-    offered = false;  // Windows has no such step
-    return false;
-}
-
-bool MoveFolder(const fs::path& from, const fs::path& to, std::string& why) {
-    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
-        why = LastReason();
-        return false;
-    }
-    return true;
-}
-
-bool RemoveFolder(const fs::path& path, std::string& why) {
-    if (!RemoveDirectoryW(path.c_str())) {
-        why = LastReason();
-        return false;
-    }
-    return true;
-}
-
-bool SyncFolder(const fs::path&, std::string&) { return true; }
+Done SyncFolder(const fs::path&) { return {}; }
 
 void KillThisProcess() {
     TerminateProcess(GetCurrentProcess(), 137);

@@ -50,43 +50,42 @@ bool Among(const std::vector<std::string>& names, const std::string& name) {
 // the files of those names and the tool's temporaries, then the folder.
 // Anything else stays, and so does the folder then.
 void RemoveMade(const fs::path& path, const std::vector<std::string>& names, bool mark_points) {
-    std::string why;
     bool first = true;
     for (const std::string& name : EntriesOf(path)) {
         const fs::path file = path / Utf8Path(name);
         if ((Among(names, name) || IsTemporaryName(name)) && Look(file, 0).kind == Standing::Kind::file &&
-            RemoveFile(file, why) && mark_points && first) {
+            RemoveFile(file) && mark_points && first) {
             first = false;
             StopPoint("a file of the old folder is removed");
         }
     }
-    RemoveFolder(path, why);
+    (void)RemoveFolder(path);
 }
 
 }  // namespace
 
 FolderReplacement::FolderReplacement(const fs::path& target, const std::vector<std::string>& own, std::string named)
-    : folder(Whole(target)), shown(std::move(named)), names(own) {
+    : folder(Whole(target)), shown_(std::move(named)), names_(own) {
     const Standing standing = Look(folder, 0);
     if (!standing.problem.empty()) {
-        throw ToolError(shown + ": cannot be written: " + standing.problem);
+        throw ToolError(shown_ + ": cannot be written: " + standing.problem);
     }
     switch (standing.kind) {
         case Standing::Kind::nothing:
             break;
         case Standing::Kind::folder:
             if (standing.read_only) {
-                throw ToolError(shown + ": " + ReadOnlyRefusal(standing));
+                throw ToolError(shown_ + ": " + ReadOnlyRefusal(standing));
             }
-            existed = true;
+            existed_ = true;
             break;
         default:
-            OpenOutputFolder(folder, shown);  // refuses it, in the words of every output folder
+            OpenOutputFolder(folder, shown_);  // refuses it, in the words of every output folder
     }
-    if (existed) {
+    if (existed_) {
         std::vector<std::string> others;
         for (const std::string& name : EntriesOf(folder)) {
-            if (!Among(names, name) && !IsTemporaryName(name)) {
+            if (!Among(names_, name) && !IsTemporaryName(name)) {
                 others.push_back(name);
             }
         }
@@ -95,16 +94,15 @@ FolderReplacement::FolderReplacement(const fs::path& target, const std::vector<s
             for (std::size_t i = 0; i < others.size() && i < 3; ++i) {
                 few += (i == 0 ? "" : ", ") + others[i];
             }
-            throw ToolError(shown + ": holds other files than the ones it writes (" + few +
+            throw ToolError(shown_ + ": holds other files than the ones it writes (" + few +
                             (others.size() > 3 ? ", ..." : "") +
                             "), which would go with the folder it replaces whole; give a new or empty folder");
         }
     }
     const fs::path parent = folder.parent_path();
     MakeFolders(parent);
-    const std::string closed = FolderRefusal(parent);
-    if (!closed.empty()) {
-        throw ToolError(shown + ": cannot be written: " + closed);
+    if (const Expected<void, std::string> open = CheckFolder(parent); !open) {
+        throw ToolError(shown_ + ": cannot be written: " + open.error());
     }
     // What a killed run left beside it: a new folder never put in place, or
     // the old one never removed.
@@ -114,97 +112,94 @@ FolderReplacement::FolderReplacement(const fs::path& target, const std::vector<s
         const fs::path leftover = parent / Utf8Path(name);
         if (IsTemporaryOf(name, folder_name, process) && process != ThisProcess() && !ProcessRunning(process) &&
             Look(leftover, 0).kind == Standing::Kind::folder) {
-            RemoveMade(leftover, names, false);
+            RemoveMade(leftover, names_, false);
         }
     }
-    std::string why;
-    bool made = false;
+    Expected<void, std::string> made = Unexpected(std::string());
     {
         // A stop between the making and the holding would leave the folder.
         const SignalsWait waiting;
         for (unsigned tries = 0; tries < kFolderNameTries && !made; ++tries) {
             fresh = parent / TemporaryName(folder_name, ThisProcess(), 0x8000u + tries);
-            made = MakeOneFolder(fresh, why);
+            made = MakeOneFolder(fresh);
         }
         if (made) {
-            held = std::make_unique<HeldTemporary>(fresh, true);
+            held_ = std::make_unique<HeldTemporary>(fresh, true);
         }
     }
-    if (!made) {
-        throw ToolError(shown + ": cannot be written: " + why);
-    }
-    if (existed && !GiveFolderModeOf(fresh, standing, why)) {
-        throw ToolError(shown + ": cannot be written: " + why);
+    Must(made);
+    if (existed_) {
+        Must(GiveFolderModeOf(fresh, standing));
     }
     StopPoint("the new folder is made");
 }
 
 FolderReplacement::~FolderReplacement() {
-    if (!placed && !fresh.empty()) {
-        RemoveMade(fresh, names, false);
+    if (!placed_ && !fresh.empty()) {
+        RemoveMade(fresh, names_, false);
     }
 }
 
 void FolderReplacement::Add(const std::string& name, const void* bytes, std::size_t length, WriteRules rules) {
     if (rules.shown.empty()) {
-        rules.shown = shown + "/" + name;
+        rules.shown = shown_ + "/" + name;
     }
-    if (existed) {
+    if (existed_) {
         rules.replaces = folder / Utf8Path(name);
     }
-    batch.Add(fresh / Utf8Path(name), bytes, length, rules);
+    batch_.Add(fresh / Utf8Path(name), bytes, length, rules);
+}
+
+void FolderReplacement::Must(const Expected<void, std::string>& done) const {
+    if (!done) {
+        throw ToolError(shown_ + ": cannot be written: " + done.error());
+    }
 }
 
 void FolderReplacement::Commit() {
-    batch.Commit();
-    std::string why;
-    if (!SyncFolder(fresh, why)) {
-        throw ToolError(shown + ": cannot be written: " + why);
-    }
+    batch_.Commit();
+    Must(SyncFolder(fresh));
     StopPoint("the new folder is on the disk");
     const SignalsWait waiting;
-    if (!existed) {
-        if (!MoveFolder(fresh, folder, why)) {
-            throw ToolError(shown + ": cannot be written: " + why);
-        }
-        placed = true;
-        held->Release();
+    if (!existed_) {
+        Must(MoveFolder(fresh, folder));
+        placed_ = true;
+        held_->Release();
         StopPoint("the new folder is in place");
         return;
     }
-    bool offered = true;
-    if (ExchangeFolders(fresh, folder, offered, why)) {
+    const Expected<bool, std::string> exchanged = ExchangeFolders(fresh, folder);
+    if (!exchanged) {
+        Must(Unexpected(exchanged.error()));
+    }
+    if (*exchanged) {
         // The old folder now has the new one's name.
-        placed = true;
-        held->Release();
+        placed_ = true;
+        held_->Release();
         StopPoint("the folders are exchanged");
-        RemoveMade(fresh, names, true);
+        RemoveMade(fresh, names_, true);
         StopPoint("the old folder is removed");
         return;
     }
-    if (offered) {
-        throw ToolError(shown + ": cannot be written: " + why);
-    }
     // No exchange here: the old folder aside first, then the new one in its place.
     fs::path aside;
-    bool moved = false;
+    Expected<void, std::string> moved = Unexpected(std::string());
     for (unsigned tries = 0; tries < kFolderNameTries && !moved; ++tries) {
         aside = folder.parent_path() / TemporaryName(Utf8Text(folder.filename()), ThisProcess(), 0xC000u + tries);
-        moved = Look(aside, 0).kind == Standing::Kind::nothing && MoveFolder(folder, aside, why);
+        if (Look(aside, 0).kind == Standing::Kind::nothing) {
+            moved = MoveFolder(folder, aside);
+        }
     }
-    if (!moved) {
-        throw ToolError(shown + ": cannot be written: " + why);
-    }
+    Must(moved);
     StopPoint("the old folder is moved aside");
-    if (!MoveFolder(fresh, folder, why)) {
-        std::string ignored;
-        MoveFolder(aside, folder, ignored);  // back where it was
-        throw ToolError(shown + ": cannot be written: " + why);
+    if (const Expected<void, std::string> in_place = MoveFolder(fresh, folder); !in_place) {
+        (void)MoveFolder(aside, folder);  // back where it was
+        Must(in_place);
     }
-    placed = true;
-    held->Release();
+    placed_ = true;
+    held_->Release();
     StopPoint("the new folder is in place");
-    RemoveMade(aside, names, true);
+    RemoveMade(aside, names_, true);
     StopPoint("the old folder is removed");
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/expected.h"
 #include "write/clean_up.h"
 #include "write/write_file.h"
 
@@ -42,16 +43,17 @@ public:
     void Commit();
 
 private:
-    void RemoveOld(const std::filesystem::path& old);
+    // Throws ToolError "SHOWN: cannot be written: why" unless done.
+    void Must(const Expected<void, std::string>& done) const;
 
     std::filesystem::path folder;  // absolute
     std::filesystem::path fresh;   // the new folder beside it
-    std::string shown;
-    std::vector<std::string> names;
-    bool existed = false;
-    bool placed = false;
-    WriteBatch batch;
-    std::unique_ptr<HeldTemporary> held;
+    std::string shown_;
+    std::vector<std::string> names_;
+    bool existed_ = false;
+    bool placed_ = false;
+    WriteBatch batch_;
+    std::unique_ptr<HeldTemporary> held_;
 };
 
 }  // namespace brevane::tool

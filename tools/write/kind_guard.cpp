@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "data/fold_case.h"
 #include "data/level_file.h"
@@ -165,58 +166,60 @@ std::string Foreign(OutputKind kind, const Standing& old, const std::string& nam
     return "";
 }
 
-// Whether the file is of kind's own making, by that kind's rule; why not.
-std::string NotOwn(OutputKind kind, const Standing& old, const std::string& name) {
+// Done when the file is of kind's own making, by that kind's rule; else why not.
+Expected<void, std::string> CheckOwn(OutputKind kind, const Standing& old, const std::string& name) {
+    const auto own = [](bool is, std::string why) {
+        return is ? Expected<void, std::string>() : Unexpected(std::move(why));
+    };
     switch (kind) {
         case OutputKind::png:
-            return Begins(old, kPngSignature, sizeof kPngSignature) ? "" : "is not a PNG file";
+            return own(Begins(old, kPngSignature, sizeof kPngSignature), "is not a PNG file");
         case OutputKind::level:
-            return DataNameOf(name) == DataName::level || old.size >= kLevelMinimumBytes
-                       ? ""
-                       : "is " + std::to_string(old.size) + " bytes, too short for a level file";
+            return own(DataNameOf(name) == DataName::level || old.size >= kLevelMinimumBytes,
+                       "is " + std::to_string(old.size) + " bytes, too short for a level file");
         case OutputKind::palette:
-            return old.size == kPaletteBytes ? "" : "is " + std::to_string(old.size) + " bytes, not a palette file";
+            return own(old.size == kPaletteBytes, "is " + std::to_string(old.size) + " bytes, not a palette file");
         case OutputKind::sprite_bank:
-            return Begins(old, "PSFB", 4) ? "" : "is no sprite bank (it does not begin with \"PSFB\")";
+            return own(Begins(old, "PSFB", 4), "is no sprite bank (it does not begin with \"PSFB\")");
         case OutputKind::language:
-            return "";  // any bytes are a language file
+            return {};  // any bytes are a language file
         case OutputKind::objects_csv: {
             const std::size_t skip = Begins(old, kUtf8Mark, sizeof kUtf8Mark) ? sizeof kUtf8Mark : 0;
             const std::string head(old.head.begin() + static_cast<std::ptrdiff_t>(skip), old.head.end());
             const std::string header = kObjectsHeader;
             const bool ours = head.rfind(header + "\n", 0) == 0 || head.rfind(header + "\r\n", 0) == 0 ||
                               (head == header && old.size == skip + header.size());
-            return ours ? "" : std::string("does not begin with the line ") + kObjectsHeader;
+            return own(ours, std::string("does not begin with the line ") + kObjectsHeader);
         }
         case OutputKind::html_page: {
             const std::string head = FoldCase(std::string(old.head.begin(), old.head.end()));
-            return head.rfind("<!doctype html", 0) == 0 || head.rfind("<html", 0) == 0 ? "" : "is not an HTML page";
+            return own(head.rfind("<!doctype html", 0) == 0 || head.rfind("<html", 0) == 0, "is not an HTML page");
         }
         case OutputKind::new_data_set:
-            return "is there already";
+            return Unexpected(std::string("is there already"));
         case OutputKind::gallery_mark:
-            return Begins(old, kGalleryMarkHeader, std::strlen(kGalleryMarkHeader)) ? ""
-                                                                                    : "is no list of a gallery's files";
+            return own(Begins(old, kGalleryMarkHeader, std::strlen(kGalleryMarkHeader)),
+                       "is no list of a gallery's files");
         case OutputKind::piece:
-            return Begins(old, kPieceMagic, sizeof kPieceMagic) ? ""
-                                                                : "is no piece file (it does not begin with \"BVPC\")";
+            return own(Begins(old, kPieceMagic, sizeof kPieceMagic),
+                       "is no piece file (it does not begin with \"BVPC\")");
     }
-    return "";
+    return {};
 }
 
 }  // namespace
 
 std::size_t GuardHeadBytes(OutputKind kind) { return kind == OutputKind::new_data_set ? 0 : kTextHeadBytes; }
 
-std::string KindRefusal(OutputKind kind, const Standing& old, const std::string& name) {
+Expected<void, std::string> CheckKind(OutputKind kind, const Standing& old, const std::string& name) {
     if (kind == OutputKind::new_data_set) {
-        return NotOwn(kind, old, name);
+        return CheckOwn(kind, old, name);
     }
     const std::string foreign = Foreign(kind, old, name);
     if (!foreign.empty()) {
-        return foreign + ", not " + KindNoun(kind);
+        return Unexpected(foreign + ", not " + KindNoun(kind));
     }
-    return NotOwn(kind, old, name);
+    return CheckOwn(kind, old, name);
 }
 
 }  // namespace brevane::tool

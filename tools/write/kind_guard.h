@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "data/expected.h"
 #include "write/file_system.h"
 
 namespace brevane::tool {
@@ -31,10 +32,10 @@ constexpr const char* kGalleryMarkHeader = "brevane-tool gallery: the files it w
 // signature, and whether it is text.
 std::size_t GuardHeadBytes(OutputKind kind);
 
-// The one rule that tells what an existing file is, for every writer. Why the
-// file old that stands at a target named name is not one a writer of kind
-// replaces ("is a PNG picture, not a level file"); empty when it may be
-// replaced. In this order:
+// The one rule that tells what an existing file is, for every writer. Done
+// when the file old that stands at a target named name may be replaced by a
+// writer of kind; else why it is not one that writer replaces ("is a PNG
+// picture, not a level file"). In this order:
 //   1. named like a data file of the set that kind does not write
 //      (pal0-c.dat, hfx0-0.dat, hspr0-0.dat, lang00.dat, levl + four digits
 //      + .dat, any case), empty, beginning with another format's signature
@@ -46,6 +47,6 @@ std::size_t GuardHeadBytes(OutputKind kind);
 //      a sprite bank by "PSFB", objects.csv by its header, the page by its
 //      beginning, the gallery's list by its first line; any other file is a
 //      language file.
-std::string KindRefusal(OutputKind kind, const Standing& old, const std::string& name);
+Expected<void, std::string> CheckKind(OutputKind kind, const Standing& old, const std::string& name);
 
 }  // namespace brevane::tool

@@ -19,12 +19,12 @@ std::vector<fs::path>& FoldersMade() {
     return made;
 }
 
-bool MakeFolderOnce(const fs::path& folder, std::string& why) {
-    if (!MakeOneFolder(folder, why)) {
-        return false;
+Expected<void, std::string> MakeFolderOnce(const fs::path& folder) {
+    Expected<void, std::string> made = MakeOneFolder(folder);
+    if (made) {
+        FoldersMade().push_back(folder);
     }
-    FoldersMade().push_back(folder);
-    return true;
+    return made;
 }
 
 }  // namespace
@@ -37,39 +37,41 @@ std::string ReadOnlyRefusal(const Standing& standing) {
 }
 
 void RemoveFoldersMade() {
-    std::string ignored;
     std::vector<fs::path>& made = FoldersMade();
     for (auto folder = made.rbegin(); folder != made.rend(); ++folder) {
-        RemoveFolder(*folder, ignored);  // not when it holds anything
+        (void)RemoveFolder(*folder);  // not when it holds anything
     }
     made.clear();
 }
 
-std::string PlaceRefusal(const Standing& old) {
+Expected<void, std::string> CheckPlace(const Standing& old) {
     if (!old.problem.empty()) {
-        return "cannot be written: " + old.problem;
+        return Unexpected("cannot be written: " + old.problem);
     }
     switch (old.kind) {
         case Standing::Kind::nothing:
-            return "";
+            return {};
         case Standing::Kind::link:
-            return "is a link to " + old.what + ", which the tool neither writes through nor replaces";
+            return Unexpected("is a link to " + old.what + ", which the tool neither writes through nor replaces");
         case Standing::Kind::folder:
-            return FileKindWords(FileKind::folder);
+            return Unexpected(FileKindWords(FileKind::folder));
         case Standing::Kind::other:
-            return old.what;
+            return Unexpected(old.what);
         case Standing::Kind::file:
             break;
     }
-    return old.read_only ? ReadOnlyRefusal(old) : "";
+    if (old.read_only) {
+        return Unexpected(ReadOnlyRefusal(old));
+    }
+    return {};
 }
 
-std::string FolderRefusal(const fs::path& folder) {
+Expected<void, std::string> CheckFolder(const fs::path& folder) {
     const Standing standing = LookAtFolder(folder);
     if (standing.kind != Standing::Kind::folder || !standing.read_only) {
-        return "";
+        return {};
     }
-    return "its folder " + Utf8Text(folder) + " " + ReadOnlyRefusal(standing);
+    return Unexpected("its folder " + Utf8Text(folder) + " " + ReadOnlyRefusal(standing));
 }
 
 void MakeFolders(const fs::path& folder) {
@@ -101,14 +103,12 @@ void MakeFolders(const fs::path& folder) {
         return;
     }
     const fs::path parent = missing.back().parent_path();
-    const std::string refusal = FolderRefusal(parent.empty() ? fs::path(".") : parent);
-    if (!refusal.empty()) {
-        throw ToolError(Utf8Text(missing.back()) + ": cannot be made: " + refusal);
+    if (const auto open = CheckFolder(parent.empty() ? fs::path(".") : parent); !open) {
+        throw ToolError(Utf8Text(missing.back()) + ": cannot be made: " + open.error());
     }
-    std::string why;
     for (auto part = missing.rbegin(); part != missing.rend(); ++part) {
-        if (!MakeFolderOnce(*part, why)) {
-            throw ToolError(Utf8Text(*part) + ": cannot be made: " + why);
+        if (const auto made = MakeFolderOnce(*part); !made) {
+            throw ToolError(Utf8Text(*part) + ": cannot be made: " + made.error());
         }
     }
 }
@@ -144,25 +144,24 @@ void OpenOutputFolder(const fs::path& folder, const std::string& shown) {
 fs::path ToolFolderIn(const fs::path& parent, const std::string& name) {
     const fs::path folder = parent / Utf8Path(name);
     const Standing standing = Look(folder, 0);
-    std::string why;
     if (standing.kind == Standing::Kind::folder) {
         return folder;
     }
     if (standing.kind == Standing::Kind::nothing && standing.problem.empty()) {
-        const std::string closed = FolderRefusal(parent);
-        if (!closed.empty()) {
-            throw ToolError(Utf8Text(folder) + ": cannot be made: " + closed);
+        if (const auto open = CheckFolder(parent); !open) {
+            throw ToolError(Utf8Text(folder) + ": cannot be made: " + open.error());
         }
-        if (MakeFolderOnce(folder, why)) {
-            return folder;
+        if (const auto made = MakeFolderOnce(folder); !made) {
+            throw ToolError(Utf8Text(folder) + ": cannot be made: " + made.error());
         }
-        throw ToolError(Utf8Text(folder) + ": cannot be made: " + why);
+        return folder;
     }
     if (standing.kind == Standing::Kind::link) {
         throw ToolError(Utf8Text(folder) + ": is a link to " + standing.what +
                         "; the tool writes only inside the folder it was given, never through a link in it");
     }
-    why = standing.kind == Standing::Kind::file ? "is a file" : PlaceRefusal(standing);
+    // Neither a folder nor nothing: a file, another entry, or what cannot be looked at.
+    const std::string why = standing.kind == Standing::Kind::file ? "is a file" : CheckPlace(standing).error();
     throw ToolError(Utf8Text(folder) + ": " + why + ", where the tool puts a folder");
 }
 

@@ -3,25 +3,26 @@
 #include <filesystem>
 #include <string>
 
+#include "data/expected.h"
 #include "write/file_system.h"
 
 namespace brevane::tool {
 
-// Why the tool writes nothing where old stands, whatever --force says: a link
-// (never written through, never replaced by a file), a folder or another kind
-// of entry, a file whose mode denies this user writing it, or one that cannot
-// be looked at. Empty where a file may be written.
-std::string PlaceRefusal(const Standing& old);
+// Done where a file may be written where old stands; else why the tool
+// writes nothing there, whatever --force says: a link (never written through,
+// never replaced by a file), a folder or another kind of entry, a file whose
+// mode denies this user writing it, or one that cannot be looked at.
+Expected<void, std::string> CheckPlace(const Standing& old);
 
-// Why nothing is written into folder, whatever --force says ("its folder F is
-// read-only (mode 0555), ..."): its mode denies this user writing into it
-// (root included, see Standing::read_only). Empty
-// where it may be written into, or where it cannot be looked at (the write
-// then fails with the system's reason).
-std::string FolderRefusal(const std::filesystem::path& folder);
+// Done where folder may be written into, or where it cannot be looked at (the
+// write then fails with the system's reason); else why nothing is written
+// into it, whatever --force says ("its folder F is read-only (mode 0555),
+// ..."): its mode denies this user writing into it (root included, see
+// Standing::read_only).
+Expected<void, std::string> CheckFolder(const std::filesystem::path& folder);
 
 // Makes folder and the folders to it that are missing, each inside a folder
-// FolderRefusal allows. Throws ToolError naming the folder at fault.
+// CheckFolder allows. Throws ToolError naming the folder at fault.
 void MakeFolders(const std::filesystem::path& folder);
 
 // Removes the folders this run made (MakeFolders, OpenOutputFolder,

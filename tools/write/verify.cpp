@@ -19,29 +19,29 @@ bool IsDataFile(OutputKind kind) {
 
 }  // namespace
 
-std::string SizeRefusal(OutputKind kind, std::size_t length) {
+Expected<void, std::string> CheckSize(OutputKind kind, std::size_t length) {
     if (IsDataFile(kind) && length > kDataFileMostBytes) {
-        return "would be " + std::to_string(length) + " bytes, more than the " + std::to_string(kDataFileMostBytes) +
-               " a data file may hold";
+        return Unexpected("would be " + std::to_string(length) + " bytes, more than the " +
+                          std::to_string(kDataFileMostBytes) + " a data file may hold");
     }
-    return "";
+    return {};
 }
 
-std::string VerifyWritten(OutputKind kind, const std::filesystem::path& written, const std::uint8_t* bytes,
-                          std::size_t length) {
-    const std::string too_large = SizeRefusal(kind, length);
-    if (!too_large.empty()) {
-        return too_large;
+Expected<void, std::string> VerifyWritten(OutputKind kind, const std::filesystem::path& written,
+                                          const std::uint8_t* bytes, std::size_t length) {
+    if (Expected<void, std::string> size = CheckSize(kind, length); !size) {
+        return size;
     }
     if (!IsDataFile(kind) && kind != OutputKind::piece) {
-        return "";  // the outside formats are read by other programs; their writers are tested for that
+        return {};  // the outside formats are read by other programs; their writers are tested for that
     }
     const FileRead read = ReadRegularFile(written);
     if (read.status != FileRead::Status::ok) {
-        return "could not be read back: " + (read.problem.empty() ? std::string("it is gone") : read.problem);
+        return Unexpected("could not be read back: " +
+                          (read.problem.empty() ? std::string("it is gone") : read.problem));
     }
     if (read.bytes.size() != length || (length > 0 && std::memcmp(read.bytes.data(), bytes, length) != 0)) {
-        return "read back other bytes than were written";
+        return Unexpected(std::string("read back other bytes than were written"));
     }
     std::string refusal;
     switch (kind) {
@@ -55,13 +55,19 @@ std::string VerifyWritten(OutputKind kind, const std::filesystem::path& written,
             refusal = SpriteBankProblem(read.bytes.data(), read.bytes.size());
             break;
         case OutputKind::piece: {
-            DecodePiece(read.bytes.data(), read.bytes.size(), refusal);
-            return refusal.empty() ? "" : "would not read back as a piece: " + refusal;
+            const Expected<Piece, std::string> piece = DecodePiece(read.bytes.data(), read.bytes.size());
+            if (!piece) {
+                return Unexpected("would not read back as a piece: " + piece.error());
+            }
+            return {};
         }
         default:
             break;  // any bytes the file read takes are a language file
     }
-    return refusal.empty() ? "" : "would be refused by the viewer: " + refusal;
+    if (!refusal.empty()) {
+        return Unexpected("would be refused by the viewer: " + refusal);
+    }
+    return {};
 }
 
 }  // namespace brevane::tool

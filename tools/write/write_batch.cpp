@@ -38,28 +38,26 @@ void WriteFile(const fs::path& target, const void* bytes, std::size_t length, co
 WriteBatch::WriteBatch() = default;
 
 WriteBatch::~WriteBatch() {
-    std::string ignored;
-    for (Entry& entry : entries) {
+    for (Entry& entry : entries_) {
         if (entry.held != nullptr) {
-            RemoveFile(entry.temporary, ignored);
+            (void)RemoveFile(entry.temporary);
             entry.held->Release();
         }
     }
 }
 
 void WriteBatch::Add(const fs::path& target, const void* bytes, std::size_t length, const WriteRules& rules) {
-    const std::string why = TryAdd(target, bytes, length, rules);
-    if (!why.empty()) {
-        throw ToolError((rules.shown.empty() ? Utf8Text(target) : rules.shown) + ": " + why);
+    if (const Expected<void, std::string> added = TryAdd(target, bytes, length, rules); !added) {
+        throw ToolError((rules.shown.empty() ? Utf8Text(target) : rules.shown) + ": " + added.error());
     }
 }
 
 const std::vector<std::string>& WriteBatch::TemporariesIn(const fs::path& folder) {
-    const auto found = listed.find(folder);
-    if (found != listed.end()) {
+    const auto found = listed_.find(folder);
+    if (found != listed_.end()) {
         return found->second;
     }
-    std::vector<std::string>& names = listed[folder];
+    std::vector<std::string>& names = listed_[folder];
     std::error_code error;
     for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
         std::string name = Utf8Text(it->path().filename());
@@ -70,18 +68,17 @@ const std::vector<std::string>& WriteBatch::TemporariesIn(const fs::path& folder
     return names;
 }
 
-const std::string& WriteBatch::FolderRefusalOf(const fs::path& folder) {
-    const auto found = folders.find(folder);
-    if (found != folders.end()) {
+const Expected<void, std::string>& WriteBatch::CheckFolderOnce(const fs::path& folder) {
+    const auto found = folders_.find(folder);
+    if (found != folders_.end()) {
         return found->second;
     }
-    return folders[folder] = FolderRefusal(folder);
+    return folders_[folder] = CheckFolder(folder);
 }
 
 void WriteBatch::RemoveLeftovers(const fs::path& target) {
     const fs::path folder = FolderOf(target);
     const std::string name = Utf8Text(target.filename());
-    std::string ignored;
     for (const std::string& leftover : TemporariesIn(folder)) {
         std::uint32_t process = 0;
         // A run that still goes on may be writing the same target: its
@@ -89,34 +86,31 @@ void WriteBatch::RemoveLeftovers(const fs::path& target) {
         if (IsTemporaryOf(leftover, name, process) && process != ThisProcess() && !ProcessRunning(process)) {
             const fs::path path = folder / Utf8Path(leftover);
             if (Look(path, 0).kind == Standing::Kind::file) {
-                RemoveFile(path, ignored);
+                (void)RemoveFile(path);
             }
         }
     }
 }
 
-std::string WriteBatch::TryAdd(const fs::path& target, const void* bytes, std::size_t length, const WriteRules& rules) {
+Expected<void, std::string> WriteBatch::TryAdd(const fs::path& target, const void* bytes, std::size_t length,
+                                               const WriteRules& rules) {
     const Doing doing(rules.shown.empty() ? Utf8Text(target) : rules.shown);
-    const std::string too_large = SizeRefusal(rules.kind, length);
-    if (!too_large.empty()) {
-        return too_large;
+    if (Expected<void, std::string> size = CheckSize(rules.kind, length); !size) {
+        return size;
     }
     const fs::path& judged = rules.replaces.empty() ? target : rules.replaces;
     const Standing old = Look(judged, GuardHeadBytes(rules.kind));
-    const std::string misplaced = PlaceRefusal(old);
-    if (!misplaced.empty()) {
-        return misplaced;
+    if (Expected<void, std::string> place = CheckPlace(old); !place) {
+        return place;
     }
-    const std::string closed = FolderRefusalOf(FolderOf(target));
-    if (!closed.empty()) {
-        return "cannot be written: " + closed;
+    if (const Expected<void, std::string>& open = CheckFolderOnce(FolderOf(target)); !open) {
+        return Unexpected("cannot be written: " + open.error());
     }
     const bool replacing = old.kind == Standing::Kind::file;
     if (replacing && !rules.force) {
-        const std::string other = KindRefusal(rules.kind, old, Utf8Text(judged.filename()));
-        if (!other.empty()) {
-            return other +
-                   (rules.forceable ? ", so it is not replaced (--force replaces it)" : ", so it is not replaced");
+        if (const Expected<void, std::string> own = CheckKind(rules.kind, old, Utf8Text(judged.filename())); !own) {
+            return Unexpected(own.error() + (rules.forceable ? ", so it is not replaced (--force replaces it)"
+                                                             : ", so it is not replaced"));
         }
     }
     RemoveLeftovers(target);
@@ -125,37 +119,38 @@ std::string WriteBatch::TryAdd(const fs::path& target, const void* bytes, std::s
     entry.target = target;
     entry.shown = rules.shown.empty() ? Utf8Text(target) : rules.shown;
     NewFile file;
-    std::string why;
-    bool made = false;
+    Expected<void, std::string> made;
     // A stop between the making and the holding would leave the temporary.
     std::optional<SignalsWait> waiting(std::in_place);
-    for (unsigned tries = 0; tries < kNameTries && !made; ++tries) {
-        entry.temporary = FolderOf(target) / TemporaryName(Utf8Text(target.filename()), ThisProcess(), count++);
+    for (unsigned tries = 0; tries < kNameTries; ++tries) {
+        entry.temporary = FolderOf(target) / TemporaryName(Utf8Text(target.filename()), ThisProcess(), count_++);
         bool taken = false;
-        made = file.Create(entry.temporary, why, taken);
-        if (!made && !taken) {
+        made = file.Create(entry.temporary, taken);
+        if (made || !taken) {
             break;
         }
     }
     if (!made) {
-        return "cannot be written: " + why;
+        return Unexpected("cannot be written: " + made.error());
     }
     entry.held = std::make_unique<HeldTemporary>(entry.temporary);
     waiting.reset();
     const auto* data = static_cast<const std::uint8_t*>(bytes);
-    bool ok = file.Write(data, length, why) && file.Finish(replacing ? &old : nullptr, why);
-    std::string problem = ok ? "" : "cannot be written: " + why;
-    if (ok) {
-        problem = VerifyWritten(rules.kind, entry.temporary, data, length);
+    Expected<void, std::string> written = file.Write(data, length);
+    if (written) {
+        written = file.Finish(replacing ? &old : nullptr);
     }
-    if (!problem.empty()) {
+    Expected<void, std::string> kept =
+        written ? VerifyWritten(rules.kind, entry.temporary, data, length)
+                : Expected<void, std::string>(Unexpected("cannot be written: " + written.error()));
+    if (!kept) {
         file.Close();  // before it is removed: Windows removes an open file only once it is closed
-        RemoveFile(entry.temporary, why);
+        (void)RemoveFile(entry.temporary);
         entry.held->Release();
-        return problem;
+        return kept;
     }
-    entries.push_back(std::move(entry));
-    return "";
+    entries_.push_back(std::move(entry));
+    return {};
 }
 
 void WriteBatch::AddFolderMove(const fs::path& folder, const fs::path& target, const std::string& shown) {
@@ -164,7 +159,7 @@ void WriteBatch::AddFolderMove(const fs::path& folder, const fs::path& target, c
     entry.temporary = folder;
     entry.shown = shown;
     entry.folder = true;
-    entries.push_back(std::move(entry));
+    entries_.push_back(std::move(entry));
 }
 
 namespace {
@@ -187,38 +182,40 @@ void WriteBatch::Commit() {
     // as it was or whole and new, and the batch pays for one sync, not one a file.
     std::vector<fs::path> temporaries;
     std::vector<std::size_t> files;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!entries[i].folder) {
-            temporaries.push_back(entries[i].temporary);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i].folder) {
+            temporaries.push_back(entries_[i].temporary);
             files.push_back(i);
         }
     }
     StopPoint("the batch's files are written");
     std::size_t failed = 0;
-    std::string why;
-    if (!PutOnDisk(temporaries, failed, why)) {
-        throw ToolError(entries[files[failed]].shown + ": cannot be written: " + why);
+    if (const Expected<void, std::string> synced = PutOnDisk(temporaries, failed); !synced) {
+        throw ToolError(entries_[files[failed]].shown + ": cannot be written: " + synced.error());
     }
     StopPoint("the batch's files are on the disk");
     const SignalsWait waiting;
     std::vector<fs::path> renamed_into;  // the folders files were renamed into
-    for (Entry& entry : entries) {
+    // Each step of the renames must be done; the first that fails ends the commit.
+    const auto must = [](const Entry& entry, const Expected<void, std::string>& done) {
+        if (!done) {
+            throw ToolError(entry.shown + ": cannot be written: " + done.error());
+        }
+    };
+    for (Entry& entry : entries_) {
         if (entry.folder) {
             // What was renamed into it first, then the folder itself.
             for (const fs::path& folder : renamed_into) {
-                if (Below(folder, entry.temporary) && !SyncFolder(folder, why)) {
-                    throw ToolError(entry.shown + ": cannot be written: " + why);
+                if (Below(folder, entry.temporary)) {
+                    must(entry, SyncFolder(folder));
                 }
             }
-            if (!SyncFolder(entry.temporary, why) || !MoveFolder(entry.temporary, entry.target, why)) {
-                throw ToolError(entry.shown + ": cannot be written: " + why);
-            }
+            must(entry, SyncFolder(entry.temporary));
+            must(entry, MoveFolder(entry.temporary, entry.target));
             StopPoint("a folder of the batch is in place");
             continue;
         }
-        if (!ReplaceWith(entry.temporary, entry.target, why)) {
-            throw ToolError(entry.shown + ": cannot be written: " + why);
-        }
+        must(entry, ReplaceWith(entry.temporary, entry.target));
         entry.held->Release();
         entry.held.reset();
         const fs::path folder = FolderOf(entry.target);
@@ -227,7 +224,7 @@ void WriteBatch::Commit() {
         }
         StopPoint("a file of the batch is renamed");
     }
-    entries.clear();
+    entries_.clear();
 }
 
 }  // namespace brevane::tool

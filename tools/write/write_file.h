@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "data/expected.h"
 #include "write/clean_up.h"
 #include "write/kind_guard.h"
 
@@ -65,10 +66,10 @@ public:
     // Checks target by the rules and writes bytes beside it. Throws ToolError
     // "TARGET: why" when refused or failed.
     void Add(const std::filesystem::path& target, const void* bytes, std::size_t length, const WriteRules& rules);
-    // The same, but gives why (empty when added) instead of throwing, for a
-    // command that goes on without that file.
-    std::string TryAdd(const std::filesystem::path& target, const void* bytes, std::size_t length,
-                       const WriteRules& rules);
+    // The same, but gives done or why not instead of throwing, for a command
+    // that goes on without that file.
+    Expected<void, std::string> TryAdd(const std::filesystem::path& target, const void* bytes, std::size_t length,
+                                       const WriteRules& rules);
     // A new folder (made by the caller, and held by it until then) that is
     // renamed to target, where nothing stands, in its turn among the renames:
     // the files renamed into it before are on the disk with it.
@@ -91,13 +92,13 @@ private:
     // a batch of many files in one folder lists it once.
     const std::vector<std::string>& TemporariesIn(const std::filesystem::path& folder);
     void RemoveLeftovers(const std::filesystem::path& target);
-    // FolderRefusal of folder, looked at once per batch.
-    const std::string& FolderRefusalOf(const std::filesystem::path& folder);
+    // CheckFolder of folder, looked at once per batch.
+    const Expected<void, std::string>& CheckFolderOnce(const std::filesystem::path& folder);
 
-    std::vector<Entry> entries;
-    std::map<std::filesystem::path, std::vector<std::string>> listed;
-    std::map<std::filesystem::path, std::string> folders;
-    unsigned count = 0;
+    std::vector<Entry> entries_;
+    std::map<std::filesystem::path, std::vector<std::string>> listed_;
+    std::map<std::filesystem::path, Expected<void, std::string>> folders_;
+    unsigned count_ = 0;
 };
 
 }  // namespace brevane::tool
