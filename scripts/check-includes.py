@@ -100,8 +100,8 @@ HEADER_IN_CONDITIONAL = re.compile(r"__has_include(?:_next)?\s*\(\s*[<\"]([^>\"]
 # modules alone, as "./name.js".
 WEB_IMPORTS = {
     # The page: the viewer's run, the data set and its files, the editor.
-    "brevane_page.js": {"data_set.js", "edit_keep.js", "editor.js", "folder_access.js", "level_list.js", "stash.js",
-                        "viewer_run.js"},
+    "brevane_page.js": {"data_set.js", "edit_keep.js", "editor.js", "folder_access.js", "level_facts.js",
+                        "level_list.js", "stash.js", "viewer_run.js"},
     # The editor and its parts: each part knows the map's size, none the editor.
     "editor.js": {"edit_engine.js", "edit_keep.js", "edit_keys.js", "edit_overlay.js", "edit_overview.js",
                   "edit_panels.js", "edit_pointer.js", "edit_save.js", "edit_tools.js", "folder_access.js",
@@ -122,6 +122,9 @@ WEB_IMPORTS = {
     "stash.js": {"idb.js"},
     "idb.js": set(),
     "level_list.js": set(),
+    # The level list's facts in a worker, which imports nothing.
+    "level_facts.js": set(),
+    "level_facts_worker.js": set(),
     "viewer_run.js": set(),
 }
 

@@ -14,6 +14,7 @@ import {
 import { forgetEdit, unsavedEdits } from "./edit_keep.js";
 import { Editor } from "./editor.js";
 import { below, canOpenFolders, folderEntries, mayRead, mayWrite, openFolder } from "./folder_access.js";
+import { factsAway } from "./level_facts.js";
 import { LevelList, levelName, rememberLevel, wantedLevel } from "./level_list.js";
 import { keptBytes, stash, takeStash } from "./stash.js";
 import { givingWay, guardMap, savePng, startRun, stopRun } from "./viewer_run.js";
@@ -24,7 +25,8 @@ import { givingWay, guardMap, savePng, startRun, stopRun } from "./viewer_run.js
 // to load); the last frame's drawing time, the clock readings that started
 // the last ticks and their median period (ms); the runs made, the files
 // read, the chosen level, whether every level has its facts and when the
-// last came (ms since the page began to load). The
+// last came (ms since the page began to load), and whether a worker worked
+// most of them out (true) or the page's own thread (false). The
 // editor's: whether it is on, its steps and how many are applied, how many
 // records are selected, the script and position last kept in IndexedDB, the
 // zoom, what it said last, and the time from each dab's pointer event, and
@@ -34,7 +36,7 @@ import { givingWay, guardMap, savePng, startRun, stopRun } from "./viewer_run.js
 // frame (ms), and the browser's timing of the click's events where it gives one.
 window.brevane = {
   frames: 0, ended: false, status: null, givenMs: null, firstFrameMs: null, frameMs: null, ticks: [],
-  tickMs: null, runs: 0, read: [], level: null, levelsCounted: false, countedMs: null,
+  tickMs: null, runs: 0, read: [], level: null, levelsCounted: false, countedMs: null, factsAway: null,
   editing: false, editSteps: 0, editPosition: 0, editSelected: 0, kept: null, zoom: 1, editSaid: "", dabMs: [],
   dabWorkMs: [], drawMs: [], heightsShown: false, enter: null, enterEvents: [],
 };
@@ -174,22 +176,28 @@ async function choose(path, focus) {
   showFacts(path);
 }
 
-// The facts of every other level, after the first frame: a few files read
-// at once, so that the reads' waits overlap, and each file's facts worked
-// out as its bytes come, a short task of its own beside the viewer's ticks.
+// The facts of every other level, after the first frame: listed and worked
+// out by a worker where one runs (level_facts.js); on the page's thread
+// otherwise, and for the levels the worker leaves: a few files read at once,
+// so that the reads' waits overlap, and each file's facts worked out as its
+// bytes come, a short task of its own beside the viewer's ticks.
 const READ_AT_ONCE = 16;
 let counting = null;  // the data set whose levels are counted
 async function countLevels() {
   if (counting === dataSet) return;
   const set = dataSet;
   counting = set;
+  const away = await factsAway(set, String(Brevane), await compiled);
+  window.brevane.factsAway = away !== null;
+  if (set !== dataSet) return away?.stop();
   if (listed === null) {
-    listed = levelPaths(set.found(set.viewerFiles[set.viewerFiles.length - 1]));
+    listed = levelPaths(set.found(set.viewerFiles[set.viewerFiles.length - 1]), away?.paths);
     await levels.showInSlices(listed);
     // Another data set came meanwhile (see startHere).
-    if (set !== dataSet) return;
+    if (set !== dataSet) return away?.stop();
   }
-  const waiting = [...levels.options.keys()].filter((path) => !levels.hasFacts(path));
+  let waiting = [...levels.options.keys()].filter((path) => !levels.hasFacts(path));
+  if (away) waiting = await away.fill(waiting, showFactsFound, () => set === dataSet);
   let next = 0;
   const reader = async () => {
     while (next < waiting.length && set === dataSet) {
@@ -207,10 +215,18 @@ async function countLevels() {
   window.brevane.levelsCounted = true;
 }
 
-// Every level file of the data set, the viewer's own first when it is missing.
+// The facts of a level as the worker found them.
+function showFactsFound(path, answer) {
+  levels.showFacts(path, answer);
+  showChosenFacts(path);
+}
+
+// Every level file of the data set (as the engine lists them, here or in
+// the worker), the viewer's own first when it is missing.
 let listed = null;
-function levelPaths(fixed) {
-  const paths = dataSet.module.ccall("brevane_level_files", "string", [], []).split("\n").filter((l) => l !== "");
+function levelPaths(fixed, found) {
+  const paths = found ?? dataSet.module.ccall("brevane_level_files", "string", [], []).split("\n")
+    .filter((l) => l !== "");
   // The viewer's own level is listed even when it is missing: it is what the viewer shows.
   if (!paths.includes(fixed)) paths.unshift(fixed);
   return paths;
