@@ -100,22 +100,27 @@ HEADER_IN_CONDITIONAL = re.compile(r"__has_include(?:_next)?\s*\(\s*[<\"]([^>\"]
 # modules alone, as "./name.js".
 WEB_IMPORTS = {
     # The page: the viewer's run, the data set and its files, the editor.
-    "brevane_page.js": {"data_set.js", "edit_keep.js", "editor.js", "folder_access.js", "level_facts.js",
-                        "level_list.js", "stash.js", "viewer_run.js"},
+    "brevane_page.js": {"data_set.js", "edit_keep.js", "edit_restore.js", "editor.js", "folder_access.js",
+                        "keep_rules.js", "level_facts.js", "level_list.js", "stash.js", "viewer_run.js"},
     # The editor and its parts: each part knows the map's size, none the editor.
     "editor.js": {"edit_engine.js", "edit_keep.js", "edit_keys.js", "edit_overlay.js", "edit_overview.js",
                   "edit_panels.js", "edit_pointer.js", "edit_save.js", "edit_tools.js", "folder_access.js",
-                  "map_view.js"},
+                  "keep_rules.js", "map_view.js"},
     "edit_engine.js": {"map_view.js"},
-    "edit_keep.js": {"idb.js"},
+    "edit_keep.js": {"idb.js", "keep_rules.js"},
     "edit_keys.js": set(),
     "edit_overlay.js": {"map_view.js"},
     "edit_overview.js": {"map_view.js"},
-    "edit_panels.js": set(),
+    "edit_panels.js": {"history_list.js"},
     "edit_pointer.js": set(),
-    "edit_save.js": set(),
+    "edit_save.js": {"keep_rules.js"},
     "edit_tools.js": set(),
     "map_view.js": set(),
+    # Kept edits and saving: the rules decided from plain values, the offer
+    # and the question when the folder's file changed, the history's rows.
+    "keep_rules.js": set(),
+    "edit_restore.js": {"edit_engine.js", "keep_rules.js"},
+    "history_list.js": set(),
     # The data set, the folder it came from, and what the browser keeps of it.
     "data_set.js": set(),
     "folder_access.js": {"data_set.js"},

@@ -321,5 +321,45 @@ TEST(HistoryProperty, TheScriptOfAHistoryReplaysToTheSameBytes) {
     }
 }
 
+// What a page keeps of a history, a step at a time: after each change, the
+// lines of the steps pushed since the last look, in place of any kept lines
+// from where they begin. Read back in order, they are the history's script,
+// forgotten steps included.
+TEST(HistoryProperty, StepsKeptOneAtATimeGiveTheScript) {
+    for (unsigned seed = 200; seed < 208; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const Bytes original = BusyLevel(seed);
+        // A small history, so that steps are forgotten on the way.
+        Editor editor(Document(original), History::Limits{seed % 2 ? 100000u : 7u, std::size_t{1} << 30, true});
+        RandomEdits edits(seed);
+        std::vector<std::string> kept;  // kept[n]: the lines of step n, counted from the history's start
+        std::size_t looked = 0;
+        for (int i = 0; i < 60; ++i) {
+            edits.Apply(editor);
+            if (edits.Below(6) == 0) {
+                editor.JumpTo(static_cast<std::size_t>(edits.Below(static_cast<int>(editor.GetHistory().Size()) + 1)));
+            }
+            const History& history = editor.GetHistory();
+            const std::size_t made = history.Pushed() - looked;
+            looked = history.Pushed();
+            const std::size_t total = history.Forgotten() + history.Size();
+            ASSERT_LE(made, history.Size());
+            kept.resize(total - made);
+            for (std::size_t n = total - made; n < total; ++n) {
+                kept.push_back(history.StepLines(n - history.Forgotten()));
+            }
+        }
+        const History& history = editor.GetHistory();
+        std::string script;
+        for (std::size_t n = 0; n < history.Forgotten() + history.Position(); ++n) {
+            script += kept[n];
+        }
+        EXPECT_EQ(script, editor.Script());
+        Editor replay(Document(original));
+        test::MustRunScript(replay, script);
+        EXPECT_EQ(replay.Document().Bytes(), editor.Document().Bytes());
+    }
+}
+
 }  // namespace
 }  // namespace brevane

@@ -337,6 +337,55 @@ TEST(ScriptWriter, WritesTheSymmetryAndSelectionEachStepUsed) {
               "set model 3\n");
 }
 
+// A step's own lines, as a page keeps them one step at a time: the
+// symmetry and selection lines it needs after the steps before it, whether
+// those are applied or undone, and then its command.
+TEST(ScriptWriter, EachStepHasItsOwnPartOfTheScript) {
+    test::Bytes file = FlatLevel(10);
+    test::SetLevelRecord(file, 4, 0, 1, 2, 9, 9);
+    test::SetLevelRecord(file, 6, 0, 1, 2, 9, 9);
+    Editor editor(Document(file));
+    test::MustRunScript(editor,
+                        "symmetry left-right\n"
+                        "raise 1 2 radius 0 strength 5\n"
+                        "raise 3 2 radius 0 strength 5\n"
+                        "raise all strength 1\n"
+                        "select owner 2\n"
+                        "set owner 3\n"
+                        "move by 1 1\n"
+                        "select records 6\n"
+                        "set model 4\n"
+                        "symmetry none\n"
+                        "add building model 1 owner 0 at 7 7\n");
+    const std::vector<std::string> expected = {
+        "symmetry left-right\nraise 1 2 radius 0 strength 5 falloff constant\n",
+        "raise 3 2 radius 0 strength 5 falloff constant\n",
+        "raise all strength 1\n",
+        "select records 4 6\nset owner 3\n",
+        "move by 1 1\n",
+        "select records 6\nset model 4\n",
+        "symmetry none\nadd building model 1 owner 0 at 7 7\n",
+    };
+    const History& history = editor.GetHistory();
+    ASSERT_EQ(history.Size(), expected.size());
+    std::string joined;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(history.StepLines(i), expected[i]) << "step " << i;
+        joined += expected[i];
+    }
+    EXPECT_EQ(editor.Script(), joined);
+    EXPECT_EQ(history.StepLines(expected.size()), "") << "no such step";
+
+    // Undone steps keep their lines; a new step after them is written after the applied ones.
+    ASSERT_TRUE(editor.JumpTo(4));
+    EXPECT_EQ(history.StepLines(5), expected[5]);
+    test::MustRunScript(editor, "select records 4\nset kind 2\nraise 9 9 radius 0 strength 1\n");
+    EXPECT_EQ(history.StepLines(4), "select records 4\nset kind 2\n");
+    EXPECT_EQ(history.StepLines(5), "symmetry none\nraise 9 9 radius 0 strength 1 falloff constant\n")
+        << "the applied steps before it leave left-right in force, the undone placement's none is gone";
+    EXPECT_EQ(history.Pushed(), 9u);
+}
+
 // The clipboard a paste took is written before it where the lines so far
 // leave another: a copy of its box where the level there is as it was when
 // copied, else the clipboard whole. The limit and symmetry of pastes, fills
@@ -383,6 +432,13 @@ TEST(ScriptWriter, WritesTheClipboardLimitAndSymmetryEachPasteUsed) {
     test::MustRunScript(replay, script);
     EXPECT_EQ(replay.Document().Bytes(), editor.Document().Bytes());
     EXPECT_EQ(replay.Script(), script) << "and writes itself again";
+    // Each step's own lines carry the clipboard, limit and symmetry it needs
+    // after the steps before it, so that kept one at a time they join to it.
+    std::string joined;
+    for (std::size_t i = 0; i < editor.GetHistory().Size(); ++i) {
+        joined += editor.GetHistory().StepLines(i);
+    }
+    EXPECT_EQ(joined, script);
 }
 
 TEST(ScriptWriter, AClipboardFromAnotherLevelOrAnUndoneCutReplaysToTheSameBytes) {

@@ -11,9 +11,11 @@
 import {
   DataSet, byteOrder, demoEntries, entriesToKeep, keptEntries, pickedEntries, viewerFilesOf,
 } from "./data_set.js";
-import { forgetEdit, unsavedEdits } from "./edit_keep.js";
+import { dropKept, holdKept, letGo, listKept, takeKept } from "./edit_keep.js";
+import { askConflict, differences, showOffer } from "./edit_restore.js";
 import { Editor } from "./editor.js";
 import { below, canOpenFolders, folderEntries, mayRead, mayWrite, openFolder } from "./folder_access.js";
+import { belongsTo, fileAgainst, keptName } from "./keep_rules.js";
 import { factsAway } from "./level_facts.js";
 import { LevelList, levelName, rememberLevel, wantedLevel } from "./level_list.js";
 import { keptBytes, stash, takeStash } from "./stash.js";
@@ -28,17 +30,19 @@ import { givingWay, guardMap, savePng, startRun, stopRun } from "./viewer_run.js
 // last came (ms since the page began to load), and whether a worker worked
 // most of them out (true) or the page's own thread (false). The
 // editor's: whether it is on, its steps and how many are applied, how many
-// records are selected, the script and position last kept in IndexedDB, the
-// zoom, what it said last, and the time from each dab's pointer event, and
-// from its handler, to the redrawn map (ms), each map's drawing time;
-// whether the heights view is shown; entering the editor: from the click to
-// the editor shown, the handler's own part of that, and to the next display
-// frame (ms), and the browser's timing of the click's events where it gives one.
+// records are selected, the state of the history last kept in IndexedDB
+// (its id, steps, position and unsaved steps), the zoom, what it said last,
+// the time from each dab's pointer event, and from its handler, to the
+// redrawn map, and of the end of each step (ms), each map's drawing time,
+// and how many questions a save asked; whether the heights view is shown;
+// entering the editor: from the click to the editor shown, the handler's own
+// part of that, and to the next display frame (ms), and the browser's
+// timing of the click's events where it gives one.
 window.brevane = {
   frames: 0, ended: false, status: null, givenMs: null, firstFrameMs: null, frameMs: null, ticks: [],
   tickMs: null, runs: 0, read: [], level: null, levelsCounted: false, countedMs: null, factsAway: null,
   editing: false, editSteps: 0, editPosition: 0, editSelected: 0, kept: null, zoom: 1, editSaid: "", dabMs: [],
-  dabWorkMs: [], drawMs: [], heightsShown: false, enter: null, enterEvents: [],
+  dabWorkMs: [], questions: 0, drawMs: [], heightsShown: false, enter: null, enterEvents: [],
 };
 
 const element = (id) => document.getElementById(id);
@@ -190,12 +194,9 @@ async function countLevels() {
   const away = await factsAway(set, String(Brevane), await compiled);
   window.brevane.factsAway = away !== null;
   if (set !== dataSet) return away?.stop();
-  if (listed === null) {
-    listed = levelPaths(set.found(set.viewerFiles[set.viewerFiles.length - 1]), away?.paths);
-    await levels.showInSlices(listed);
-    // Another data set came meanwhile (see startHere).
-    if (set !== dataSet) return away?.stop();
-  }
+  await listLevels(away?.paths);
+  // Another data set came meanwhile (see startHere).
+  if (set !== dataSet) return away?.stop();
   let waiting = [...levels.options.keys()].filter((path) => !levels.hasFacts(path));
   if (away) waiting = await away.fill(waiting, showFactsFound, () => set === dataSet);
   let next = 0;
@@ -221,9 +222,22 @@ function showFactsFound(path, answer) {
   showChosenFacts(path);
 }
 
+// Every level of the data set in the list, once: the first frame shows the
+// viewer's level alone, and a folder of thousands is listed after it, or as
+// soon as kept edits brought back must know what the folder holds. found:
+// the level files as the worker listed them, where it did.
+let listed = null;  // the paths listed, or to be listed
+let listing = null;  // the promise of their list
+function listLevels(found) {
+  if (listed === null) {
+    listed = levelPaths(dataSet.found(dataSet.viewerFiles[dataSet.viewerFiles.length - 1]), found);
+    listing = levels.showInSlices(listed);
+  }
+  return listing || Promise.resolve();
+}
+
 // Every level file of the data set (as the engine lists them, here or in
 // the worker), the viewer's own first when it is missing.
-let listed = null;
 function levelPaths(fixed, found) {
   const paths = found ?? dataSet.module.ccall("brevane_level_files", "string", [], []).split("\n")
     .filter((l) => l !== "");
@@ -256,6 +270,7 @@ async function start(source) {
   const wanted = wantedLevel(paths, fixed);
   levels.show(paths, wanted.path);
   listed = listNow ? paths : null;
+  listing = null;
   if (wanted.unknown !== null) {
     element("folder-state").textContent += " There is no level " + wanted.unknown + "; " + levelName(fixed) +
       " is shown.";
@@ -263,6 +278,7 @@ async function start(source) {
   if (note) element("folder-state").textContent += " " + note;
   await choose(wanted.path, true);
   await carryOver();
+  await offerEdits();
 }
 
 function fail(error) {
@@ -318,7 +334,7 @@ function picked(input) {
 function startHere(files, given, error) {
   console.error("the files could not be kept over a reload:", error);
   if (editor.active) quitEditor();
-  editor.sessions.clear();
+  editor.forgetAll();
   standalone = null;
   folderHandle = null;
   pendingHandle = null;
@@ -367,15 +383,21 @@ const VIEWER_LEVEL = "levels/levl2131.dat";
 async function levelContext(path) {
   const bytes = await dataSet.fill(path);
   if (!bytes) return { problem: dataSet.check(path).split("\n").filter((l) => l !== "").pop() };
+  return Object.assign(await setContext(path), { bytes });
+}
+
+// The same but the level's bytes, for a path that may hold no level yet.
+async function setContext(path) {
   const palette = await dataSet.fill(dataSet.found(dataSet.viewerFiles[1]));
   const root = folderHandle ? await below(folderHandle, dataSet.base).catch(() => null) : null;
   const set = dataSet;
   return {
-    key: sessionKey(path), folder: dataSet.folder, path, name: levelName(path), bytes, palette, root,
-    readFile: readNow,
+    key: sessionKey(path), folder: dataSet.folder, picked: dataSet.picked(path), path, name: levelName(path),
+    palette, root, readFile: readNow,
     // The level saved into the folder: the list's facts are of the file as it is now.
     savedInPlace: (saved) => {
-      if (set !== dataSet) return;
+      // A file the page has not read (new, or gone and made again) is listed once the folder is opened again.
+      if (set !== dataSet || !levels.options.has(path) || !dataSet.files.has(dataSet.picked(path))) return;
       dataSet.replace(path, saved);
       showFacts(path, true);
     },
@@ -389,8 +411,9 @@ async function levelContext(path) {
 // the level and the palette kept with them are all there is.
 function keptContext(record) {
   return {
-    key: record.key, folder: record.folder, path: record.path, name: record.name, bytes: record.base,
-    palette: record.palette, root: null, readFile: null,
+    key: "kept " + record.id, folder: record.folder, picked: record.picked, path: record.path, name: record.name,
+    bytes: record.base, disk: record.disk, palette: record.palette, root: null, keptHandle: record.handle || null,
+    readFile: null,
     viewerFiles: async (edited) => (record.palette ? [{ path: "data/pal0-c.dat", bytes: record.palette }] : [])
       .concat([{ path: VIEWER_LEVEL, bytes: edited }]),
   };
@@ -408,9 +431,11 @@ editor.onUnsaved = (session) => {
   if (dataSet && session.key === sessionKey(session.path)) levels.markUnsaved(session.path, session.unsaved());
 };
 
-// The session of a level of the data set: the one kept, else a new one.
-// { session } or { problem }. A level asked for twice while its module is
-// made gets the one session.
+// The session of a level of the data set: the one open in this page, else
+// a new one, which keeps its edits in records of its own from its first
+// step. { session } or { problem }. A level asked for twice while its module
+// is made gets the one session. Edits kept by an earlier page come back only
+// through the offer (restore), which asks where the folder's file changed.
 const making = new Map();
 async function sessionFor(path) {
   const key = sessionKey(path);
@@ -510,81 +535,210 @@ if (typeof PerformanceObserver === "function" &&
   }).observe({ type: "event", durationThreshold: 16, buffered: true });
 }
 
-// Edits kept from an earlier load, offered back, the newest first.
+// Kept edits, and where they belong: "here" (the data set open now, the
+// same folder by its handle where both have one, else by its name), "none"
+// (no data set yet) or "other-folder".
+async function whereKept(record) {
+  if (!dataSet) return "none";
+  const root = folderHandle ? await below(folderHandle, dataSet.base).catch(() => null) : null;
+  let sameEntry = null;
+  if (root && record.handle && record.handle.isSameEntry) {
+    sameEntry = await record.handle.isSameEntry(root).catch(() => false);
+  }
+  return belongsTo(record, { folder: dataSet.folder, picked: dataSet.picked(record.path) }, sameEntry);
+}
+
+// Every level's edits kept from an earlier load and not saved, offered back
+// each on its own, the newest first.
 async function offerEdits() {
-  const kept = await unsavedEdits().catch(() => []);
-  const offer = element("restore-offer");
-  offer.hidden = kept.length === 0;
-  if (kept.length === 0) return;
-  const r = kept[0];
-  element("restore-text").textContent = "Edits to " + r.path + (r.folder ? " of the folder " + r.folder : "") +
-    " were not saved: " + r.steps + (r.steps === 1 ? " step" : " steps") + ", the last at " +
-    new Date(r.time).toLocaleString() + ".";
-  element("restore").onclick = () => restore(r).catch(fail);
-  element("discard").onclick = () => forgetEdit(r.key).then(offerEdits, fail);
+  const kept = await listKept().catch(() => []);
+  const items = [];
+  for (const head of kept) items.push({ head, where: await whereKept(head) });
+  showOffer(items, (head) => restore(head).catch(fail), (head) => dropKept(head.id).then(offerEdits, fail));
 }
 
-// Brings edits back: on the level of the data set given, where it is the
-// same folder's; else on the level kept with them, saved by a download
-// until the folder is given again.
-async function restore(record) {
+// The session of kept edits on a level of the data set: the kept level and
+// its steps (kept: go on in the kept records), or the applied steps replayed
+// on the folder's file (replay). Gives the session, or says why not.
+async function keptSession(record, context, { replay, now, path }) {
+  Object.assign(context, replay ?
+    { bytes: now, disk: now, script: record.applied, position: null, kept: null } :
+    { bytes: record.base, disk: now, script: record.lines.join(""), position: record.position,
+      kept: { id: record.id, steps: record.steps, saved: record.saved } });
+  if (path && path !== context.path) Object.assign(context, await setContext(path), { disk: null });
+  const made = await editor.make(context);
+  if (made.problem) {
+    say((replay ? "The edits do not replay onto " + record.path + " of your folder: " :
+      "The edits to " + record.path + " cannot be brought back: ") + made.problem);
+    return null;
+  }
+  // Going on in the kept records: they say where the level is kept now.
+  if (made.session.keptId === record.id) made.session.keeper.relocate(made.session.keptLevel());
+  return made.session;
+}
+
+// A path beside path, named after name, that neither the folder nor a
+// level open in this page has.
+function freePath(path, name) {
+  const folder = path.substring(0, path.lastIndexOf("/") + 1);
+  const taken = new Set([...levels.options.keys()].map(levelName));
+  for (;;) {
+    const candidate = folder + keptName(name, taken);
+    if (!editor.sessionOf(sessionKey(candidate))) return candidate;
+    taken.add(levelName(candidate));
+  }
+}
+
+// What the folder's file holds against the level kept edits were made on;
+// when it differs, asks, and gives "replay", "keep" (with the new path) or
+// "drop"; "same" when it is that level.
+async function folderAgainst(record, palette) {
+  const now = levels.options.has(record.path) ? await readNow(record.path) : null;
+  const against = fileAgainst(record.disk, now);
+  if (against === "same") return { answer: "same", now };
+  const newPath = against === "missing" ? record.path : freePath(record.path, record.name);
+  const lines = now ? await differences(makeModule, palette, record.disk, now) : [];
+  const answer = await askConflict({ path: record.path, steps: record.position ?? record.steps, against, lines,
+    newPath });
+  return { answer, now, newPath };
+}
+
+// Kept edits brought back on their level of the data set open now, asking
+// first when the folder's file is not the level they were made on: the
+// session, null when they could not be, or "dropped".
+async function restoreHere(record, context) {
+  const { answer, now, newPath } = await folderAgainst(record, context.palette);
+  if (answer === "drop") {
+    letGo(record.id);
+    await dropKept(record.id);
+    say("The edits to " + record.path + " are dropped.");
+    await offerEdits();
+    return "dropped";
+  }
+  return keptSession(record, context, { replay: answer === "replay", now, path: answer === "keep" ? newPath : null });
+}
+
+// Brings kept edits back: on the level of the data set given, where they
+// belong to it (asking first when the folder's file is not the level they
+// were made on); else on the level kept with them, saved by a download
+// until their folder is given again.
+async function restore(head) {
+  const record = await takeKept(head.id);
+  if (!record) {
+    say("The edits to " + head.path + " are no longer kept.");
+    await offerEdits();
+    return;
+  }
+  if (!(await holdKept(record.id))) {
+    say("The edits to " + head.path + " are open in another tab.");
+    await offerEdits();
+    return;
+  }
   element("restore-offer").hidden = true;
-  let session = editor.sessionOf(record.key);
-  const inSet = dataSet && dataSet.folder === record.folder && levels.options.has(record.path);
-  if (!session) {
-    let context;
-    if (inSet) {
-      context = await levelContext(record.path);
-      if (context.problem) {
-        say(record.path + " cannot be edited: " + context.problem);
-        return;
-      }
-      Object.assign(context, { disk: context.bytes, bytes: record.base });
+  const where = await whereKept(record);
+  let session = null;
+  let apart = null;
+  if (where === "here") {
+    // What the folder holds, all of it, before the edits are placed in it.
+    await listLevels();
+    const context = await setContext(record.path);
+    const open = editor.sessionOf(context.key);
+    if (open && open.engine.forgotten() + open.engine.steps() > 0) {
+      // The level has a history of its own in this page: the kept edits go on beside it, on the level they
+      // were made on, under a name of their own.
+      apart = freePath(record.path, record.name);
+      session = await keptSession(record, context, { replay: false, now: null, path: apart });
     } else {
-      context = keptContext(record);
+      if (open) {
+        // Opened in this page and left as it was read: the kept edits take its place.
+        editor.forget(open.key);
+        await open.keeper.forget();
+      }
+      session = await restoreHere(record, context);
+      if (session === "dropped") return;
     }
-    Object.assign(context, { script: record.script, savedScript: record.savedScript });
+  } else {
+    const context = Object.assign(keptContext(record), { script: record.lines.join(""), position: record.position,
+      kept: record.legacy ? null : { id: record.id, steps: record.steps, saved: record.saved } });
     const made = await editor.make(context);
-    if (made.problem) {
-      say("The edits to " + record.path + " cannot be brought back: " + made.problem);
-      return;
-    }
-    session = made.session;
-    if (!inSet) standalone = session;
+    if (made.problem) say("The edits to " + record.path + " cannot be brought back: " + made.problem);
+    else session = made.session;
+    if (session) standalone = session;
   }
-  if (editor.active) quitEditor();
-  if (inSet && window.brevane.level !== record.path) {
-    levels.select.value = record.path;
-    rememberLevel(record.path);
-    await choose(record.path, false);
+  if (!session) {
+    letGo(record.id);
+    await offerEdits();
+    return;
   }
-  if (!inSet) window.brevane.level = record.path;
-  enterEditor(session);
-  editor.say("The edits are back." + (session.root ? "" : canOpenFolders() ?
-    " To save them into your folder, open it again with Open the data folder: they carry over." :
-    " Save downloads the level."));
+  if (session.keptId !== record.id) {
+    // Kept anew (a legacy record, or another step count): the old record goes once the new one is written.
+    letGo(record.id);
+    session.keeper.update(session.engine).then((kept) => kept && dropKept(record.id));
+  }
+  await showSession(session, where === "here" && levels.options.has(session.path));
+  const saving = session.root ? (session.disk === null ? " Save writes them as " + session.path + "." : "") :
+    canOpenFolders() ? " To save them into your folder, open it again with Open the data folder: they carry over." :
+      " Save downloads the level.";
+  editor.say((apart ? record.path + " has a history of its own in this page: the kept edits are back beside it, " +
+    "on the level they were made on." : "The edits are back.") + saving);
+  await offerEdits();
 }
 
-// Edits brought back before the data set was given go on in its level.
+// The editor on session, its level chosen in the list where it is there.
+async function showSession(session, inList) {
+  if (editor.active) quitEditor();
+  if (inList && window.brevane.level !== session.path) {
+    levels.select.value = session.path;
+    rememberLevel(session.path);
+    await choose(session.path, false);
+  }
+  if (!inList) window.brevane.level = session.path;
+  enterEditor(session);
+}
+
+// Edits brought back before the data set was given go on in its level,
+// where they belong to it and it is the level they were made on; else the
+// page asks.
 async function carryOver() {
   const s = standalone;
-  if (!s || s.folder !== dataSet.folder || !levels.options.has(s.path)) return;
+  if (!s) return;
+  const record = { folder: s.folder, picked: s.picked, path: s.path, name: s.name, handle: s.keptHandle,
+    disk: s.disk, steps: s.engine.forgotten() + s.engine.position() };
+  if ((await whereKept(record)) !== "here") return;
+  await listLevels();
   standalone = null;
-  const context = await levelContext(s.path);
-  if (context.problem) return;
-  Object.assign(s, { root: context.root, readFile: context.readFile, viewerFiles: context.viewerFiles,
-    savedInPlace: context.savedInPlace, disk: context.bytes });
-  editor.forget(s.key);
-  s.key = context.key;
-  editor.remember(s);
-  if (window.brevane.level !== s.path) {
-    levels.select.value = s.path;
-    rememberLevel(s.path);
-    await choose(s.path, false);
+  const context = await setContext(s.path);
+  const { answer, now, newPath } = await folderAgainst(record, context.palette);
+  if (answer === "drop") {
+    if (editor.active && editor.session === s) quitEditor();
+    editor.forget(s.key);
+    await s.keeper.forget();
+    say("The edits to " + s.path + " are dropped.");
+    return;
   }
-  enterEditor(s);
-  editor.keep();
-  editor.say("The edits carry over to " + s.path + " of this folder.");
+  if (answer === "replay") {
+    const made = await keptSession({ ...record, applied: s.engine.script() }, context, { replay: true, now });
+    if (!made) return;
+    editor.forget(s.key);
+    const kept = made.keeper.update(made.engine);
+    await showSession(made, true);
+    await kept;
+    await s.keeper.forget();
+    editor.say("The edits are replayed onto " + made.path + " of this folder.");
+    return;
+  }
+  const path = answer === "keep" ? newPath : s.path;
+  const placed = path === s.path ? context : await setContext(path);
+  Object.assign(s, { root: placed.root, readFile: placed.readFile, viewerFiles: placed.viewerFiles,
+    savedInPlace: placed.savedInPlace, disk: answer === "keep" ? null : now, path, name: levelName(path),
+    picked: dataSet.picked(path) });
+  editor.forget(s.key);
+  s.key = sessionKey(path);
+  editor.remember(s);
+  s.keeper.relocate(s.keptLevel());
+  await showSession(s, levels.options.has(path));
+  editor.say(answer === "keep" ? "The edits stay on the level they were made on: Save writes them as " + path + "." :
+    "The edits carry over to " + s.path + " of this folder.");
 }
 
 element("edit").addEventListener("click", (event) => toggleEditor(event).catch(fail));

@@ -77,6 +77,12 @@ export class EditEngine {
   forgotten() { return this.module._brevane_edit_forgotten(); }
   stepName(i) { return this.call("brevane_edit_step_name", "string", ["number"], [i]); }
   script() { return this.call("brevane_edit_script", "string", [], []); }
+  // The lines kept step i adds to the script after the steps before it, and
+  // every step pushed so far: the page keeps the history a step at a time.
+  stepLines(i) { return this.call("brevane_edit_step_lines", "string", ["number"], [i]); }
+  pushed() { return this.module._brevane_edit_pushed(); }
+  // Why a level of length bytes may not be saved, as the tool refuses it; "" when it may.
+  saveRefusal(length) { return this.call("brevane_level_save_refusal", "string", ["number"], [length]); }
   // The map of the level as it would be saved, on the module's canvas: the
   // engine's own drawing of it, pixel for pixel. After the first drawing
   // the engine draws again only what changed since the last (whole: all of

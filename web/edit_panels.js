@@ -4,6 +4,8 @@
 // comparison's lines with the legend of its marks.
 "use strict";
 
+import { HistoryList } from "./history_list.js";
+
 const element = (id) => document.getElementById(id);
 
 function make(tag, text, className) {
@@ -88,27 +90,15 @@ export function showChecks(findings, onShow) {
   }
 }
 
-// The steps listed round the position: a long history would cost its length at every step.
-export const HISTORY_SHOWN = 150;
+let historyList = null;
 
-// names: the steps from first + 1 on (first: the steps before them not
-// listed); position: how many are applied; forgotten: older steps no longer kept.
-export function showHistory(names, first, position, forgotten, onJump) {
-  const list = element("history");
-  list.replaceChildren();
-  const entry = (text, at) => {
-    const item = make("li", undefined, at === position ? "current" : at > position ? "undone" : "");
-    const button = make("button", text);
-    button.type = "button";
-    button.dataset.position = String(at);
-    if (at === position) button.setAttribute("aria-current", "step");
-    button.addEventListener("click", () => onJump(at));
-    item.append(button);
-    list.append(item);
-  };
-  entry(forgotten > 0 ? "the level as of " + forgotten + " forgotten steps" : "the level as read", 0);
-  if (first > 0) list.append(make("li", "\u2026 " + first + " steps", "undone"));
-  names.forEach((name, i) => entry(name, first + i + 1));
+// steps: how many there are; position: how many are applied; forgotten:
+// older steps no longer kept; name(i): step i's name, asked for only for the
+// rows in view (history_list.js); source: whose history it is.
+export function showHistory(steps, position, forgotten, name, onJump, source) {
+  if (!historyList) historyList = new HistoryList(element("history"), onJump);
+  historyList.onJump = onJump;
+  historyList.show(steps, position, forgotten, name, source);
 }
 
 // colours: the marks' [r, g, b] (0 none, 1 heights, 2 objects), or null: no legend.

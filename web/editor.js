@@ -11,16 +11,17 @@
 
 import { EditEngine } from "./edit_engine.js";
 import { Keys } from "./edit_keys.js";
-import { forgetEdit, keepEdit } from "./edit_keep.js";
+import { Keeper, newKeptId } from "./edit_keep.js";
 import { Overlay, contourEdges, selectionColour } from "./edit_overlay.js";
 import { Overview } from "./edit_overview.js";
 import {
-  HISTORY_SHOWN, showChecks, showCompare, showCounts, showHistory, showLegend, showReadout, showSelected,
+  showChecks, showCompare, showCounts, showHistory, showLegend, showReadout, showSelected,
 } from "./edit_panels.js";
 import { Pointer } from "./edit_pointer.js";
-import { download, saveInPlace } from "./edit_save.js";
+import { download, lockName, saveInPlace, tabsGuarded } from "./edit_save.js";
 import { Tools, wholeNumber } from "./edit_tools.js";
 import { canOpenFolders } from "./folder_access.js";
+import { SaveFailure, refusedText, saveFailureText } from "./keep_rules.js";
 import { MapView } from "./map_view.js";
 
 const element = (id) => document.getElementById(id);
@@ -51,29 +52,40 @@ export function downloadWords(session) {
     "download of it may arrive as " + second + ", the browser's name for it: rename it " + session.name + ".";
 }
 
-// A level being edited. context: { key, folder, path, name, bytes (the file
-// as read, where the history starts), palette, root (the data set's folder
-// handle where the page may write, else null), disk (what the file in the
-// folder holds, as far as the page knows), readFile(path) (a promise of a
-// file of the set as it is now, or null), viewerFiles(bytes) (a promise of
-// the files a viewer run of these bytes starts from), savedInPlace(bytes)
-// (told of each save into root), script, savedScript }.
+// A level being edited. context: { key, folder, picked (the level's path
+// below the picked folder), path, name, bytes (the level where the history
+// starts), palette, root (the data set's folder handle where the page may
+// write, else null), disk (what the file in the folder holds, as far as the
+// page knows: null for none; the bytes when not given), readFile(path) (a
+// promise of a file of the set as it is now, or null), viewerFiles(bytes) (a
+// promise of the files a viewer run of these bytes starts from),
+// savedInPlace(bytes) (told of each save into root); and for kept edits
+// brought back: script (their lines), position (steps applied, counted from
+// the history's start), kept ({ id, steps, saved } to go on with the kept
+// records, or null to keep them anew) }.
 class Session {
   constructor(context, engine, canvas) {
     Object.assign(this, context);
     this.engine = engine;
     this.canvas = canvas;
     this.base = context.bytes;
-    this.disk = context.disk || context.bytes;
-    this.savedScript = context.savedScript || "";
+    this.disk = context.disk !== undefined ? context.disk : context.bytes;
     this.colours = engine.ownerColours();
     this.reference = null;  // the bytes compared with, and what they are
     this.look = null;  // the zoom and pan when another level was chosen
   }
 
-  // Whether the level holds edits that are not saved.
+  // Whether the level holds edits that are not saved: steps its file last
+  // saved lacks, as its kept records count them.
   unsaved() {
-    return this.engine.script() !== this.savedScript;
+    return this.keeper.state().unsaved > 0;
+  }
+
+  // Where the kept records say the level belongs and what it was made on.
+  keptLevel() {
+    return { folder: this.folder, picked: this.picked, path: this.path, name: this.name,
+      handle: this.root || this.keptHandle || null,
+      base: this.base, disk: this.disk === this.base ? "base" : this.disk, palette: this.palette };
   }
 }
 
@@ -81,7 +93,7 @@ export class Editor {
   constructor(holder, makeModule) {
     this.holder = holder;
     this.makeModule = makeModule;
-    this.sessions = new Map();  // key -> Session; reached through session() and remember() alone
+    this.sessions = new Map();  // key -> Session; reached through sessionOf(), remember() and forget() alone
     this.session = null;
     this.active = false;
     this.lastHover = null;
@@ -95,6 +107,7 @@ export class Editor {
     this.keys = new Keys(this, holder);
     window.brevane.dabMs = [];
     window.brevane.dabWorkMs = [];
+    window.brevane.stepEndMs = [];
     window.brevane.drawMs = [];
     // The view follows the window's size: the overlay is drawn at the screen's resolution.
     new ResizeObserver(() => { if (this.active) this.viewChanged(); }).observe(holder);
@@ -106,8 +119,10 @@ export class Editor {
   get engine() { return this.session.engine; }
   get canvas() { return this.session.canvas; }
 
-  // The session kept for a level (its key), or none. The one place sessions
-  // are looked up: where they are kept can change behind it.
+  // The session of a level (its key) open in this page, or none. The one
+  // place sessions are looked up. Each session's edits are kept, as they are
+  // made, in records of its own (its keeper, edit_keep.js): these are what
+  // outlive the page, and what a reload offers back, each level on its own.
   sessionOf(key) {
     return this.sessions.get(key) || null;
   }
@@ -118,6 +133,13 @@ export class Editor {
 
   forget(key) {
     this.sessions.delete(key);
+  }
+
+  // Every session let go (another data set starts in this page): their
+  // edits stay kept, to be offered as after a reload.
+  forgetAll() {
+    for (const session of this.sessions.values()) session.keeper.release();
+    this.sessions.clear();
   }
 
   // The keys of the levels whose edits are not saved.
@@ -142,10 +164,7 @@ export class Editor {
     element("undo").addEventListener("click", () => this.undo());
     element("redo").addEventListener("click", () => this.redo());
     element("save").addEventListener("click", () => this.save());
-    element("download").addEventListener("click", () => {
-      download(this.session.name, this.engine.bytes());
-      this.say(downloadWords(this.session));
-    });
+    element("download").addEventListener("click", () => this.downloadLevel());
     element("script").addEventListener("click", () => {
       download(stem(this.session.name) + "-edit.txt", this.engine.script(), "text/plain");
       this.say("Downloaded the edit script " + stem(this.session.name) + "-edit.txt: `brevane-tool level edit " +
@@ -180,10 +199,33 @@ export class Editor {
     if (context.script) {
       const fault = engine.run(context.script);
       if (fault) return { problem: "the kept edits do not replay (" + fault + ")" };
+      if (typeof context.position === "number") engine.jump(Math.max(0, context.position - engine.forgotten()));
     }
     const session = new Session(context, engine, canvas);
+    this.keepIn(session, context.kept || null);
     this.remember(session);
     return { session };
+  }
+
+  // The session's edits kept as they are made: on in the kept records of
+  // kept ({ id, steps, saved }) where the replay has as many steps, else
+  // under a new id, the whole history written at its next step. Every
+  // level's session has its own records, so that each level's history is
+  // kept, and offered after a reload, on its own.
+  keepIn(session, kept) {
+    const e = session.engine;
+    const same = kept && e.forgotten() + e.steps() === kept.steps;
+    session.keptId = same ? kept.id : newKeptId();
+    session.keptState = null;
+    session.keeper = new Keeper(session.keptId, session.keptLevel(), same ? kept : null, (state) => {
+      session.keptState = state;
+      if (this.session === session) window.brevane.kept = state;
+    }, () => {
+      window.brevane.keepTrouble = true;
+      if (this.session === session) this.say("This browser does not keep the edits here: they will not survive a reload.");
+    });
+    if (same) session.keeper.started(e);
+    return same;
   }
 
   // Shows the session on the map in place of what was there, the map
@@ -192,6 +234,7 @@ export class Editor {
     if (this.active && this.session && this.session !== session) this.putAside();
     this.session = session;
     this.active = true;
+    window.brevane.kept = session.keptState;
     element("canvas").replaceWith(session.canvas);
     Object.assign(this.view, session.look || { zoom: 1, panX: 0, panY: 0 });
     document.body.classList.add("editing");
@@ -291,12 +334,10 @@ export class Editor {
   changed(keep = true) {
     const s = this.session;
     const e = s.engine;
+    const began = performance.now();
     const steps = e.steps();
     const position = e.position();
-    const first = Math.max(0, Math.min(position, steps - HISTORY_SHOWN) - HISTORY_SHOWN);
-    const names = [];
-    for (let i = first; i < Math.min(steps, first + 2 * HISTORY_SHOWN); ++i) names.push(e.stepName(i));
-    showHistory(names, first, position, e.forgotten(), (at) => this.jump(at));
+    showHistory(steps, position, e.forgotten(), (i) => e.stepName(i), (at) => this.jump(at), e);
     showCounts(e.counts(), s.colours, (owner) => this.selectOwner(owner));
     showChecks(e.check(), (finding) => this.showFinding(finding));
     const selection = e.selection();
@@ -309,17 +350,15 @@ export class Editor {
     if (keep) this.keep();
     if (this.onUnsaved) this.onUnsaved(s);
     this.hover(this.lastHover);
+    if (keep) {
+      // The end of a step, as the page's report measures it against the history's length.
+      window.brevane.stepEndMs.push(performance.now() - began);
+      if (window.brevane.stepEndMs.length > 200) window.brevane.stepEndMs.shift();
+    }
   }
 
   keep() {
-    const s = this.session;
-    const script = s.engine.script();
-    const position = s.engine.position();
-    const done = script === s.savedScript ? forgetEdit(s.key) : keepEdit({
-      key: s.key, folder: s.folder, path: s.path, name: s.name, base: s.base, palette: s.palette, script,
-      savedScript: s.savedScript, steps: position, time: Date.now(),
-    });
-    done.then(() => { window.brevane.kept = { script, position }; });
+    return this.session.keeper.update(this.session.engine);
   }
 
   undo() {
@@ -522,8 +561,10 @@ export class Editor {
       const bytes = s.readFile ? await s.readFile(path) : null;
       if (this.session !== s || element("compare").value !== choice) return;
       if (choice === "folder") {
-        s.reference = bytes ? { bytes, what: s.path + " as it is in your folder" } :
-          { bytes: s.disk, what: s.path + " as the page read it" };
+        // A level kept under a new name has no file yet: it is compared with the level it was made on.
+        s.reference = bytes ? { bytes, what: s.path + " as it is in your folder" } : s.disk ?
+          { bytes: s.disk, what: s.path + " as the page read it" } :
+          { bytes: s.base, what: "the level the edits were made on (" + s.path + " is not in your folder yet)" };
       } else {
         s.reference = bytes ? { bytes, what: path } : null;
         if (!bytes) showCompare(path + " could not be read.", []);
@@ -556,6 +597,7 @@ export class Editor {
 
   // An answer to a question about saving: resolves true to go on.
   ask(question) {
+    window.brevane.questions += 1;
     element("save-question-text").textContent = question;
     element("save-question").hidden = false;
     element("panel-level").open = true;
@@ -573,40 +615,59 @@ export class Editor {
     });
   }
 
-  saved(session, data) {
-    session.savedScript = session.engine.script();
-    session.savedBytes = data;
-    if (session === this.session) this.keep();
+  // session's level as edited is saved: into the folder (inPlace), or downloaded.
+  saved(session, data, inPlace) {
+    session.keeper.savedNow(inPlace ? data : undefined);
     if (this.onUnsaved) this.onUnsaved(session);
+  }
+
+  // #download: the level, where the viewer could read it.
+  downloadLevel() {
+    const s = this.session;
+    const data = s.engine.bytes();
+    const refused = refusedText(s.name, "downloaded", s.engine.saveRefusal(data.length));
+    if (refused) {
+      this.say(refused);
+      return;
+    }
+    download(s.name, data);
+    this.say(downloadWords(s));
   }
 
   // #save: into the folder where the page may write there, else a download.
   async save() {
     const s = this.session;
     const data = s.engine.bytes();
+    const refused = refusedText(s.root ? s.path : s.name, s.root ? "saved" : "downloaded",
+      s.engine.saveRefusal(data.length));
+    if (refused) {
+      this.say(refused);
+      return;
+    }
     if (!s.root) {
       download(s.name, data);
-      this.saved(s, data);
+      this.saved(s, data, false);
       this.say(downloadWords(s) + (canOpenFolders() ? " To save into your folder itself, open it with " +
         "Open the data folder." : ""));
       return;
     }
     this.say("Saving " + s.path + "…");
     try {
-      const result = await saveInPlace({ root: s.root, path: s.path, known: s.disk, data, ask: (q) => this.ask(q) });
+      const result = await saveInPlace({ root: s.root, path: s.path, known: s.disk, data, ask: (q) => this.ask(q),
+        lock: lockName(s.folder, s.picked) });
       if (result.cancelled) {
         this.say("Not saved: " + s.path + " in your folder is as it was.");
         return;
       }
       s.disk = data;
-      this.saved(s, data);
+      this.saved(s, data, true);
       s.savedInPlace(data);
       this.say("Saved in your folder: " + s.path + (result.backup ? "; the file it replaced is kept as " +
-        result.backup : "") + ".");
+        result.backup : "") + "." + (tabsGuarded() ? "" : " This browser cannot keep another tab from saving " +
+        "the same file at the same moment: save in one tab at a time."));
     } catch (error) {
-      console.error(error);
-      this.say("Not saved: " + s.path + ": " + (error.message || error) + ". Download the level gives it to " +
-        "you as a file.");
+      if (!(error instanceof SaveFailure)) console.error("saving:", error);
+      this.say(saveFailureText(s.path, error instanceof SaveFailure ? error : { stage: "write", name: error.name }));
     }
   }
 }

@@ -45,6 +45,14 @@ public:
 
     // The script of the applied steps, forgotten ones first.
     std::string Script() const;
+    // The lines step i adds to that script after the steps before it, applied
+    // or not: the script of steps 0..n - 1 is the forgotten steps' lines, then
+    // StepLines(0) to StepLines(n - 1). So a page can keep a long history a
+    // step at a time instead of writing all of it again at every step.
+    std::string StepLines(std::size_t i) const;
+    // How many steps were ever pushed, dropped and forgotten ones included:
+    // the steps pushed since an earlier look are the last ones.
+    std::size_t Pushed() const { return pushed_; }
 
 private:
     Limits limits_;
@@ -52,6 +60,7 @@ private:
     std::size_t position_ = 0;
     std::size_t cost_ = 0;
     std::size_t forgotten_ = 0;
+    std::size_t pushed_ = 0;
     ScriptWriter journal_;
 };
 

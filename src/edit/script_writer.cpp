@@ -153,23 +153,37 @@ std::string CommandLine(const Command& command) {
     return RegionLine(command);
 }
 
-void ScriptWriter::Add(const Step& step) {
+bool WritesSymmetry(const Step& step) {
     const auto* brush = std::get_if<BrushStroke>(&step.command);
+    return (brush != nullptr && !brush->whole_map) || std::holds_alternative<Placement>(step.command) ||
+           std::holds_alternative<Pasting>(step.command) || std::holds_alternative<Filling>(step.command);
+}
+
+bool WritesSelection(const Step& step) { return std::holds_alternative<ObjectChange>(step.command); }
+
+bool WritesLimit(const Step& step) {
+    return std::holds_alternative<BrushStroke>(step.command) || std::holds_alternative<Pasting>(step.command) ||
+           std::holds_alternative<Filling>(step.command) || std::holds_alternative<Copying>(step.command);
+}
+
+bool WritesClipboard(const Step& step) {
+    const auto* pasting = std::get_if<Pasting>(&step.command);
+    return (pasting != nullptr && pasting->piece.empty()) || std::holds_alternative<Copying>(step.command);
+}
+
+void ScriptWriter::Add(const Step& step) {
     const auto* copying = std::get_if<Copying>(&step.command);
     const auto* pasting = std::get_if<Pasting>(&step.command);
-    const bool region = pasting != nullptr || std::holds_alternative<Filling>(step.command);
-    const bool copies =
-        (brush != nullptr && !brush->whole_map) || std::holds_alternative<Placement>(step.command) || region;
-    if (copies && step.symmetry != symmetry_) {
+    if (WritesSymmetry(step) && step.symmetry != symmetry_) {
         symmetry_ = step.symmetry;
         text_ += CommandLine(SymmetryChoice{symmetry_}) + "\n";
     }
-    if (std::holds_alternative<ObjectChange>(step.command) && step.selection != selection_) {
+    if (WritesSelection(step) && step.selection != selection_) {
         selection_ = step.selection;
         text_ += RecordsLine(selection_) + "\n";
     }
     // Brushes, fills, pastes and cuts change only the cells inside the limit.
-    if ((brush != nullptr || region || copying != nullptr) && step.limit != limit_) {
+    if (WritesLimit(step) && step.limit != limit_) {
         limit_ = step.limit;
         text_ += CommandLine(limit_) + "\n";
     }

@@ -163,8 +163,9 @@ std::vector<std::uint8_t> EncodePixelsPng(int width, int height, int channels, c
         return EncodePalettePng(picture, run);
     }
     // More colours than a palette holds: the pixels as they are, tried the same way.
-    PalettePicture picture{width,   height, {}, {}, std::vector<std::uint8_t>(pixels, pixels + count * channels),
-                           channels};
+    PalettePicture picture{
+        width,   height, {}, {}, std::vector<std::uint8_t>(pixels, pixels + count * static_cast<std::size_t>(channels)),
+        channels};
     return EncodePalettePng(picture, run);
 }
 

@@ -47,7 +47,8 @@ Bytes UnfilteredRows(const PalettePicture& picture, int bits) {
             std::copy_n(picture.indices.data() + row_bytes * static_cast<std::size_t>(y), row_bytes, row);
             continue;
         }
-        const std::uint8_t* from = picture.indices.data() + static_cast<std::size_t>(picture.width) * y;
+        const std::uint8_t* from =
+            picture.indices.data() + static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(y);
         for (int x = 0; x < picture.width; ++x) {
             const int shift = 8 - bits * (x % per_byte + 1);
             row[x / per_byte] = static_cast<std::uint8_t>(row[x / per_byte] | from[x] << shift);

@@ -5,6 +5,8 @@ that the map is brevane-tool render's picture of the level as it would be
 saved. Mixed into a page case of either browser, which gives the real events
 (map_actions, click, fill, select) and the downloads (downloaded)."""
 
+import base64
+import json
 import os
 import random
 import statistics
@@ -142,8 +144,18 @@ class EditorCases:
         self.map_actions(steps + [("up", button)] + [("key_up", key) for key in hold])
 
     def focus_map(self):
-        """The map focused by a click of the middle button, which edits nothing."""
-        self.map_actions([("move", 400, 400), ("down", 1), ("up", 1)])
+        """The map focused by a click of the middle button, which edits
+        nothing; where the browser's driver cannot let that button go
+        (MIDDLE_BUTTON_STICKS), as a person gives the focus back with the
+        keys: the key list opened and closed with Escape, which hands the
+        focus to the map."""
+        if not getattr(self, "MIDDLE_BUTTON_STICKS", False):
+            self.map_actions([("move", 400, 400), ("down", 1), ("up", 1)])
+            return
+        self.click("show-keys")
+        self.browser.wait_for(lambda s: self.script("document.getElementById('key-list').open"), "the key list")
+        self.keys("Escape")
+        self.browser.wait_for(lambda s: self.script("document.activeElement.id") == "canvas", "the map's focus")
 
     def keys(self, *keys, hold=()):
         """Key presses to whatever has the focus, the keys hold held."""
@@ -165,6 +177,33 @@ class EditorCases:
         return self.downloaded(LEVEL_NAME)
 
     # Checking.
+
+    def kept(self, kept_id):
+        """What IndexedDB keeps of a level's edits, read from the database as
+        its stores lay it out (HACKING's table): { lines, applied (the script
+        of the steps up to the kept position), steps, position, saved, path,
+        folder, baseLength }. Read without the page's modules, so that the
+        page as one file is read alike."""
+        return self.script("""(async (id) => {
+          const got = (request) => new Promise((resolve, reject) => {
+            request.onsuccess = () => resolve(request.result);
+            request.onerror = () => reject(request.error);
+          });
+          const db = await got(indexedDB.open('brevane'));
+          try {
+            const t = db.transaction(['kept-levels', 'kept-heads', 'kept-steps'], 'readonly');
+            const steps = t.objectStore('kept-steps');
+            const range = IDBKeyRange.bound([id, -Infinity], [id, Infinity]);
+            const [level, head, lines, keys] = await Promise.all([got(t.objectStore('kept-levels').get(id)),
+              got(t.objectStore('kept-heads').get(id)), got(steps.getAll(range)), got(steps.getAllKeys(range))]);
+            if (!level || !head) return null;
+            return { lines, applied: lines.filter((_, i) => keys[i][1] <= head.position).join(''),
+              steps: head.steps, position: head.position, saved: head.saved, path: head.path, folder: head.folder,
+              baseLength: level.base.length };
+          } finally {
+            db.close();
+          }
+        })(%s)""" % json.dumps(kept_id))
 
     def assert_map_is(self, folder, data):
         """The canvas is what brevane-tool render --level draws for the level file data with folder's palette."""
@@ -247,7 +286,7 @@ class EditorCases:
         self.dab(11, 100)  # a step after the last save: the edits are not all saved
         self.wait_steps(4)
         state = self.browser.wait_for(lambda s: s["kept"] is not None and s["kept"]["position"] == 4, "the kept edits")
-        script = state["kept"]["script"]
+        script = self.kept(state["kept"]["id"])["applied"]
         reload()
         self.browser.wait_for(lambda s: self.script("!document.getElementById('restore-offer').hidden"), "the offer")
         self.assertIn("Edits to levels/" + LEVEL_NAME, self.script("document.getElementById('restore-text').innerText"))
@@ -258,6 +297,117 @@ class EditorCases:
         self.assert_saved(shown, expected)
         self.assertEqual(self.replay(original, script.encode()), expected)
         return expected
+
+    def drop_everything_kept(self):
+        """Nothing kept from an earlier case: each offered record dropped through the page's own records."""
+        self.script("import('./edit_keep.js').then(async (m) => { for (const h of await m.listKept()) "
+                    "await m.dropKept(h.id); })")
+
+    def offer_items(self):
+        """The offer's items: (text, button ids) each, the newest first."""
+        return self.script("document.getElementById('restore-offer').hidden ? [] : "
+                           "[...document.querySelectorAll('#restore-text li')].map((item) => "
+                           "[item.querySelector('span').innerText, [...item.querySelectorAll('button')]"
+                           ".map((b) => b.id)])")
+
+    def wait_offer_of(self, count):
+        self.browser.wait_for(lambda s: len(self.offer_items()) == count, "an offer of %d levels" % count)
+        return self.offer_items()
+
+    def each_level_offered_on_its_own(self, reload):
+        """Edits kept on two levels are both offered after a reload, each with
+        the steps the file last saved lacks (undone steps among them) and the
+        time of its last step, and each is brought back or discarded on its own."""
+        folder = os.path.join(self.temp.name, "set")
+        original = editor_data_set(folder)
+        second = bytearray(original)
+        struct.pack_into("<H", second, 0, 1234)
+        dataset.write(folder, "levels/levl2132.dat", bytes(second))
+        self.open()
+        self.drop_everything_kept()
+        shown = self.pick(folder)
+        self.wait_for_frames()
+        self.enter_editor()
+        self.brush("raise", radius=0, strength=300, falloff="constant")
+        for n, x in enumerate(range(40, 45), 1):
+            self.dab(x, 52)
+            self.wait_steps(n)
+            if n == 3:
+                self.saved_level()
+        expected = original
+        for x in range(40, 45):
+            at = 2 * (52 * 128 + x)
+            expected = expected[:at] + struct.pack("<H", height(expected, x, 52) + 300) + expected[at + 2:]
+        self.browser.wait_for(lambda s: s["kept"] is not None and s["kept"]["position"] == 5, "five steps kept")
+        # The other level: two steps, saved, one undone: one step the file holds is not in the level as edited.
+        self.click("edit")
+        self.browser.wait_for(lambda s: not s["editing"], "the viewer")
+        self.choose_level("levels/levl2132.dat")
+        self.enter_editor()
+        self.dab(1, 1)
+        self.dab(2, 1)
+        self.wait_steps(2)
+        self.click("save")
+        self.downloaded("levl2132.dat")
+        self.click("undo")
+        self.browser.wait_for(lambda s: s["kept"] is not None and s["kept"]["position"] == 1 and
+                              s["kept"]["unsaved"] == 1, "the undo kept")
+        reload()
+        items = self.wait_offer_of(2)
+        for (text, buttons), path, steps in zip(items, ["levels/levl2132.dat", "levels/levl2131.dat"],
+                                                ["1 step", "2 steps"]):
+            self.assertTrue(text.startswith("Edits to " + path), items)
+            self.assertIn(": %s not saved, the last at " % steps, text)
+            self.assertRegex(text, r"the last at .*\d.*\.$")
+        self.assertEqual([buttons for _, buttons in items], [["restore", "discard"], ["restore-1", "discard-1"]])
+        # The older one alone comes back; the other is still offered.
+        self.click("restore-1")
+        self.browser.wait_for(lambda s: s["editing"] and s["editPosition"] == 5 and s["editSteps"] == 5,
+                              "levl2131.dat's five steps")
+        self.assertEqual(self.saved_level(), expected)
+        items = self.wait_offer_of(1)
+        self.assertTrue(items[0][0].startswith("Edits to levels/levl2132.dat"), items)
+        self.click("discard")
+        self.wait_offer_of(0)
+        # After the next reload: the one brought back is offered again (all saved now), the one discarded not.
+        self.dab(50, 60)
+        self.browser.wait_for(lambda s: s["kept"] is not None and s["kept"]["position"] == 6, "a sixth step kept")
+        reload()
+        items = self.wait_offer_of(1)
+        self.assertTrue(items[0][0].startswith("Edits to levels/levl2131.dat"), items)
+        self.assertIn(": 1 step not saved", items[0][0])
+        return shown
+
+    def refused_level_is_not_saved(self, reload):
+        """Kept edits of a level over 64 MiB (the page of before kept them so,
+        with the whole script) are brought back, but neither saved nor
+        downloaded, with the reason the tool gives."""
+        self.open()
+        self.drop_everything_kept()
+        start = editor_level().file()
+        self.script("""import('./idb.js').then(async (m) => {
+          const base = new Uint8Array(67108865);
+          base.set(Uint8Array.from(atob(%s), (c) => c.charCodeAt(0)));
+          const db = await m.openDatabase();
+          const t = db.transaction(m.EDITS, 'readwrite');
+          t.objectStore(m.EDITS).put({ key: 'set\\nlevels/levl2131.dat', folder: 'set', path: 'levels/levl2131.dat',
+            name: 'levl2131.dat', base, palette: null, script: 'raise 1 1 radius 0 strength 5\\n', savedScript: '',
+            steps: 1, time: Date.now() }, 'set\\nlevels/levl2131.dat');
+          await m.finished(t);
+          db.close();
+        })""" % json.dumps(base64.b64encode(start).decode()))
+        reload()
+        self.wait_offer_of(1)
+        self.click("restore")
+        self.browser.wait_for(lambda s: s["editing"] and s["editPosition"] == 1, "the edits back")
+        for button in ["save", "download"]:
+            self.click(button)
+            self.browser.wait_for(lambda s: s["editSaid"] == LEVEL_NAME + " was not downloaded: it would be "
+                                  "67108865 bytes, more than the 67108864 a data file may hold.", "the refusal")
+            self.script("window.brevane.editSaid = ''")
+        # The one download after them is the script's: no level came before it.
+        self.click("script")
+        self.assertEqual(self.downloaded("levl2131-edit.txt"), b"raise 1 1 radius 0 strength 5 falloff constant\n")
 
     def partly_redrawn_map_is_whole(self):
         """After random strokes of every brush and symmetry, a unit placed

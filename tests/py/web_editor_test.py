@@ -73,6 +73,9 @@ class EditorCase(EditorCases, PageCase):
         super().setUp()
         for name in os.listdir(self.downloads):
             os.remove(os.path.join(self.downloads, name))
+        # Each case starts with nothing kept: the edits an earlier case left are offered otherwise.
+        self.driver.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": self.server.url.rstrip("/"),
+                                                                   "storageTypes": "indexeddb"})
 
     def downloaded(self, name, seconds=20):
         """The bytes of the download name once it has ended; the folder must

@@ -81,6 +81,12 @@ class FirefoxWorkspaceTest(FirefoxWorkspaceCase):
     def test_entering_the_editor(self):
         self.entering_timing()
 
+    def test_each_level_is_offered_on_its_own(self):
+        self.each_level_offered_on_its_own(lambda: self.browser.call("goto", url=self.script("location.href")))
+
+    def test_what_the_viewer_would_refuse_is_not_downloaded(self):
+        self.refused_level_is_not_saved(lambda: self.browser.call("goto", url=self.script("location.href")))
+
     def test_the_map_drawn_part_by_part_is_the_whole_map(self):
         self.partly_redrawn_map_is_whole()
 

@@ -22,6 +22,12 @@ def stop_shared():
 
 
 class WebKitCase(FileByFile, PageCase):
+    # WebKit's driver lets a middle button go as a left one: the page sees the
+    # middle button held from then on, every later press only a change of the
+    # buttons held (no pointerdown) and a button's click a middle one. The
+    # editor's cases focus the map another way here (EditorCases.focus_map).
+    MIDDLE_BUTTON_STICKS = True
+
     @classmethod
     def setUpClass(cls):
         cls.server, cls.browser = shared()
