@@ -147,11 +147,18 @@ test-sdl12: build
 	    [ $$status -ne 124 ] || echo "make test-sdl12: the suites did not end within $(SUITE_SECONDS) s"; exit $$status
 
 # The house style (clang-format), the include rules of HACKING.md and the
-# web/ modules' import rules, after the tests of that check itself.
+# web/ modules' import rules, after the tests of that check itself; that
+# HACKING.md names what is there (scripts/check-docs.py, after its tests); the
+# page's logic through its unit tests (Node's own test runner), then its
+# JavaScript through ESLint and Prettier (installed into build-style).
+STYLE_BUILD ?= build-style
 style: deps
 	@sh scripts/check-format.sh
 	@timeout 120 $(PYTHON) scripts/check_includes_test.py
 	@$(PYTHON) scripts/check-includes.py
+	@timeout 120 $(PYTHON) scripts/check_docs_test.py
+	@$(PYTHON) scripts/check-docs.py
+	@sh scripts/js-style.sh $(STYLE_BUILD)
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD) $(WINDOWS_BUILD) $(SDL12_BUILD) dist
+	rm -rf $(BUILD) build-asan build-fuzz $(STYLE_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD) $(SDL12_BUILD) dist

@@ -99,20 +99,31 @@ HEADER_IN_CONDITIONAL = re.compile(r"__has_include(?:_next)?\s*\(\s*[<\"]([^>\"]
 # its line along, and the lines hold no circle. A module imports the page's
 # modules alone, as "./name.js".
 WEB_IMPORTS = {
-    # The page: the viewer's run, the data set and its files, the editor.
-    "brevane_page.js": {"data_set.js", "edit_keep.js", "edit_restore.js", "editor.js", "folder_access.js",
-                        "keep_rules.js", "level_facts.js", "level_list.js", "stash.js", "viewer_run.js"},
+    # The page: it starts a data set and wires the controls; its parts hold
+    # its state (page_state.js, which imports nothing), the viewer's modules,
+    # the files and levels shown, the run, the editor's sessions, kept edits.
+    "brevane_page.js": {"data_set.js", "editor.js", "folder_access.js", "level_list.js", "page_kept.js",
+                        "page_levels.js", "page_module.js", "page_run.js", "page_sessions.js", "page_state.js",
+                        "stash.js", "viewer_run.js"},
+    "page_state.js": set(),
+    "page_module.js": {"page_state.js", "viewer_run.js"},
+    "page_levels.js": {"data_set.js", "engine_text.js", "level_facts.js", "level_list.js", "page_state.js"},
+    "page_sessions.js": {"folder_access.js", "level_list.js", "page_levels.js", "page_state.js", "viewer_run.js"},
+    "page_run.js": {"level_list.js", "page_levels.js", "page_module.js", "page_sessions.js", "page_state.js",
+                    "viewer_run.js"},
+    "page_kept.js": {"edit_keep.js", "edit_restore.js", "folder_access.js", "keep_rules.js", "level_list.js",
+                     "page_levels.js", "page_module.js", "page_run.js", "page_sessions.js", "page_state.js"},
     # The editor and its parts: each part knows the map's size, none the editor.
     "editor.js": {"edit_engine.js", "edit_keep.js", "edit_keys.js", "edit_overlay.js", "edit_overview.js",
                   "edit_panels.js", "edit_pointer.js", "edit_save.js", "edit_tools.js", "folder_access.js",
                   "keep_rules.js", "map_view.js"},
-    "edit_engine.js": {"map_view.js"},
+    "edit_engine.js": {"engine_text.js", "map_view.js"},
     "edit_keep.js": {"idb.js", "keep_rules.js"},
     "edit_keys.js": set(),
     "edit_overlay.js": {"map_view.js"},
     "edit_overview.js": {"map_view.js"},
     "edit_panels.js": {"history_list.js"},
-    "edit_pointer.js": set(),
+    "edit_pointer.js": {"map_view.js"},
     "edit_save.js": {"keep_rules.js"},
     "edit_tools.js": set(),
     "map_view.js": set(),
@@ -122,14 +133,16 @@ WEB_IMPORTS = {
     "edit_restore.js": {"edit_engine.js", "keep_rules.js"},
     "history_list.js": set(),
     # The data set, the folder it came from, and what the browser keeps of it.
-    "data_set.js": set(),
+    "data_set.js": {"engine_text.js"},
+    # The engine's text answers, read and freed.
+    "engine_text.js": set(),
     "folder_access.js": {"data_set.js"},
     "stash.js": {"idb.js"},
     "idb.js": set(),
     "level_list.js": set(),
-    # The level list's facts in a worker, which imports nothing.
+    # The level list's facts in a worker, which reads the engine's text answers.
     "level_facts.js": set(),
-    "level_facts_worker.js": set(),
+    "level_facts_worker.js": {"engine_text.js"},
     "viewer_run.js": set(),
 }
 

@@ -16,22 +16,8 @@ sh "$here/apt-install.sh" web-deps emscripten chromium chromium-driver python3-s
 # Debian's Node.js where the machine has none of its own.
 command -v npm >/dev/null 2>&1 || sh "$here/apt-install.sh" web-deps nodejs npm
 
-# npm_install FOLDER TARGET: the packages that FOLDER/package-lock.json (FOLDER
-# in the repository) pins, into TARGET. installed.json: the lock file of the
-# last install that ended well.
-npm_install() {
-    lock="$here/../$1/package-lock.json"
-    if cmp -s "$lock" "$2/installed.json"; then
-        return 0
-    fi
-    echo "web-deps: installing $1's packages into $2"
-    rm -rf "$2"
-    mkdir -p "$2"
-    cp "$here/../$1/package.json" "$lock" "$2/"
-    # No install scripts: nothing may fetch a browser or a program of its own.
-    (cd "$2" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-    cp "$lock" "$2/installed.json"
-}
-npm_install tests/firefox "$build/firefox-driver"
-npm_install tests/axe "$build/axe"
-npm_install web/offline "$build/bundler"
+# Each at the version its lock file pins, with no install scripts: nothing may
+# fetch a browser or a program of its own.
+sh "$here/npm-install.sh" tests/firefox "$build/firefox-driver"
+sh "$here/npm-install.sh" tests/axe "$build/axe"
+sh "$here/npm-install.sh" web/offline "$build/bundler"

@@ -12,6 +12,8 @@
 // data file may be on the desktop.
 "use strict";
 
+import { callText } from "./engine_text.js";
+
 // Where the picked folder lies in a module's file system.
 export const ROOT = "/data";
 
@@ -23,14 +25,22 @@ export const ROOT = "/data";
 function fileEntry(path, file) {
   let size = null;
   return {
-    path, file, get size() { if (size === null) size = file.size; return size; }, read: () => file.arrayBuffer(),
+    path,
+    file,
+    get size() {
+      if (size === null) size = file.size;
+      return size;
+    },
+    read: () => file.arrayBuffer(),
   };
 }
 
 // The viewer's five files as the engine names them ("data\pal0-c.dat" ...),
 // in the order start-up reads them: the level last.
 export function viewerFilesOf(module) {
-  return module.ccall("brevane_viewer_files", "string", [], []).split("\n").filter((l) => l !== "");
+  return callText(module, "brevane_viewer_files", [], [])
+    .split("\n")
+    .filter((l) => l !== "");
 }
 
 // Where a file that comes without its folder goes. Every data file's name is
@@ -88,14 +98,18 @@ export async function demoEntries() {
 export function entriesToKeep(dataSet, entries) {
   const { files, used } = outline(entries, dataSet.viewerFiles);
   const readable = new Set([...files.values()].filter((entry) => entry.size <= dataSet.mostBytes));
-  return entries.filter((entry) => used.has(entry))
+  return entries
+    .filter((entry) => used.has(entry))
     .map((entry) => ({ path: entry.path, size: entry.size, read: readable.has(entry) ? entry.read : null }));
 }
 
 // The entries of files kept so ({ path, size, key }), read by readKept(key).
 export function keptEntries(kept, readKept) {
-  return kept.map(({ path, size, key }) =>
-    ({ path, size, read: key ? () => readKept(key) : () => Promise.reject(new Error("not kept")) }));
+  return kept.map(({ path, size, key }) => ({
+    path,
+    size,
+    read: key ? () => readKept(key) : () => Promise.reject(new Error("not kept")),
+  }));
 }
 
 // ASCII letters only, as the engine folds names (data/fold_case.h).
@@ -125,7 +139,7 @@ export const DEEPEST = 3;
 // Gives files (path -> entry), folders that stand in place of a file, and
 // the entries used for either.
 export function outline(entries, viewerFiles) {
-  const wanted = new Map();  // folded folder name -> folded file names
+  const wanted = new Map(); // folded folder name -> folded file names
   for (const gamePath of viewerFiles) {
     const [folder, name] = fold(gamePath).split("\\");
     if (!wanted.has(folder)) wanted.set(folder, new Set());
@@ -174,10 +188,10 @@ export class DataSet {
     const { files, inPlace } = outline(source.entries, this.viewerFiles);
     this.files = files;
     this.inPlace = inPlace;
-    this.base = "";  // the data set's folder below the picked one
-    this.read = [];  // every path read, for the tests
-    this.bytes = new Map();  // path below the picked folder -> a promise of its bytes, once asked for
-    this.held = new Set();  // the paths whose bytes are in the file system
+    this.base = ""; // the data set's folder below the picked one
+    this.read = []; // every path read, for the tests
+    this.bytes = new Map(); // path below the picked folder -> a promise of its bytes, once asked for
+    this.held = new Set(); // the paths whose bytes are in the file system
     const FS = module.FS;
     FS.mkdirTree(ROOT);
     for (const path of inPlace) FS.mkdirTree(ROOT + "/" + path);
@@ -210,9 +224,12 @@ export class DataSet {
   outlineNode(node, entry) {
     const own = node.ownOps || node.node_ops;
     if (!outlineOps.has(own)) {
-      outlineOps.set(own, Object.assign({}, own, {
-        getattr: (n) => Object.assign(own.getattr(n), { size: n.outlined.size }),
-      }));
+      outlineOps.set(
+        own,
+        Object.assign({}, own, {
+          getattr: (n) => Object.assign(own.getattr(n), { size: n.outlined.size }),
+        }),
+      );
     }
     node.outlined = entry;
     node.node_ops = outlineOps.get(own);
@@ -221,7 +238,7 @@ export class DataSet {
 
   // The engine's lookup, below the current folder: the path the loaders open.
   found(gamePath) {
-    return this.module.ccall("brevane_found", "string", ["string"], [gamePath]);
+    return callText(this.module, "brevane_found", ["string"], [gamePath]);
   }
 
   // Where the data set is, by the engine's search over the outline: the
@@ -230,8 +247,10 @@ export class DataSet {
   // used. Gives { used, holding }.
   locate() {
     this.module.FS.chdir(ROOT);
-    const holding = this.module.ccall("brevane_data_sets", "string", [], []).split("\n")
-      .filter((line) => line !== "").map((folder) => (folder === "." ? "" : folder));
+    const holding = callText(this.module, "brevane_data_sets", [], [])
+      .split("\n")
+      .filter((line) => line !== "")
+      .map((folder) => (folder === "." ? "" : folder));
     return { used: holding.length > 0 ? holding[0] : "", holding };
   }
 
@@ -263,7 +282,7 @@ export class DataSet {
       bytes = new Uint8Array(await entry.read());
     } catch (error) {
       console.error(entry.path, error);
-      return null;  // the outline stays: the engine says the read ended early
+      return null; // the outline stays: the engine says the read ended early
     }
     this.read.push(entry.path);
     this.hold(path, bytes);
@@ -308,6 +327,6 @@ export class DataSet {
 
   // What `brevane-tool check --level` says of each file, with levelPath as the level.
   check(levelPath) {
-    return this.module.ccall("brevane_check", "string", ["string"], [levelPath]);
+    return callText(this.module, "brevane_check", ["string"], [levelPath]);
   }
 }

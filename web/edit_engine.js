@@ -5,17 +5,21 @@
 // turns what a person does into those calls and lays out what they answer.
 "use strict";
 
+import { callText } from "./engine_text.js";
 import { SIDE } from "./map_view.js";
 
 const encoder = new TextEncoder();
 
 // Tab-separated fields of each line; numbers where a field is one.
 function rows(text) {
-  return text.split("\n").filter((line) => line !== "").map((line) => line.split("\t"));
+  return text
+    .split("\n")
+    .filter((line) => line !== "")
+    .map((line) => line.split("\t"));
 }
 
-function record([record, kind, model, owner, x, z]) {
-  return { record: +record, kind: +kind, model: +model, owner: +owner, x: +x, z: +z };
+function record([number, kind, model, owner, x, z]) {
+  return { record: +number, kind: +kind, model: +model, owner: +owner, x: +x, z: +z };
 }
 
 export class EditEngine {
@@ -29,7 +33,9 @@ export class EditEngine {
     FS.chdir("/data");
   }
 
+  // A C function's answer: its text (engine_text.js) where it answers with text.
   call(name, returns, types, values) {
+    if (returns === "string") return callText(this.module, name, types, values);
     return this.module.ccall(name, returns, types, values);
   }
 
@@ -48,13 +54,17 @@ export class EditEngine {
   // name(pointer, length) on the UTF-8 bytes of text; its string answer.
   textCall(name, text) {
     return this.withBytes(encoder.encode(text), (at, length) =>
-      this.call(name, "string", ["number", "number"], [at, length]));
+      this.call(name, "string", ["number", "number"], [at, length]),
+    );
   }
 
   // The level file image to edit; null, or why it is no level.
   open(bytes) {
-    return this.withBytes(bytes, (at, length) =>
-      this.call("brevane_edit_open", "string", ["number", "number"], [at, length])) || null;
+    return (
+      this.withBytes(bytes, (at, length) =>
+        this.call("brevane_edit_open", "string", ["number", "number"], [at, length]),
+      ) || null
+    );
   }
 
   // Script lines; null, or the first fault as "LINE:COLUMN: what".
@@ -66,23 +76,51 @@ export class EditEngine {
     return this.textCall("brevane_edit_stroke_begin", line) || null;
   }
 
-  dab(x, z) { this.module._brevane_edit_dab(x, z); }
-  strokeEnd() { this.module._brevane_edit_stroke_end(); }
-  strokeCancel() { this.module._brevane_edit_stroke_cancel(); }
-  undo() { return this.module._brevane_edit_undo() === 1; }
-  redo() { return this.module._brevane_edit_redo() === 1; }
-  jump(position) { return this.module._brevane_edit_jump(position) === 1; }
-  steps() { return this.module._brevane_edit_steps(); }
-  position() { return this.module._brevane_edit_position(); }
-  forgotten() { return this.module._brevane_edit_forgotten(); }
-  stepName(i) { return this.call("brevane_edit_step_name", "string", ["number"], [i]); }
-  script() { return this.call("brevane_edit_script", "string", [], []); }
+  dab(x, z) {
+    this.module._brevane_edit_dab(x, z);
+  }
+  strokeEnd() {
+    this.module._brevane_edit_stroke_end();
+  }
+  strokeCancel() {
+    this.module._brevane_edit_stroke_cancel();
+  }
+  undo() {
+    return this.module._brevane_edit_undo() === 1;
+  }
+  redo() {
+    return this.module._brevane_edit_redo() === 1;
+  }
+  jump(position) {
+    return this.module._brevane_edit_jump(position) === 1;
+  }
+  steps() {
+    return this.module._brevane_edit_steps();
+  }
+  position() {
+    return this.module._brevane_edit_position();
+  }
+  forgotten() {
+    return this.module._brevane_edit_forgotten();
+  }
+  stepName(i) {
+    return this.call("brevane_edit_step_name", "string", ["number"], [i]);
+  }
+  script() {
+    return this.call("brevane_edit_script", "string", [], []);
+  }
   // The lines kept step i adds to the script after the steps before it, and
   // every step pushed so far: the page keeps the history a step at a time.
-  stepLines(i) { return this.call("brevane_edit_step_lines", "string", ["number"], [i]); }
-  pushed() { return this.module._brevane_edit_pushed(); }
+  stepLines(i) {
+    return this.call("brevane_edit_step_lines", "string", ["number"], [i]);
+  }
+  pushed() {
+    return this.module._brevane_edit_pushed();
+  }
   // Why a level of length bytes may not be saved, as the tool refuses it; "" when it may.
-  saveRefusal(length) { return this.call("brevane_level_save_refusal", "string", ["number"], [length]); }
+  saveRefusal(length) {
+    return this.call("brevane_level_save_refusal", "string", ["number"], [length]);
+  }
   // The map of the level as it would be saved, on the module's canvas: the
   // engine's own drawing of it, pixel for pixel. After the first drawing
   // the engine draws again only what changed since the last (whole: all of
@@ -123,15 +161,20 @@ export class EditEngine {
 
   // What `level check` finds: { x, z, owner, text }, x and z -1 for an owner's finding.
   check() {
-    return rows(this.call("brevane_edit_check", "string", [], [])).map(([x, z, owner, ...text]) =>
-      ({ x: +x, z: +z, owner: +owner, text: text.join("\t") }));
+    return rows(this.call("brevane_edit_check", "string", [], [])).map(([x, z, owner, ...text]) => ({
+      x: +x,
+      z: +z,
+      owner: +owner,
+      text: text.join("\t"),
+    }));
   }
 
   // `level diff` of the file image given against the level as edited:
   // { lines } or { refused: why }.
   diff(bytes) {
     const text = this.withBytes(bytes, (at, length) =>
-      this.call("brevane_edit_diff", "string", ["number", "number"], [at, length]));
+      this.call("brevane_edit_diff", "string", ["number", "number"], [at, length]),
+    );
     if (text.startsWith("refused\t")) return { refused: text.substring(8).trimEnd() };
     return { lines: text.split("\n").filter((line) => line !== "") };
   }
@@ -146,7 +189,9 @@ export class EditEngine {
     return this.call("brevane_edit_mark_colour", "string", ["number"], [mark]).split("\t").map(Number);
   }
 
-  height(x, z) { return this.module._brevane_edit_height(x, z); }
+  height(x, z) {
+    return this.module._brevane_edit_height(x, z);
+  }
 
   // The records a "select ..." line would choose now, without choosing them.
   find(line) {
@@ -159,8 +204,10 @@ export class EditEngine {
 
   // Owners 0 to 3 and every other owner: { units, buildings } each.
   counts() {
-    return rows(this.call("brevane_edit_counts", "string", [], [])).map(([units, buildings]) =>
-      ({ units: +units, buildings: +buildings }));
+    return rows(this.call("brevane_edit_counts", "string", [], [])).map(([units, buildings]) => ({
+      units: +units,
+      buildings: +buildings,
+    }));
   }
 
   ownerColours() {
@@ -169,8 +216,9 @@ export class EditEngine {
 
   // Where the symmetry in force repeats a point: cells (highest 127) or coordinates (255).
   copies(x, z, highest) {
-    return rows(this.call("brevane_edit_copies", "string", ["number", "number", "number"], [x, z, highest]))
-      .map(([cx, cz]) => ({ x: +cx, z: +cz }));
+    return rows(this.call("brevane_edit_copies", "string", ["number", "number", "number"], [x, z, highest])).map(
+      ([cx, cz]) => ({ x: +cx, z: +cz }),
+    );
   }
 
   // The heights view of the level as it would be saved, put on canvas whole

@@ -39,7 +39,7 @@ export function newKeptId() {
 }
 
 const LOCK = "brevane-kept ";
-const held = new Map();  // id -> the function that lets the lock go
+const held = new Map(); // id -> the function that lets the lock go
 
 // Marks the edits of id as open in this tab while it lives (or until
 // letGo): other tabs do not offer them. False where another tab has them.
@@ -47,14 +47,18 @@ export async function holdKept(id) {
   if (held.has(id)) return true;
   if (!navigator.locks) return true;
   return new Promise((resolve) => {
-    navigator.locks.request(LOCK + id, { ifAvailable: true }, (lock) => {
-      if (!lock) {
-        resolve(false);
-        return null;
-      }
-      resolve(true);
-      return new Promise((release) => held.set(id, release));
-    }).catch(() => resolve(true));
+    navigator.locks
+      .request(LOCK + id, { ifAvailable: true }, (lock) => {
+        if (!lock) {
+          resolve(false);
+          return null;
+        }
+        resolve(true);
+        return new Promise((release) => {
+          held.set(id, release);
+        });
+      })
+      .catch(() => resolve(true));
   });
 }
 
@@ -67,8 +71,12 @@ export function letGo(id) {
 async function heldElsewhere() {
   if (!navigator.locks || !navigator.locks.query) return new Set();
   const { held: locks } = await navigator.locks.query();
-  return new Set(locks.map((lock) => lock.name).filter((name) => name.startsWith(LOCK))
-    .map((name) => name.substring(LOCK.length)));
+  return new Set(
+    locks
+      .map((lock) => lock.name)
+      .filter((name) => name.startsWith(LOCK))
+      .map((name) => name.substring(LOCK.length)),
+  );
 }
 
 function stepRange(id, after) {
@@ -104,7 +112,9 @@ async function writeSteps(id, head, from, lines) {
   const steps = t.objectStore(KEPT_STEPS);
   if (from !== null) {
     steps.delete(stepRange(id, from));
-    lines.forEach((text, i) => { if (text !== null) steps.put(text, [id, from + 1 + i]); });
+    lines.forEach((text, i) => {
+      if (text !== null) steps.put(text, [id, from + 1 + i]);
+    });
   }
   t.objectStore(KEPT_HEADS).put({ id, ...head }, id);
   await finished(t);
@@ -119,8 +129,10 @@ export async function listKept() {
   const db = await sharedDatabase();
   const open = await heldElsewhere();
   const t = db.transaction([KEPT_HEADS, EDITS], "readonly");
-  const [heads, old] = await Promise.all([done(t.objectStore(KEPT_HEADS).getAll()),
-    done(t.objectStore(EDITS).getAll())]);
+  const [heads, old] = await Promise.all([
+    done(t.objectStore(KEPT_HEADS).getAll()),
+    done(t.objectStore(EDITS).getAll()),
+  ]);
   const found = [];
   for (const head of heads) {
     if (open.has(head.id)) continue;
@@ -135,8 +147,18 @@ export async function listKept() {
       dropKept(id).catch(() => {});
       continue;
     }
-    found.push({ id, legacy: true, folder: r.folder, picked: r.key.split("\n").pop(), path: r.path, name: r.name,
-      steps: r.steps, position: r.steps, unsaved: r.steps, time: r.time });
+    found.push({
+      id,
+      legacy: true,
+      folder: r.folder,
+      picked: r.key.split("\n").pop(),
+      path: r.path,
+      name: r.name,
+      steps: r.steps,
+      position: r.steps,
+      unsaved: r.steps,
+      time: r.time,
+    });
   }
   return found.sort((a, b) => b.time - a.time);
 }
@@ -151,15 +173,33 @@ export async function takeKept(id) {
   if (id.startsWith("legacy ")) {
     const r = await done(db.transaction(EDITS, "readonly").objectStore(EDITS).get(id.substring(7)));
     if (!r) return null;
-    return { id, legacy: true, folder: r.folder, picked: r.key.split("\n").pop(), path: r.path, name: r.name,
-      handle: null, base: r.base, disk: r.base, palette: r.palette, lines: [r.script], applied: r.script, steps: null,
-      position: null, saved: savedAt(0), time: r.time };
+    return {
+      id,
+      legacy: true,
+      folder: r.folder,
+      picked: r.key.split("\n").pop(),
+      path: r.path,
+      name: r.name,
+      handle: null,
+      base: r.base,
+      disk: r.base,
+      palette: r.palette,
+      lines: [r.script],
+      applied: r.script,
+      steps: null,
+      position: null,
+      saved: savedAt(0),
+      time: r.time,
+    };
   }
   const t = db.transaction([KEPT_LEVELS, KEPT_HEADS, KEPT_STEPS], "readonly");
   const steps = t.objectStore(KEPT_STEPS);
-  const [level, head, lines, keys] = await Promise.all([done(t.objectStore(KEPT_LEVELS).get(id)),
-    done(t.objectStore(KEPT_HEADS).get(id)), done(steps.getAll(stepRange(id, -Infinity))),
-    done(steps.getAllKeys(stepRange(id, -Infinity)))]);
+  const [level, head, lines, keys] = await Promise.all([
+    done(t.objectStore(KEPT_LEVELS).get(id)),
+    done(t.objectStore(KEPT_HEADS).get(id)),
+    done(steps.getAll(stepRange(id, -Infinity))),
+    done(steps.getAllKeys(stepRange(id, -Infinity))),
+  ]);
   if (!level || !head) return null;
   const applied = lines.filter((_, i) => keys[i][1] <= head.position).join("");
   return { ...level, ...head, disk: level.disk === "base" ? level.base : level.disk, lines, applied };
@@ -190,13 +230,13 @@ export class Keeper {
   constructor(id, level, from, told, trouble) {
     Object.assign(this, { id, level, told, trouble });
     this.written = from !== null;
-    this.steps = from ? from.steps : 0;  // the steps kept, counted from the history's start
+    this.steps = from ? from.steps : 0; // the steps kept, counted from the history's start
     this.saved = from ? from.saved : savedAt(0);
     this.pushed = 0;
     this.position = this.steps;
-    this.pending = null;  // { from, lines } not written yet
-    this.writing = null;  // the write under way
-    this.next = null;  // the write after it
+    this.pending = null; // { from, lines } not written yet
+    this.writing = null; // the write under way
+    this.next = null; // the write after it
     this.broken = !keepingPossible();
     if (!this.broken) holdKept(id);
   }
@@ -208,9 +248,17 @@ export class Keeper {
   }
 
   head() {
-    return { folder: this.level.folder, picked: this.level.picked, path: this.level.path, name: this.level.name,
-      handle: this.level.handle || null, steps: this.steps, position: this.position, saved: this.saved,
-      time: Date.now() };
+    return {
+      folder: this.level.folder,
+      picked: this.level.picked,
+      path: this.level.path,
+      name: this.level.name,
+      handle: this.level.handle || null,
+      steps: this.steps,
+      position: this.position,
+      saved: this.saved,
+      time: Date.now(),
+    };
   }
 
   // The level is kept as level now (another folder, another name, or what
@@ -222,12 +270,19 @@ export class Keeper {
   }
 
   state() {
-    return { id: this.id, steps: this.steps, position: this.position, unsaved: unsavedSteps(this.saved, this.position) };
+    return {
+      id: this.id,
+      steps: this.steps,
+      position: this.position,
+      unsaved: unsavedSteps(this.saved, this.position),
+    };
   }
 
   update(engine) {
-    const now = stepsToKeep({ pushed: this.pushed }, { pushed: engine.pushed(), forgotten: engine.forgotten(),
-      steps: engine.steps(), position: engine.position() });
+    const now = stepsToKeep(
+      { pushed: this.pushed },
+      { pushed: engine.pushed(), forgotten: engine.forgotten(), steps: engine.steps(), position: engine.position() },
+    );
     this.pushed += now.made;
     this.position = now.position;
     if (now.made > 0) {

@@ -46,31 +46,39 @@ export function labelKeys() {
     element(id).title = what + " (" + keys + ")";
     if (keys.length === 1) element(id).setAttribute("aria-keyshortcuts", keys);
   }
-  element("key-rows").replaceChildren(...KEYS.map(([keys, what]) => {
-    const row = document.createElement("tr");
-    const key = document.createElement("td");
-    const kbd = document.createElement("kbd");
-    kbd.textContent = keys;
-    key.append(kbd);
-    const text = document.createElement("td");
-    text.textContent = what;
-    row.append(key, text);
-    return row;
-  }));
+  element("key-rows").replaceChildren(
+    ...KEYS.map(([keys, what]) => {
+      const row = document.createElement("tr");
+      const key = document.createElement("td");
+      const kbd = document.createElement("kbd");
+      kbd.textContent = keys;
+      key.append(kbd);
+      const text = document.createElement("td");
+      text.textContent = what;
+      row.append(key, text);
+      return row;
+    }),
+  );
 }
 
-const PAN_STEP = 96;  // view pixels an arrow moves the view
+const PAN_STEP = 96; // view pixels an arrow moves the view
 
 export class Keys {
   constructor(editor, holder) {
     this.editor = editor;
     this.spaceHeld = false;
     holder.addEventListener("keydown", (event) => this.down(event), true);
-    holder.addEventListener("keyup", (event) => {
-      if (event.key === " ") this.spaceHeld = false;
-    }, true);
+    holder.addEventListener(
+      "keyup",
+      (event) => {
+        if (event.key === " ") this.spaceHeld = false;
+      },
+      true,
+    );
     // A key let go elsewhere never reaches the map.
-    window.addEventListener("blur", () => { this.spaceHeld = false; });
+    window.addEventListener("blur", () => {
+      this.spaceHeld = false;
+    });
     labelKeys();
   }
 
@@ -82,7 +90,8 @@ export class Keys {
     const arrows = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
     let done = true;
     if (command && key === "z") {
-      if (event.shiftKey) editor.redo(); else editor.undo();
+      if (event.shiftKey) editor.redo();
+      else editor.undo();
     } else if (command && key === "y") {
       editor.redo();
     } else if (command && key === "a") {

@@ -16,7 +16,14 @@ const LEVEL_SIDE = 128;
 // Frames of the selection in a colour no owner is drawn in: the first of
 // these far enough from all of them (the owners' colours come from the
 // data set's palette, so none can be fixed).
-const SELECTION_COLOURS = [[128, 255, 0], [255, 0, 255], [0, 255, 255], [255, 255, 255], [255, 128, 0], [0, 0, 0]];
+const SELECTION_COLOURS = [
+  [128, 255, 0],
+  [255, 0, 255],
+  [0, 255, 255],
+  [255, 255, 255],
+  [255, 128, 0],
+  [0, 0, 0],
+];
 
 export function selectionColour(ownerColours) {
   const distance = (a, b) => Math.max(...a.map((v, i) => Math.abs(v - b[i])));
@@ -55,8 +62,8 @@ export class Overlay {
     this.canvas = canvas;
     this.view = view;
     this.scene = {};
-    this.marks = null;  // a 768 x 768 canvas of the comparison's marks
-    this.contours = null;  // the contour lines' edges, or none
+    this.marks = null; // a 768 x 768 canvas of the comparison's marks
+    this.contours = null; // the contour lines' edges, or none
     this.selectionColour = SELECTION_COLOURS[0];
     this.pending = false;
   }
@@ -80,7 +87,7 @@ export class Overlay {
     } else {
       const picture = new ImageData(SIDE, SIDE);
       const data = new Uint32Array(picture.data.buffer);
-      const opaque = colours.map(([r, g, b]) => (255 << 24 | b << 16 | g << 8 | r) >>> 0);
+      const opaque = colours.map(([r, g, b]) => ((255 << 24) | (b << 16) | (g << 8) | r) >>> 0);
       for (let i = 0; i < marks.length; ++i) if (marks[i] !== 0) data[i] = opaque[marks[i]];
       this.marks = document.createElement("canvas");
       this.marks.width = SIDE;
@@ -215,7 +222,10 @@ export class Overlay {
   ring(g, cell, radius) {
     const centre = this.view.toScreen(CELL * cell.x + CELL / 2, CELL * cell.z + CELL / 2);
     const reach = (radius + 0.5) * CELL * this.view.zoom;
-    for (const [colour, width] of [["rgba(0, 0, 0, 0.7)", 3], ["#ffffff", 1]]) {
+    for (const [colour, width] of [
+      ["rgba(0, 0, 0, 0.7)", 3],
+      ["#ffffff", 1],
+    ]) {
       g.beginPath();
       g.arc(centre.x, centre.y, reach, 0, 2 * Math.PI);
       g.strokeStyle = colour;

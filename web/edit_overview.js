@@ -36,8 +36,8 @@ export class Overview {
   moveTo(event) {
     const box = this.canvas.getBoundingClientRect();
     if (box.width === 0) return;
-    const x = (event.clientX - box.left) * SIDE / box.width;
-    const y = (event.clientY - box.top) * SIDE / box.height;
+    const x = ((event.clientX - box.left) * SIDE) / box.width;
+    const y = ((event.clientY - box.top) * SIDE) / box.height;
     this.view.centreOn(x, y);
     this.onMove();
   }

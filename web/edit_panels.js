@@ -18,8 +18,20 @@ function make(tag, text, className) {
 const KINDS = { 1: "unit", 2: "building" };
 
 function objectText(r) {
-  return (KINDS[r.kind] || "kind " + r.kind) + " of owner " + r.owner + ", model " + r.model + ", at " + r.x +
-    ", " + r.z + " (record " + r.record + ")";
+  return (
+    (KINDS[r.kind] || "kind " + r.kind) +
+    " of owner " +
+    r.owner +
+    ", model " +
+    r.model +
+    ", at " +
+    r.x +
+    ", " +
+    r.z +
+    " (record " +
+    r.record +
+    ")"
+  );
 }
 
 // cell: { x, z } or null; objects: the records standing on it.
@@ -39,8 +51,13 @@ export function showSelected(selection) {
   const units = selection.filter((r) => r.kind === 1).length;
   const buildings = selection.filter((r) => r.kind === 2).length;
   const others = selection.length - units - buildings;
-  let text = "Selected: " + counted(units + buildings, "object", "objects") + ": " +
-    counted(units, "unit", "units") + ", " + counted(buildings, "building", "buildings");
+  let text =
+    "Selected: " +
+    counted(units + buildings, "object", "objects") +
+    ": " +
+    counted(units, "unit", "units") +
+    ", " +
+    counted(buildings, "building", "buildings");
   if (others > 0) text += ", and " + counted(others, "record", "records") + " of other kinds";
   element("selected").textContent = selection.length === 0 ? "Nothing is selected." : text + ".";
 }
@@ -105,7 +122,10 @@ export function showHistory(steps, position, forgotten, name, onJump, source) {
 export function showLegend(colours) {
   element("compare-legend").hidden = !colours;
   if (!colours) return;
-  for (const [id, mark] of [["legend-heights", 1], ["legend-objects", 2]]) {
+  for (const [id, mark] of [
+    ["legend-heights", 1],
+    ["legend-objects", 2],
+  ]) {
     element(id).style.background = "rgb(" + colours[mark].join(", ") + ")";
     element(id).dataset.rgb = colours[mark].join(",");
   }

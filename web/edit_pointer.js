@@ -12,8 +12,10 @@
 // drag goes on, wherever the pointer goes.
 "use strict";
 
-const HIT = 3;  // an object's square reaches 3 pixels right and down of its coordinates times 3
-const WHEEL_STEP = 80;  // pixels of wheel travel to a zoom step: a mouse's notch is one, a touchpad's glide a few
+import { coordinateAt } from "./map_view.js";
+
+const HIT = 3; // an object's square reaches 3 pixels right and down of its coordinates times 3
+const WHEEL_STEP = 80; // pixels of wheel travel to a zoom step: a mouse's notch is one, a touchpad's glide a few
 const MOST_ZOOM = 8;
 
 // The cells on the way from a to b, b included and a not: a fast drag that
@@ -22,7 +24,7 @@ function cellsBetween(a, b) {
   const cells = [];
   const steps = Math.max(Math.abs(b.x - a.x), Math.abs(b.z - a.z));
   for (let i = 1; i <= steps; ++i) {
-    cells.push({ x: Math.round(a.x + (b.x - a.x) * i / steps), z: Math.round(a.z + (b.z - a.z) * i / steps) });
+    cells.push({ x: Math.round(a.x + ((b.x - a.x) * i) / steps), z: Math.round(a.z + ((b.z - a.z) * i) / steps) });
   }
   return cells;
 }
@@ -34,6 +36,17 @@ export function hitLine(point) {
   const from = (v) => Math.min(255, Math.max(0, Math.ceil((v - HIT) / 3)));
   const to = (v) => Math.min(255, Math.max(0, Math.floor(v / 3)));
   return "select box " + from(px) + " " + from(py) + " " + to(px) + " " + to(py);
+}
+
+// The "select box" of a box drawn from map pixel from to map pixel to: one
+// smaller than an object's square selects what the click's pixel covers,
+// else the objects whose coordinates lie in it.
+export function boxLine(from, to) {
+  const small = Math.abs(to.x - from.x) < HIT && Math.abs(to.y - from.y) < HIT;
+  if (small) return hitLine(from);
+  const a = coordinateAt(from);
+  const b = coordinateAt(to);
+  return "select box " + a.x + " " + a.z + " " + b.x + " " + b.z;
 }
 
 function apart(a, b) {
@@ -49,17 +62,21 @@ export class Pointer {
     this.editor = editor;
     this.holder = holder;
     this.gesture = null;
-    this.fingers = new Map();  // pointerId -> view point, of each finger on the map
+    this.fingers = new Map(); // pointerId -> view point, of each finger on the map
     this.wheelTravel = 0;
     holder.addEventListener("pointerdown", (event) => this.down(event), true);
     holder.addEventListener("pointermove", (event) => this.move(event), true);
     holder.addEventListener("pointerup", (event) => this.up(event), true);
     holder.addEventListener("pointercancel", (event) => this.lost(event), true);
-    holder.addEventListener("pointerleave", () => { if (!this.gesture) this.editor.hover(null); });
+    holder.addEventListener("pointerleave", () => {
+      if (!this.gesture) this.editor.hover(null);
+    });
     holder.addEventListener("wheel", (event) => this.wheel(event), { capture: true, passive: false });
   }
 
-  get view() { return this.editor.view; }
+  get view() {
+    return this.editor.view;
+  }
 
   down(event) {
     const taken = performance.now();
@@ -113,8 +130,9 @@ export class Pointer {
     } else {
       const selected = new Set(editor.engine.selection().map((r) => r.record));
       const under = editor.engine.find(hitLine(point)).some((r) => selected.has(r.record));
-      this.gesture = under ? { kind: "move", id, from: this.view.coordinateAt(point), by: { x: 0, z: 0 } } :
-        { kind: "box", id, from: point, to: point };
+      this.gesture = under
+        ? { kind: "move", id, from: this.view.coordinateAt(point), by: { x: 0, z: 0 } }
+        : { kind: "box", id, from: point, to: point };
     }
   }
 
@@ -128,12 +146,19 @@ export class Pointer {
     const [a, b] = [...this.fingers.values()];
     const centre = middle(a, b);
     this.gesture = {
-      kind: "pinch", ids: [...this.fingers.keys()], distance: Math.max(1, apart(a, b)), zoom: this.view.zoom,
+      kind: "pinch",
+      ids: [...this.fingers.keys()],
+      distance: Math.max(1, apart(a, b)),
+      zoom: this.view.zoom,
       at: this.view.mapPoint(centre),
     };
     for (const id of this.gesture.ids) {
       if (this.holder.hasPointerCapture && !this.holder.hasPointerCapture(id)) {
-        try { this.holder.setPointerCapture(id); } catch (error) { /* the finger is already up */ }
+        try {
+          this.holder.setPointerCapture(id);
+        } catch (error) {
+          /* the finger is already up */
+        }
       }
     }
   }
@@ -151,7 +176,7 @@ export class Pointer {
       if (!a || !b) return;
       const centre = middle(a, b);
       const view = this.view;
-      view.zoom = Math.min(MOST_ZOOM, Math.max(1, Math.round(g.zoom * apart(a, b) / g.distance)));
+      view.zoom = Math.min(MOST_ZOOM, Math.max(1, Math.round((g.zoom * apart(a, b)) / g.distance)));
       view.panX = g.at.x * view.zoom - centre.x;
       view.panY = g.at.y * view.zoom - centre.y;
       editor.viewChanged();
@@ -197,14 +222,7 @@ export class Pointer {
       editor.changed();
     } else if (g.kind === "box") {
       editor.overlay.show({ box: null });
-      const small = Math.abs(g.to.x - g.from.x) < HIT && Math.abs(g.to.y - g.from.y) < HIT;
-      if (small) {
-        editor.apply(hitLine(g.from));
-      } else {
-        const a = this.view.coordinateAt(g.from);
-        const b = this.view.coordinateAt(g.to);
-        editor.apply("select box " + a.x + " " + a.z + " " + b.x + " " + b.z);
-      }
+      editor.apply(boxLine(g.from, g.to));
     } else if (g.kind === "move") {
       editor.overlay.show({ moveBy: null });
       if (g.by.x !== 0 || g.by.z !== 0) editor.apply("move by " + g.by.x + " " + g.by.z);
@@ -224,7 +242,7 @@ export class Pointer {
   wheel(event) {
     if (!this.editor.active) return;
     event.preventDefault();
-    const travel = event.deltaMode === 1 ? 40 * event.deltaY : event.deltaY;  // lines or pixels
+    const travel = event.deltaMode === 1 ? 40 * event.deltaY : event.deltaY; // lines or pixels
     if (Math.sign(travel) !== Math.sign(this.wheelTravel)) this.wheelTravel = 0;
     this.wheelTravel += travel;
     const steps = Math.trunc(this.wheelTravel / WHEEL_STEP);

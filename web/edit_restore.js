@@ -31,8 +31,7 @@ export function showOffer(items, take, drop) {
     for (const button of [restore, discard]) button.type = "button";
     restore.addEventListener("click", () => take(head));
     discard.addEventListener("click", () => drop(head));
-    item.append(make("span", offerText(head, where, new Date(head.time).toLocaleString())), " ", restore, " ",
-      discard);
+    item.append(make("span", offerText(head, where, new Date(head.time).toLocaleString())), " ", restore, " ", discard);
     list.append(item);
   });
 }
@@ -40,8 +39,11 @@ export function showOffer(items, take, drop) {
 // `level diff` of kept (A, the level the edits were made on) against now
 // (B, the folder's file): its lines, or why one is no level.
 export async function differences(makeModule, palette, kept, now) {
-  const module = await makeModule({ canvas: document.createElement("canvas"), print: () => {},
-    printErr: console.error });
+  const module = await makeModule({
+    canvas: document.createElement("canvas"),
+    print: () => {},
+    printErr: console.error,
+  });
   const engine = new EditEngine(module, palette);
   const problem = engine.open(now);
   if (problem) return ["the file in your folder is no level: " + problem];
@@ -54,10 +56,14 @@ export async function differences(makeModule, palette, kept, now) {
 // (what differs), newPath (where they are saved if kept apart) }. Resolves
 // "replay", "keep" or "drop".
 export function askConflict({ path, steps, against, lines, newPath }) {
-  element("conflict-text").textContent = against === "missing" ?
-    path + " is no longer in your folder: the " + stepsText(steps) + " kept were made on the level it held." :
-    path + " in your folder is not the level the " + stepsText(steps) + " kept were made on. What differs " +
-      "(the kept level against the folder's):";
+  element("conflict-text").textContent =
+    against === "missing"
+      ? path + " is no longer in your folder: the " + stepsText(steps) + " kept were made on the level it held."
+      : path +
+        " in your folder is not the level the " +
+        stepsText(steps) +
+        " kept were made on. What differs " +
+        "(the kept level against the folder's):";
   element("conflict-lines").replaceChildren(...lines.map((line) => make("li", line)));
   const replay = element("conflict-replay");
   replay.hidden = against === "missing";

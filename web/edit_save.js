@@ -38,8 +38,16 @@ export function backupName(name, date, n) {
   const dot = name.lastIndexOf(".");
   const stem = dot > 0 ? name.substring(0, dot) : name;
   const extension = dot > 0 ? name.substring(dot) : "";
-  const time = date.getFullYear() + two(date.getMonth() + 1) + two(date.getDate()) + "-" + two(date.getHours()) +
-    two(date.getMinutes()) + two(date.getSeconds()) + "-" + String(date.getMilliseconds()).padStart(3, "0");
+  const time =
+    date.getFullYear() +
+    two(date.getMonth() + 1) +
+    two(date.getDate()) +
+    "-" +
+    two(date.getHours()) +
+    two(date.getMinutes()) +
+    two(date.getSeconds()) +
+    "-" +
+    String(date.getMilliseconds()).padStart(3, "0");
   return stem + "-" + time + (n > 1 ? "-" + n : "") + extension;
 }
 
@@ -117,7 +125,7 @@ export async function saveInPlace({ root, path, known, data, ask, lock }) {
   await at("permission", "", () => writable(root));
   const parts = path.split("/");
   const name = parts.pop();
-  let agreed;  // what the file held when the user said to replace it
+  let agreed; // what the file held when the user said to replace it
   for (;;) {
     const outcome = await underLock(lock, async () => {
       let folder = root;
@@ -146,7 +154,7 @@ export async function saveInPlace({ root, path, known, data, ask, lock }) {
           throw error;
         });
       }
-      const handle = file || await at("file", path, () => folder.getFileHandle(name, { create: true }));
+      const handle = file || (await at("file", path, () => folder.getFileHandle(name, { create: true })));
       await writeWhole(handle, data, "write", path).catch(async (error) => {
         // A write that failed changed nothing (the browser writes a file whole on close), but one that
         // read back otherwise did: the file gets what it held back, and a file made for it goes.
@@ -157,10 +165,15 @@ export async function saveInPlace({ root, path, known, data, ask, lock }) {
       return { written: true, backup };
     });
     if (outcome.written) return { backup: outcome.backup };
-    const question = outcome.against === "missing" ? path + " is no longer in your folder. Write it there anyway?" :
-      (outcome.against === "appeared" ? path + " is in your folder now. Replace it?" :
-        path + " has changed in your folder since the page read it. Replace it?") +
-      " What it holds now is kept in " + BACKUPS + " first.";
+    const question =
+      outcome.against === "missing"
+        ? path + " is no longer in your folder. Write it there anyway?"
+        : (outcome.against === "appeared"
+            ? path + " is in your folder now. Replace it?"
+            : path + " has changed in your folder since the page read it. Replace it?") +
+          " What it holds now is kept in " +
+          BACKUPS +
+          " first.";
     if (!(await ask(question))) return { cancelled: true };
     agreed = outcome.now;
   }

@@ -26,8 +26,14 @@ export const KIND_NUMBERS = { unit: 1, building: 2 };
 const element = (id) => document.getElementById(id);
 
 // What each number control is called in a message.
-const NAMES = { "brush-radius": "Radius", "brush-strength": "Strength", "brush-height": "Height",
-  "place-owner": "Owner", "place-model": "Model", "contour-interval": "The contour interval" };
+const NAMES = {
+  "brush-radius": "Radius",
+  "brush-strength": "Strength",
+  "brush-height": "Height",
+  "place-owner": "Owner",
+  "place-model": "Model",
+  "contour-interval": "The contour interval",
+};
 
 // A number control's value, a whole number within its min and max; else an
 // error that names the control and its range.
@@ -108,7 +114,10 @@ export class Tools {
     }
     if (tool === "set") return line + " height " + word("brush-height");
     const strength = wholeNumber("brush-strength");
-    line += " strength " + (pressure === null ? strength : Math.round(strength * pressure)) + " falloff " +
+    line +=
+      " strength " +
+      (pressure === null ? strength : Math.round(strength * pressure)) +
+      " falloff " +
       element("brush-falloff").value;
     if (tool === "flatten" && height !== "") line += " height " + word("brush-height");
     // A seed of the stroke's own; the script keeps it, so a replay gives the same heights.
@@ -126,8 +135,18 @@ export class Tools {
 
   // Placing at object coordinates (x, z).
   placeLine(at) {
-    return "add " + KIND_WORDS[element("place-kind").value] + " model " + word("place-model") + " owner " +
-      word("place-owner") + " at " + at.x + " " + at.z;
+    return (
+      "add " +
+      KIND_WORDS[element("place-kind").value] +
+      " model " +
+      word("place-model") +
+      " owner " +
+      word("place-owner") +
+      " at " +
+      at.x +
+      " " +
+      at.z
+    );
   }
 
   // The owner a placement gets (0..255), or null while the control holds none.

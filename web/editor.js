@@ -15,7 +15,13 @@ import { Keeper, newKeptId } from "./edit_keep.js";
 import { Overlay, contourEdges, selectionColour } from "./edit_overlay.js";
 import { Overview } from "./edit_overview.js";
 import {
-  showChecks, showCompare, showCounts, showHistory, showLegend, showReadout, showSelected,
+  showChecks,
+  showCompare,
+  showCounts,
+  showHistory,
+  showLegend,
+  showReadout,
+  showSelected,
 } from "./edit_panels.js";
 import { Pointer } from "./edit_pointer.js";
 import { download, lockName, saveInPlace, tabsGuarded } from "./edit_save.js";
@@ -46,10 +52,19 @@ function bothSides(before, after) {
 // browser names a second download of the same name its own way.
 export function downloadWords(session) {
   const dot = session.name.lastIndexOf(".");
-  const second = dot > 0 ? session.name.substring(0, dot) + "(1)" + session.name.substring(dot) :
-    session.name + "(1)";
-  return "Downloaded " + session.name + ": it belongs in " + session.path + " of the data folder. A second " +
-    "download of it may arrive as " + second + ", the browser's name for it: rename it " + session.name + ".";
+  const second = dot > 0 ? session.name.substring(0, dot) + "(1)" + session.name.substring(dot) : session.name + "(1)";
+  return (
+    "Downloaded " +
+    session.name +
+    ": it belongs in " +
+    session.path +
+    " of the data folder. A second " +
+    "download of it may arrive as " +
+    second +
+    ", the browser's name for it: rename it " +
+    session.name +
+    "."
+  );
 }
 
 // A level being edited. context: { key, folder, picked (the level's path
@@ -71,8 +86,8 @@ class Session {
     this.base = context.bytes;
     this.disk = context.disk !== undefined ? context.disk : context.bytes;
     this.colours = engine.ownerColours();
-    this.reference = null;  // the bytes compared with, and what they are
-    this.look = null;  // the zoom and pan when another level was chosen
+    this.reference = null; // the bytes compared with, and what they are
+    this.look = null; // the zoom and pan when another level was chosen
   }
 
   // Whether the level holds edits that are not saved: steps its file last
@@ -83,9 +98,16 @@ class Session {
 
   // Where the kept records say the level belongs and what it was made on.
   keptLevel() {
-    return { folder: this.folder, picked: this.picked, path: this.path, name: this.name,
+    return {
+      folder: this.folder,
+      picked: this.picked,
+      path: this.path,
+      name: this.name,
       handle: this.root || this.keptHandle || null,
-      base: this.base, disk: this.disk === this.base ? "base" : this.disk, palette: this.palette };
+      base: this.base,
+      disk: this.disk === this.base ? "base" : this.disk,
+      palette: this.palette,
+    };
   }
 }
 
@@ -93,12 +115,12 @@ export class Editor {
   constructor(holder, makeModule) {
     this.holder = holder;
     this.makeModule = makeModule;
-    this.sessions = new Map();  // key -> Session; reached through sessionOf(), remember() and forget() alone
+    this.sessions = new Map(); // key -> Session; reached through sessionOf(), remember() and forget() alone
     this.session = null;
     this.active = false;
     this.lastHover = null;
     this.heightsShown = false;
-    this.onUnsaved = null;  // told (session) whenever a level's edits may have been saved or made
+    this.onUnsaved = null; // told (session) whenever a level's edits may have been saved or made
     this.view = new MapView(holder);
     this.overlay = new Overlay(element("overlay"), this.view);
     this.overview = new Overview(element("overview"), this.view, () => this.viewChanged());
@@ -110,14 +132,22 @@ export class Editor {
     window.brevane.stepEndMs = [];
     window.brevane.drawMs = [];
     // The view follows the window's size: the overlay is drawn at the screen's resolution.
-    new ResizeObserver(() => { if (this.active) this.viewChanged(); }).observe(holder);
+    new ResizeObserver(() => {
+      if (this.active) this.viewChanged();
+    }).observe(holder);
     // For the tests: the map drawn again whole, to hold against what the dabs drew of it.
-    window.brevane.redrawMap = () => { if (this.active) this.engine.draw(true); };
+    window.brevane.redrawMap = () => {
+      if (this.active) this.engine.draw(true);
+    };
     this.wire();
   }
 
-  get engine() { return this.session.engine; }
-  get canvas() { return this.session.canvas; }
+  get engine() {
+    return this.session.engine;
+  }
+  get canvas() {
+    return this.session.canvas;
+  }
 
   // The session of a level (its key) open in this page, or none. The one
   // place sessions are looked up. Each session's edits are kept, as they are
@@ -167,8 +197,15 @@ export class Editor {
     element("download").addEventListener("click", () => this.downloadLevel());
     element("script").addEventListener("click", () => {
       download(stem(this.session.name) + "-edit.txt", this.engine.script(), "text/plain");
-      this.say("Downloaded the edit script " + stem(this.session.name) + "-edit.txt: `brevane-tool level edit " +
-        this.session.name + " --script " + stem(this.session.name) + "-edit.txt -o NEW` replays it.");
+      this.say(
+        "Downloaded the edit script " +
+          stem(this.session.name) +
+          "-edit.txt: `brevane-tool level edit " +
+          this.session.name +
+          " --script " +
+          stem(this.session.name) +
+          "-edit.txt -o NEW` replays it.",
+      );
     });
     element("compare").addEventListener("change", () => this.compareWith(element("compare").value));
     element("view-heights").addEventListener("click", () => this.toggleHeights());
@@ -179,7 +216,9 @@ export class Editor {
     });
     element("png-heights").addEventListener("click", () => this.saveHeightsPng());
     element("show-keys").addEventListener("click", () => this.showKeys());
-    element("key-list").addEventListener("close", () => { if (this.active) this.canvas.focus(); });
+    element("key-list").addEventListener("close", () => {
+      if (this.active) this.canvas.focus();
+    });
   }
 
   // Makes the session of a level on a canvas of its own: { session } or { problem }.
@@ -187,7 +226,11 @@ export class Editor {
     const canvas = element("canvas").cloneNode(false);
     canvas.style.transform = "";
     const module = await this.makeModule({
-      canvas, keyboardListeningElement: canvas, screenIsReadOnly: true, print: console.log, printErr: console.error,
+      canvas,
+      keyboardListeningElement: canvas,
+      screenIsReadOnly: true,
+      print: console.log,
+      printErr: console.error,
     });
     const engine = new EditEngine(module, context.palette);
     const problem = engine.open(context.bytes);
@@ -217,13 +260,20 @@ export class Editor {
     const same = kept && e.forgotten() + e.steps() === kept.steps;
     session.keptId = same ? kept.id : newKeptId();
     session.keptState = null;
-    session.keeper = new Keeper(session.keptId, session.keptLevel(), same ? kept : null, (state) => {
-      session.keptState = state;
-      if (this.session === session) window.brevane.kept = state;
-    }, () => {
-      window.brevane.keepTrouble = true;
-      if (this.session === session) this.say("This browser does not keep the edits here: they will not survive a reload.");
-    });
+    session.keeper = new Keeper(
+      session.keptId,
+      session.keptLevel(),
+      same ? kept : null,
+      (state) => {
+        session.keptState = state;
+        if (this.session === session) window.brevane.kept = state;
+      },
+      () => {
+        window.brevane.keepTrouble = true;
+        if (this.session === session)
+          this.say("This browser does not keep the edits here: they will not survive a reload.");
+      },
+    );
     if (same) session.keeper.started(e);
     return same;
   }
@@ -244,9 +294,11 @@ export class Editor {
     element("loading").open = false;
     element("editing-name").textContent = session.path;
     const compare = element("compare");
-    compare.replaceChildren(new Option("nothing", ""), new Option(session.readFile ?
-      "the file in your folder" : "the level as it was read", "folder"),
-    ...(compareChoices || []).filter((p) => p !== session.path).map((p) => new Option(p, p)));
+    compare.replaceChildren(
+      new Option("nothing", ""),
+      new Option(session.readFile ? "the file in your folder" : "the level as it was read", "folder"),
+      ...(compareChoices || []).filter((p) => p !== session.path).map((p) => new Option(p, p)),
+    );
     session.reference = null;
     this.overlay.showMarks(null);
     this.overlay.selectionColour = selectionColour(session.colours);
@@ -293,7 +345,10 @@ export class Editor {
     this.redraw();
     if (timeStamp === null) return;
     const now = performance.now();
-    for (const [times, since] of [[window.brevane.dabMs, timeStamp], [window.brevane.dabWorkMs, taken]]) {
+    for (const [times, since] of [
+      [window.brevane.dabMs, timeStamp],
+      [window.brevane.dabWorkMs, taken],
+    ]) {
       times.push(now - since);
       if (times.length > 200) times.shift();
     }
@@ -337,7 +392,14 @@ export class Editor {
     const began = performance.now();
     const steps = e.steps();
     const position = e.position();
-    showHistory(steps, position, e.forgotten(), (i) => e.stepName(i), (at) => this.jump(at), e);
+    showHistory(
+      steps,
+      position,
+      e.forgotten(),
+      (i) => e.stepName(i),
+      (at) => this.jump(at),
+      e,
+    );
     showCounts(e.counts(), s.colours, (owner) => this.selectOwner(owner));
     showChecks(e.check(), (finding) => this.showFinding(finding));
     const selection = e.selection();
@@ -385,8 +447,11 @@ export class Editor {
   selectOwner(owner) {
     this.apply("select owner " + owner);
     const count = this.engine.selection().length;
-    this.say(count === 0 ? "Owner " + owner + " has no object to select." :
-      "Selected " + plural(count, "object", "objects") + " of owner " + owner + ".");
+    this.say(
+      count === 0
+        ? "Owner " + owner + " has no object to select."
+        : "Selected " + plural(count, "object", "objects") + " of owner " + owner + ".",
+    );
   }
 
   // Ctrl+A: every object, with the select tool to act on them.
@@ -395,8 +460,11 @@ export class Editor {
     this.tools.choose("select");
     this.apply("select all");
     const count = this.engine.selection().length;
-    this.say(count === 0 ? "The level has no object to select." : "Selected all " +
-      plural(count, "object", "objects") + ": drag one to move them, Delete removes them.");
+    this.say(
+      count === 0
+        ? "The level has no object to select."
+        : "Selected all " + plural(count, "object", "objects") + ": drag one to move them, Delete removes them.",
+    );
   }
 
   // Escape: a stroke, a box or a move is dropped; else the selection. It says which.
@@ -443,16 +511,21 @@ export class Editor {
       this.overlay.show({ ring: null, placing: null });
       return;
     }
-    const objects = this.engine.find("select box " + 2 * cell.x + " " + 2 * cell.z + " " + (2 * cell.x + 1) + " " +
-      (2 * cell.z + 1));
+    const objects = this.engine.find(
+      "select box " + 2 * cell.x + " " + 2 * cell.z + " " + (2 * cell.x + 1) + " " + (2 * cell.z + 1),
+    );
     showReadout(cell, this.engine.height(cell.x, cell.z), objects);
     const tool = this.tools.current();
     const at = tool.name === "place" ? this.view.coordinateAt(point) : null;
     const owner = this.tools.placeOwner();
     this.overlay.show({
       ring: tool.brush ? { centres: this.engine.copies(cell.x, cell.z, 127), radius: this.tools.radius() } : null,
-      placing: at ? { copies: this.engine.copies(at.x, at.z, 255), colour: owner === null ? [255, 255, 255] :
-        this.session.colours[Math.min(owner, 4)] } : null,
+      placing: at
+        ? {
+            copies: this.engine.copies(at.x, at.z, 255),
+            colour: owner === null ? [255, 255, 255] : this.session.colours[Math.min(owner, 4)],
+          }
+        : null,
     });
   }
 
@@ -485,8 +558,11 @@ export class Editor {
     if (this.heightsShown) this.engine.drawHeights(element("heights"));
     this.viewChanged();
     window.brevane.heightsShown = this.heightsShown;
-    this.say(this.heightsShown ? "The heights view: the level's lowest land to its highest, lit from the top " +
-      "left; T shows the map again." : "The map, as the viewer draws it.");
+    this.say(
+      this.heightsShown
+        ? "The heights view: the level's lowest land to its highest, lit from the top " + "left; T shows the map again."
+        : "The map, as the viewer draws it.",
+    );
   }
 
   toggleContours() {
@@ -529,8 +605,12 @@ export class Editor {
     const heights = element("heights");
     this.engine.drawHeights(heights);
     heights.toBlob((blob) => download(stem(this.session.name) + "-heights.png", blob, "image/png"), "image/png");
-    this.say("Downloaded the heights view as " + stem(this.session.name) + "-heights.png (Save the map as PNG " +
-      "saves the map as the viewer draws it).");
+    this.say(
+      "Downloaded the heights view as " +
+        stem(this.session.name) +
+        "-heights.png (Save the map as PNG " +
+        "saves the map as the viewer draws it).",
+    );
   }
 
   showKeys() {
@@ -562,9 +642,11 @@ export class Editor {
       if (this.session !== s || element("compare").value !== choice) return;
       if (choice === "folder") {
         // A level kept under a new name has no file yet: it is compared with the level it was made on.
-        s.reference = bytes ? { bytes, what: s.path + " as it is in your folder" } : s.disk ?
-          { bytes: s.disk, what: s.path + " as the page read it" } :
-          { bytes: s.base, what: "the level the edits were made on (" + s.path + " is not in your folder yet)" };
+        s.reference = bytes
+          ? { bytes, what: s.path + " as it is in your folder" }
+          : s.disk
+            ? { bytes: s.disk, what: s.path + " as the page read it" }
+            : { bytes: s.base, what: "the level the edits were made on (" + s.path + " is not in your folder yet)" };
       } else {
         s.reference = bytes ? { bytes, what: path } : null;
         if (!bytes) showCompare(path + " could not be read.", []);
@@ -591,8 +673,10 @@ export class Editor {
     const colours = [0, 1, 2].map((mark) => s.engine.markColour(mark));
     this.overlay.showMarks(bothSides(s.engine.marks(false), s.engine.marks(true)), colours);
     showLegend(colours);
-    showCompare("Against " + s.reference.what + (result.lines.length === 0 ? ": the same, byte for byte." : ":"),
-      result.lines);
+    showCompare(
+      "Against " + s.reference.what + (result.lines.length === 0 ? ": the same, byte for byte." : ":"),
+      result.lines,
+    );
   }
 
   // An answer to a question about saving: resolves true to go on.
@@ -638,8 +722,11 @@ export class Editor {
   async save() {
     const s = this.session;
     const data = s.engine.bytes();
-    const refused = refusedText(s.root ? s.path : s.name, s.root ? "saved" : "downloaded",
-      s.engine.saveRefusal(data.length));
+    const refused = refusedText(
+      s.root ? s.path : s.name,
+      s.root ? "saved" : "downloaded",
+      s.engine.saveRefusal(data.length),
+    );
     if (refused) {
       this.say(refused);
       return;
@@ -647,14 +734,22 @@ export class Editor {
     if (!s.root) {
       download(s.name, data);
       this.saved(s, data, false);
-      this.say(downloadWords(s) + (canOpenFolders() ? " To save into your folder itself, open it with " +
-        "Open the data folder." : ""));
+      this.say(
+        downloadWords(s) +
+          (canOpenFolders() ? " To save into your folder itself, open it with " + "Open the data folder." : ""),
+      );
       return;
     }
     this.say("Saving " + s.path + "…");
     try {
-      const result = await saveInPlace({ root: s.root, path: s.path, known: s.disk, data, ask: (q) => this.ask(q),
-        lock: lockName(s.folder, s.picked) });
+      const result = await saveInPlace({
+        root: s.root,
+        path: s.path,
+        known: s.disk,
+        data,
+        ask: (q) => this.ask(q),
+        lock: lockName(s.folder, s.picked),
+      });
       if (result.cancelled) {
         this.say("Not saved: " + s.path + " in your folder is as it was.");
         return;
@@ -662,9 +757,16 @@ export class Editor {
       s.disk = data;
       this.saved(s, data, true);
       s.savedInPlace(data);
-      this.say("Saved in your folder: " + s.path + (result.backup ? "; the file it replaced is kept as " +
-        result.backup : "") + "." + (tabsGuarded() ? "" : " This browser cannot keep another tab from saving " +
-        "the same file at the same moment: save in one tab at a time."));
+      this.say(
+        "Saved in your folder: " +
+          s.path +
+          (result.backup ? "; the file it replaced is kept as " + result.backup : "") +
+          "." +
+          (tabsGuarded()
+            ? ""
+            : " This browser cannot keep another tab from saving " +
+              "the same file at the same moment: save in one tab at a time."),
+      );
     } catch (error) {
       if (!(error instanceof SaveFailure)) console.error("saving:", error);
       this.say(saveFailureText(s.path, error instanceof SaveFailure ? error : { stage: "write", name: error.name }));

@@ -17,8 +17,12 @@ export function openFolder() {
 
 function handleEntry(path, handle) {
   return {
-    path, handle, file: null,
-    get size() { return this.file ? this.file.size : 0; },
+    path,
+    handle,
+    file: null,
+    get size() {
+      return this.file ? this.file.size : 0;
+    },
     read: async () => (await handle.getFile()).arrayBuffer(),
   };
 }
@@ -45,7 +49,11 @@ export async function folderEntries(handle, viewerFiles) {
   };
   await walk(handle, "", 0);
   const { used } = outline(entries, viewerFiles);
-  await Promise.all([...used].map(async (entry) => { entry.file = await entry.handle.getFile(); }));
+  await Promise.all(
+    [...used].map(async (entry) => {
+      entry.file = await entry.handle.getFile();
+    }),
+  );
   return { folder: handle.name, entries, byName: [], handle };
 }
 

@@ -9,6 +9,36 @@
 
 const SPARE = 4;
 
+// The rows [first, last) to draw for a scroll position: those in a view
+// viewHeight high, of rows of rowHeight, and SPARE more beyond each edge.
+export function rowsInView(scroll, viewHeight, rowHeight, rows) {
+  const seen = Math.ceil(Math.max(viewHeight, rowHeight) / rowHeight);
+  const first = Math.max(0, Math.min(rows - 1, Math.floor(scroll / rowHeight)) - SPARE);
+  return { first, last: Math.min(rows, first + seen + 2 * SPARE + 1) };
+}
+
+// The scroll that keeps position's row in view after a change: a new step
+// at the end stays in view, as the list's end was (followed); so does the
+// step undone or redone to (moved), centred when it was out of view.
+export function scrollFor({ scroll, viewHeight, rowHeight, position, followed, moved }) {
+  const top = position * rowHeight;
+  const bottom = top + rowHeight;
+  if (followed && moved && bottom > scroll + viewHeight) return bottom - viewHeight;
+  if (moved && (top < scroll || bottom > scroll + viewHeight)) return Math.max(0, top - (viewHeight - rowHeight) / 2);
+  return scroll;
+}
+
+// Row at's words, number and state: row 0 is the level as read (or as of
+// the forgotten steps), row n step n - 1 of the kept ones, named by
+// name(i); numbered from the history's start; "current" the position's
+// row, "undone" those after it.
+export function rowOf(at, { position, forgotten, name }) {
+  const forgottenSteps = forgotten + (forgotten === 1 ? " forgotten step" : " forgotten steps");
+  const text = at === 0 ? (forgotten > 0 ? "the level as of " + forgottenSteps : "the level as read") : name(at - 1);
+  const state = at === position ? "current" : at > position ? "undone" : "";
+  return { text, step: forgotten + at, state };
+}
+
 function make(tag, text, className) {
   const node = document.createElement(tag);
   if (text !== undefined) node.textContent = text;
@@ -26,10 +56,10 @@ export class HistoryList {
     this.forgotten = 0;
     this.name = () => "";
     this.rowHeight = 0;
-    this.items = new Map();  // position -> its row, for the rows drawn
-    this.staleFrom = Infinity;  // the rows from here on are to be filled again
+    this.items = new Map(); // position -> its row, for the rows drawn
+    this.staleFrom = Infinity; // the rows from here on are to be filled again
     this.source = null;
-    this.drawn = null;  // [first, last) drawn, in that order, between the spacers, of rows
+    this.drawn = null; // [first, last) drawn, in that order, between the spacers, of rows
     this.above = make("li", undefined, "spacer");
     this.below = make("li", undefined, "spacer");
     for (const spacer of [this.above, this.below]) spacer.setAttribute("aria-hidden", "true");
@@ -46,19 +76,21 @@ export class HistoryList {
     const moved = position !== this.position;
     // The rows up to the lower of the two positions are the same steps, applied as they were; the
     // others may be undone or redone, or other steps in place of undone ones.
-    const from = source !== this.source || forgotten !== this.forgotten || steps + 1 < this.rows ? 0 :
-      Math.min(position, this.position);
+    const from =
+      source !== this.source || forgotten !== this.forgotten || steps + 1 < this.rows
+        ? 0
+        : Math.min(position, this.position);
     this.staleFrom = Math.min(this.staleFrom, from);
     Object.assign(this, { rows: steps + 1, position, forgotten, name, source });
     if (this.rowHeight === 0 && !this.measure()) return;
-    // A new step at the end stays in view, as the list's end was; so does the step undone or redone to.
-    const top = position * this.rowHeight;
-    const bottom = top + this.rowHeight;
-    let scroll = l.scrollTop;
-    if (followed && moved && bottom > scroll + l.clientHeight) scroll = bottom - l.clientHeight;
-    else if (moved && (top < scroll || bottom > scroll + l.clientHeight)) {
-      scroll = Math.max(0, top - (l.clientHeight - this.rowHeight) / 2);
-    }
+    const scroll = scrollFor({
+      scroll: l.scrollTop,
+      viewHeight: l.clientHeight,
+      rowHeight: this.rowHeight,
+      position,
+      followed,
+      moved,
+    });
     this.draw(scroll);
     if (scroll !== l.scrollTop) l.scrollTop = scroll;
   }
@@ -109,18 +141,16 @@ export class HistoryList {
 
   // A row's text, number and state as the history is now.
   fill(item, at) {
-    const text = at === 0 ? (this.forgotten > 0 ? "the level as of " + this.forgotten + " forgotten steps" :
-      "the level as read") : this.name(at - 1);
+    const { text, step: number, state } = rowOf(at, this);
     const button = item.firstChild;
     if (button.textContent !== text) button.textContent = text;
-    const state = at === this.position ? "current" : at > this.position ? "undone" : "";
     if (item.className !== state) item.className = state;
     // Numbered as the steps are, counted from the history's start: the level as read is 0, step n is n.
     // The number is drawn before the row's text (the stylesheet's #history button::before); the list's
     // own markers are off, and its value says the same number to whatever reads the list's order.
-    const step = String(this.forgotten + at);
+    const step = String(number);
     if (button.dataset.step !== step) button.dataset.step = step;
-    item.value = this.forgotten + at;
+    item.value = number;
     if (at === this.position) button.setAttribute("aria-current", "step");
     else button.removeAttribute("aria-current");
   }
@@ -128,12 +158,10 @@ export class HistoryList {
   draw(scroll) {
     const l = this.list;
     const h = this.rowHeight;
-    const seen = Math.ceil(Math.max(l.clientHeight, h) / h);
-    const first = Math.max(0, Math.min(this.rows - 1, Math.floor(scroll / h)) - SPARE);
-    const last = Math.min(this.rows, first + seen + 2 * SPARE + 1);
+    const { first, last } = rowsInView(scroll, l.clientHeight, h, this.rows);
     const same = this.drawn && this.drawn[0] === first && this.drawn[1] === last && this.drawn[2] === this.rows;
     if (same && this.staleFrom >= last) return;
-    for (const [at, item] of this.items) {
+    for (const at of this.items.keys()) {
       if (at < first || at >= last || at >= this.rows) this.items.delete(at);
     }
     for (let at = first; at < last; ++at) {

@@ -31,7 +31,8 @@ export function finished(transaction) {
   return new Promise((resolve, reject) => {
     transaction.oncomplete = () => resolve();
     transaction.onerror = () => reject(transaction.error);
-    transaction.onabort = () => reject(transaction.error || new DOMException("the transaction was aborted", "AbortError"));
+    transaction.onabort = () =>
+      reject(transaction.error || new DOMException("the transaction was aborted", "AbortError"));
   });
 }
 
@@ -50,18 +51,23 @@ export async function openDatabase() {
 let shared = null;
 export function sharedDatabase() {
   if (!shared) {
-    shared = openDatabase().then((db) => {
-      db.onversionchange = () => {
-        db.close();
+    shared = openDatabase().then(
+      (db) => {
+        db.onversionchange = () => {
+          db.close();
+          shared = null;
+        };
+        // Closed by the browser (the site's data cleared, say): the next use opens it again.
+        db.onclose = () => {
+          shared = null;
+        };
+        return db;
+      },
+      (error) => {
         shared = null;
-      };
-      // Closed by the browser (the site's data cleared, say): the next use opens it again.
-      db.onclose = () => { shared = null; };
-      return db;
-    }, (error) => {
-      shared = null;
-      throw error;
-    });
+        throw error;
+      },
+    );
   }
   return shared;
 }

@@ -59,10 +59,18 @@ export function belongsTo(record, set, sameEntry) {
 // The offer of one level's kept edits: where: belongsTo's answer; when: the
 // time of the last step, as the page shows times.
 export function offerText(head, where, when) {
-  let text = "Edits to " + head.path + (head.folder ? " of the folder " + head.folder : "") + ": " +
-    stepsText(head.unsaved) + " not saved, the last at " + when + ".";
+  let text =
+    "Edits to " +
+    head.path +
+    (head.folder ? " of the folder " + head.folder : "") +
+    ": " +
+    stepsText(head.unsaved) +
+    " not saved, the last at " +
+    when +
+    ".";
   if (where === "other-folder") {
-    text += " They were made in another folder than the one open now: brought back, they stay on the level " +
+    text +=
+      " They were made in another folder than the one open now: brought back, they stay on the level " +
       "they were made on.";
   }
   return text;
@@ -112,10 +120,13 @@ export function saveFailureText(path, failure) {
   const name = failure.failure || failure.name || "";
   const because = (reason) => path + " was not saved: " + reason + ".";
   if (stage === "permission" || name === "NotAllowedError" || name === "SecurityError") {
-    return because("the browser was not allowed to write into your folder; open it again with Open the data " +
-      "folder, or use Download");
+    return because(
+      "the browser was not allowed to write into your folder; open it again with Open the data " +
+        "folder, or use Download",
+    );
   }
-  if (name === "read-back") return because((stage === "backup" ? part : path) + " did not read back as written; " + AGAIN);
+  if (name === "read-back")
+    return because((stage === "backup" ? part : path) + " did not read back as written; " + AGAIN);
   if (name === "TypeMismatchError") {
     if (stage === "folder") return because(part + " is a file, not a folder; rename it or use Download");
     if (stage === "backups") return because(part + " is a file, not a folder; rename it or use Download");
@@ -123,11 +134,15 @@ export function saveFailureText(path, failure) {
     return because(path + " is a folder, not a file; rename it or use Download");
   }
   if (name === "NotFoundError") {
-    return because((stage === "folder" ? "the folder " + part : "a part of your folder") + " is no longer there; " +
-      "open the data folder again, or use Download");
+    return because(
+      (stage === "folder" ? "the folder " + part : "a part of your folder") +
+        " is no longer there; " +
+        "open the data folder again, or use Download",
+    );
   }
   const copy = stage === "backup" || stage === "backups" ? " for the copy of the file it replaces" : "";
-  if (name === "QuotaExceededError") return because("there is no room left on the disk" + copy + "; make room, or use Download");
+  if (name === "QuotaExceededError")
+    return because("there is no room left on the disk" + copy + "; make room, or use Download");
   if (name === "NoModificationAllowedError" || name === "InvalidModificationError" || name === "InvalidStateError") {
     return because("another program or tab is writing " + (copy ? "into brevane-backups" : "the file") + "; " + AGAIN);
   }

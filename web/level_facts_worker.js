@@ -13,6 +13,8 @@
 // file too large or not read here: the page works those out as before.
 "use strict";
 
+import { callText } from "./engine_text.js";
+
 const ROOT = "/data";
 // Answers go a few at once, at the latest this long (ms) after the first.
 const SEND_AFTER = 30;
@@ -60,7 +62,7 @@ async function start({ factory, wasm, files, folders, base }) {
     FS.writeFile(at, empty);
   }
   FS.chdir(base === "" ? ROOT : ROOT + "/" + base);
-  return module.ccall("brevane_level_files", "string", [], []).split("\n").filter((line) => line !== "");
+  return callText(module, "brevane_level_files", [], []).split("\n").filter((line) => line !== "");
 }
 
 function send() {
@@ -74,7 +76,7 @@ function send() {
 function count(path, bytes) {
   if (bytes === null) return null;
   module.FS.writeFile(path, bytes, { canOwn: true });
-  const answer = module.ccall("brevane_level_facts", "string", ["string"], [path]);
+  const answer = callText(module, "brevane_level_facts", ["string"], [path]);
   module.FS.writeFile(path, new Uint8Array(0));
   return answer;
 }

@@ -16,8 +16,8 @@ function fold(name) {
 // The level the address asks for among paths: the first of that name, else
 // the first of that name in another case; fixedPath (the viewer's own level)
 // when it asks for none. unknown is the name asked for that no file has.
-export function wantedLevel(paths, fixedPath) {
-  const name = new URLSearchParams(location.search).get("level");
+// name: the address's ?level=, read from it unless given.
+export function wantedLevel(paths, fixedPath, name = new URLSearchParams(location.search).get("level")) {
   if (name === null || name === "") return { path: fixedPath, unknown: null };
   const path = paths.find((p) => levelName(p) === name) || paths.find((p) => fold(levelName(p)) === fold(name));
   return path ? { path, unknown: null } : { path: fixedPath, unknown: name };
@@ -35,8 +35,24 @@ export function factsText(answer) {
   const [verdict, ...rest] = answer.split("\t");
   if (verdict !== "ok") return rest.join("\t");
   const [u0, u1, u2, u3, others, buildings, lowest, highest] = rest;
-  return "units of owner 0: " + u0 + ", 1: " + u1 + ", 2: " + u2 + ", 3: " + u3 + ", other owners: " + others +
-    "; " + buildings + " buildings; heights " + lowest + " to " + highest;
+  return (
+    "units of owner 0: " +
+    u0 +
+    ", 1: " +
+    u1 +
+    ", 2: " +
+    u2 +
+    ", 3: " +
+    u3 +
+    ", other owners: " +
+    others +
+    "; " +
+    buildings +
+    " buildings; heights " +
+    lowest +
+    " to " +
+    highest
+  );
 }
 
 // A turn of the page's thread given back: the ticks and the input go first.
@@ -51,7 +67,7 @@ function nextTurn() {
 export class LevelList {
   constructor(select) {
     this.select = select;
-    this.options = new Map();  // path -> option
+    this.options = new Map(); // path -> option
   }
 
   // The list of paths, in order; a path listed before keeps its option and its facts.
@@ -79,7 +95,7 @@ export class LevelList {
   async showInSlices(paths, slice = 250) {
     const before = this.options;
     this.options = new Map();
-    let at = 0;  // the first option of those there that comes after the paths so far
+    let at = 0; // the first option of those there that comes after the paths so far
     const there = [...before.keys()];
     for (let first = 0; first < paths.length; first += slice) {
       for (const path of paths.slice(first, first + slice)) {

@@ -12,6 +12,12 @@ export const MOST_ZOOM = 8;
 const CELL = 6;
 const COORDINATE = 3;
 
+// The object coordinates of a map pixel, held to 0..255.
+export function coordinateAt(point) {
+  const hold = (v) => Math.min(255, Math.max(0, Math.floor(v / COORDINATE)));
+  return { x: hold(point.x), z: hold(point.y) };
+}
+
 export class MapView {
   constructor(holder) {
     this.holder = holder;
@@ -49,10 +55,8 @@ export class MapView {
     return x >= 0 && z >= 0 && x < SIDE / CELL && z < SIDE / CELL ? { x, z } : null;
   }
 
-  // The object coordinates of a map pixel, held to 0..255.
   coordinateAt(point) {
-    const hold = (v) => Math.min(255, Math.max(0, Math.floor(v / COORDINATE)));
-    return { x: hold(point.x), z: hold(point.y) };
+    return coordinateAt(point);
   }
 
   inside(screen) {
@@ -99,7 +103,9 @@ export class MapView {
   // The canvas on screen: scaled and moved, its own pixels untouched.
   apply(canvas) {
     const shown = this.shown();
-    canvas.style.transform = this.zoom === 1 && this.panX === 0 && this.panY === 0 ? "" :
-      "translate(" + -this.panX * shown + "px, " + -this.panY * shown + "px) scale(" + this.zoom + ")";
+    canvas.style.transform =
+      this.zoom === 1 && this.panX === 0 && this.panY === 0
+        ? ""
+        : "translate(" + -this.panX * shown + "px, " + -this.panY * shown + "px) scale(" + this.zoom + ")";
   }
 }

@@ -96,7 +96,9 @@ function readingDatabase() {
       };
       return db;
     });
-    reader.catch(() => { reader = null; });
+    reader.catch(() => {
+      reader = null;
+    });
   }
   return reader;
 }

@@ -13,17 +13,31 @@
 "use strict";
 
 const KEYS = ["keydown", "keyup", "keypress"];
-const POINTER = ["mousedown", "mouseup", "mousemove", "mouseout", "wheel", "mousewheel", "DOMMouseScroll",
-  "touchstart", "touchend", "touchmove"];
+const POINTER = [
+  "mousedown",
+  "mouseup",
+  "mousemove",
+  "mouseout",
+  "wheel",
+  "mousewheel",
+  "DOMMouseScroll",
+  "touchstart",
+  "touchend",
+  "touchmove",
+];
 
-let current = null;  // the run whose canvas is on the page
+let current = null; // the run whose canvas is on the page
 
 // Installs the gate on the map's holder once.
 export function guardMap(holder) {
   for (const type of KEYS) {
-    holder.addEventListener(type, (event) => {
-      if (!current || current.ended || event.key === "Tab") event.stopPropagation();
-    }, true);
+    holder.addEventListener(
+      type,
+      (event) => {
+        if (!current || current.ended || event.key === "Tab") event.stopPropagation();
+      },
+      true,
+    );
   }
   for (const type of POINTER) holder.addEventListener(type, (event) => event.stopPropagation(), true);
 }

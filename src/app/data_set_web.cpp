@@ -2,12 +2,13 @@
 // viewer's run: the viewer's file names, where each of them lies, which level
 // files there are and what each holds. The page keeps no rule of its own for
 // any of it: the lookup, the size limit and the counts are the desktop's.
-// Every answer is about the current folder; strings stay valid until the
-// next call of the same function.
+// Every answer is about the current folder; text comes in a block the page
+// owns and frees (app/page_text.h).
 #include <emscripten.h>
 
 #include <string>
 
+#include "app/page_text.h"
 #include "check/data_set_search.h"
 #include "data/data_file.h"
 #include "data/file_read.h"
@@ -35,43 +36,38 @@ EMSCRIPTEN_KEEPALIVE double brevane_data_file_most_bytes() { return static_cast<
 
 // The viewer's five file names, one a line ("language\lang00.dat" ...).
 EMSCRIPTEN_KEEPALIVE const char* brevane_viewer_files() {
-    static std::string lines;
-    lines.clear();
+    std::string lines;
     for (const char* path : kViewerFiles) {
         lines += path;
         lines += '\n';
     }
-    return lines.c_str();
+    return brevane::PageText(lines);
 }
 
 // The path the loaders open for game_path, as found ("DATA/PAL0-C.DAT").
 EMSCRIPTEN_KEEPALIVE const char* brevane_found(const char* game_path) {
-    static std::string found;
-    found = brevane::LocateDataFile(game_path).found.generic_string();
-    return found.c_str();
+    return brevane::PageText(brevane::LocateDataFile(game_path).found.generic_string());
 }
 
 // Where the data set is, as `check` finds it: "." when the current folder
 // holds one of the five files, else each folder down to three levels below it
 // that does, in byte order; one a line, none when there is none.
 EMSCRIPTEN_KEEPALIVE const char* brevane_data_sets() {
-    static std::string lines;
-    lines.clear();
+    std::string lines;
     for (const std::string& folder : brevane::FindDataSets(".").folders) {
         lines += folder + '\n';
     }
-    return lines.c_str();
+    return brevane::PageText(lines);
 }
 
 // Every level file, one a line, in the gallery's order.
 EMSCRIPTEN_KEEPALIVE const char* brevane_level_files() {
-    static std::string lines;
-    lines.clear();
+    std::string lines;
     for (const std::filesystem::path& file : brevane::LevelFiles()) {
         lines += file.generic_string();
         lines += '\n';
     }
-    return lines.c_str();
+    return brevane::PageText(lines);
 }
 
 // What the level file at path holds, read as the viewer reads a level:
@@ -80,11 +76,11 @@ EMSCRIPTEN_KEEPALIVE const char* brevane_level_files() {
 // one the listing gave, read as it is, as the gallery reads it: no lookup
 // by name, which would list the whole levels folder for every level.
 EMSCRIPTEN_KEEPALIVE const char* brevane_level_facts(const char* path) {
-    static std::string answer;
+    std::string answer;
     const brevane::Level level(brevane::ReadLevelFileAt(brevane::Utf8Path(path)));
     if (level.landscape == nullptr) {
         answer = "no\t" + level.verdict.Text();
-        return answer.c_str();
+        return brevane::PageText(answer);
     }
     const brevane::LevelFacts facts = brevane::CountLevel(*level.landscape);
     answer = "ok";
@@ -94,7 +90,7 @@ EMSCRIPTEN_KEEPALIVE const char* brevane_level_facts(const char* path) {
     answer += '\t' + std::to_string(facts.buildings);
     answer += '\t' + std::to_string(facts.lowest);
     answer += '\t' + std::to_string(facts.highest);
-    return answer.c_str();
+    return brevane::PageText(answer);
 }
 
 }  // extern "C"

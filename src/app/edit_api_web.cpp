@@ -5,7 +5,7 @@
 //
 // Text comes as UTF-8 bytes and their length, put in the module's memory by
 // the page (a script can be longer than the stack ccall copies strings to).
-// Strings returned stay valid until the next call of the same function. A
+// Text is returned in a block the page owns and frees (app/page_text.h). A
 // problem is returned as text, success as null (0 to the page).
 #include <emscripten.h>
 
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/edit_session.h"
+#include "app/page_text.h"
 #include "balance/analysis.h"
 #include "data/palette.h"
 #include "edit/editor.h"
@@ -28,11 +29,7 @@ namespace {
 
 std::unique_ptr<Editor> editor;
 
-const char* Problem(std::string text) {
-    static std::string problem;
-    problem = std::move(text);
-    return problem.c_str();
-}
+const char* Problem(const std::string& text) { return PageText(text); }
 
 // "LINE:COLUMN: what", as the tool names a script's fault (without a file).
 const char* Fault(const ScriptFault& fault) {
@@ -151,10 +148,8 @@ EMSCRIPTEN_KEEPALIVE int brevane_edit_position() {
     return editor ? static_cast<int>(editor->GetHistory().Position()) : 0;
 }
 EMSCRIPTEN_KEEPALIVE const char* brevane_edit_step_name(int i) {
-    static std::string name;
     const bool known = editor && i >= 0 && static_cast<std::size_t>(i) < editor->GetHistory().Size();
-    name = known ? editor->GetHistory().At(static_cast<std::size_t>(i)).name : "";
-    return name.c_str();
+    return brevane::PageText(known ? editor->GetHistory().At(static_cast<std::size_t>(i)).name : "");
 }
 // Steps that were forgotten to keep within the history's limits: what they
 // did can no longer be undone.
@@ -173,19 +168,11 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* brevane_edit_bytes(std::size_t* length)
 
 // The applied steps as the script that `brevane-tool level edit` replays, on
 // the level the editing started from, to the same bytes.
-EMSCRIPTEN_KEEPALIVE const char* brevane_edit_script() {
-    static std::string script;
-    script = editor ? editor->Script() : "";
-    return script.c_str();
-}
+EMSCRIPTEN_KEEPALIVE const char* brevane_edit_script() { return brevane::PageText(editor ? editor->Script() : ""); }
 
 // What the last line run has to say besides (how much of a paste fell
 // outside the map); empty when nothing.
-EMSCRIPTEN_KEEPALIVE const char* brevane_edit_note() {
-    static std::string note;
-    note = editor ? editor->Note() : "";
-    return note.c_str();
-}
+EMSCRIPTEN_KEEPALIVE const char* brevane_edit_note() { return brevane::PageText(editor ? editor->Note() : ""); }
 
 // The clipboard as a piece file (edit/piece_file.h), to save or to give to
 // the module of another level; null, with *length 0, while it is empty.
@@ -217,10 +204,9 @@ EMSCRIPTEN_KEEPALIVE const char* brevane_edit_piece(const char* name, std::size_
 // level analyse` prints: owners is a list as its --owners takes ("0,2"; empty
 // for every owner with units), room the cost of the room round each start.
 EMSCRIPTEN_KEEPALIVE const char* brevane_edit_analyse(const char* owners, std::size_t owners_length, int room) {
-    static std::string text;
-    text.clear();
+    std::string text;
     if (!editor || room < 1 || room > 512) {
-        return text.c_str();
+        return brevane::PageText(text);
     }
     std::vector<int> playing;
     for (std::size_t at = 0; at < owners_length;) {
@@ -230,7 +216,7 @@ EMSCRIPTEN_KEEPALIVE const char* brevane_edit_analyse(const char* owners, std::s
             owner = owner * 10 + (owners[end++] - '0');
         }
         if (end == at || owner > 255 || (end < owners_length && owners[end] != ',')) {
-            return text.c_str();  // no list: the page checks it before it asks
+            return brevane::PageText(text);  // no list: the page checks it before it asks
         }
         playing.push_back(owner);
         at = end + 1;
@@ -246,7 +232,7 @@ EMSCRIPTEN_KEEPALIVE const char* brevane_edit_analyse(const char* owners, std::s
     } catch (const std::bad_alloc&) {
         text.clear();
     }
-    return text.c_str();
+    return brevane::PageText(text);
 }
 
 }  // extern "C"

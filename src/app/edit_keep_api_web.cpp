@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/edit_session.h"
+#include "app/page_text.h"
 #include "data/file_read.h"
 #include "data/level_file.h"
 #include "edit/editor.h"
@@ -15,12 +16,10 @@
 extern "C" {
 
 // The lines step i (0 the oldest kept) adds to the script after the steps
-// before it, applied or not; valid until the next call.
+// before it, applied or not.
 EMSCRIPTEN_KEEPALIVE const char* brevane_edit_step_lines(int i) {
-    static std::string lines;
     const brevane::Editor* editor = brevane::EditSession();
-    lines = editor && i >= 0 ? editor->GetHistory().StepLines(static_cast<std::size_t>(i)) : "";
-    return lines.c_str();
+    return brevane::PageText(editor && i >= 0 ? editor->GetHistory().StepLines(static_cast<std::size_t>(i)) : "");
 }
 
 // Every step pushed since the level was opened, dropped and forgotten ones too.
@@ -31,10 +30,9 @@ EMSCRIPTEN_KEEPALIVE double brevane_edit_pushed() {
 
 // Why a level file of length bytes may not be saved, as the tool refuses to
 // write it: larger than a data file may be, or shorter than the viewer reads
-// as a level. Empty when it may. Valid until the next call.
+// as a level. Empty when it may.
 EMSCRIPTEN_KEEPALIVE const char* brevane_level_save_refusal(double length) {
-    static std::string refusal;
-    refusal.clear();
+    std::string refusal;
     if (length > static_cast<double>(brevane::kDataFileMostBytes)) {
         refusal = "would be " + std::to_string(static_cast<std::uint64_t>(length)) + " bytes, more than the " +
                   std::to_string(brevane::kDataFileMostBytes) + " a data file may hold";
@@ -44,7 +42,7 @@ EMSCRIPTEN_KEEPALIVE const char* brevane_level_save_refusal(double length) {
             refusal = "would be refused by the viewer: " + problem;
         }
     }
-    return refusal.c_str();
+    return brevane::PageText(refusal);
 }
 
 }  // extern "C"

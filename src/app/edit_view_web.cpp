@@ -3,14 +3,16 @@
 // cursor, the counts per owner, the owners' colours and where the symmetry
 // repeats a dab. Each answer is the engine's (the checks and the diff are
 // those of `brevane-tool level check` and `level diff`); the page only lays
-// them out. Lines are apart by "\n", fields by tabs. Strings and marks stay
-// valid until the next call of the same function.
+// them out. Lines are apart by "\n", fields by tabs. Text comes in a block
+// the page owns and frees (app/page_text.h); the marks stay valid until the
+// next call of the same function.
 #include <emscripten.h>
 
 #include <string>
 #include <vector>
 
 #include "app/edit_session.h"
+#include "app/page_text.h"
 #include "data/palette.h"
 #include "edit/diff_marks.h"
 #include "edit/editor.h"
@@ -24,11 +26,7 @@ namespace {
 
 LevelDiff diff;
 
-const char* Answer(std::string text) {
-    static std::string answer;
-    answer = std::move(text);
-    return answer.c_str();
-}
+const char* Answer(const std::string& text) { return PageText(text); }
 
 // "record kind model owner x z" of each record, one a line.
 std::string RecordLines(const Selection& records) {

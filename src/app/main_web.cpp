@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/page_text.h"
 #include "check/file_check.h"
 #include "display/video.h"
 
@@ -60,12 +61,11 @@ void Pass() {
 // "name: verdict" line each. level names the level file in place of
 // levels/levl2131.dat, as `check --level` does; empty for that one.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* brevane_check(const char* level) {
-    static std::string lines;
-    lines.clear();
+    std::string lines;
     for (const brevane::FileCheck& file : brevane::CheckDataSet(*level == '\0' ? brevane::kLevelPath : level)) {
         lines += file.Line() + "\n";
     }
-    return lines.c_str();
+    return brevane::PageText(lines);
 }
 
 // The page's way of closing the window: the run ends at the next pass, as

@@ -408,8 +408,12 @@ class SaveTest(KeepCase):
                    191987: "", 67108864: "",
                    67108865: "would be 67108865 bytes, more than the 67108864 a data file may hold",
                    100000000: "would be 100000000 bytes, more than the 67108864 a data file may hold"}
-        answers = self.script("Brevane({ print() {}, printErr() {} }).then((m) => %s.map((n) => "
-                              "m.ccall('brevane_level_save_refusal', 'string', ['number'], [n])))"
+        # Each answer a block of its own: its length (32 bits, little-endian), its UTF-8 bytes; freed once read.
+        answers = self.script("Brevane({ print() {}, printErr() {} }).then((m) => %s.map((n) => {"
+                              "const at = m._brevane_level_save_refusal(n);"
+                              "const length = new DataView(m.HEAPU8.buffer, at, 4).getUint32(0, true);"
+                              "const text = new TextDecoder().decode(m.HEAPU8.subarray(at + 4, at + 4 + length));"
+                              "m._brevane_text_free(at); return text; }))"
                               % json.dumps(list(lengths)))
         self.assertEqual(dict(zip(lengths, answers)), lengths)
         self.refused_level_is_not_saved(self.driver.refresh)

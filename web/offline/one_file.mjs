@@ -37,7 +37,12 @@ const read = (file) => readFileSync(file, "utf8");
 // A worker's code, bundled on its own.
 async function workerCode(file) {
   const built = await esbuild.build({
-    entryPoints: [file], bundle: true, write: false, format: "iife", charset: "utf8", logLevel: "silent",
+    entryPoints: [file],
+    bundle: true,
+    write: false,
+    format: "iife",
+    charset: "utf8",
+    logLevel: "silent",
   });
   return built.outputFiles[0].text;
 }
@@ -56,9 +61,11 @@ const workersInline = {
       let last = 0;
       for (const found of source.matchAll(WORKER)) {
         const code = await workerCode(path.resolve(path.dirname(args.path), found[2]));
-        result += source.slice(last, found.index) +
-          "((code, options) => new Worker(URL.createObjectURL(new Blob([code], { type: \"text/javascript\" })), " +
-          "Object.assign({}, options, { type: \"classic\" })))(" + JSON.stringify(code);
+        result +=
+          source.slice(last, found.index) +
+          '((code, options) => new Worker(URL.createObjectURL(new Blob([code], { type: "text/javascript" })), ' +
+          'Object.assign({}, options, { type: "classic" })))(' +
+          JSON.stringify(code);
         last = found.index + found[0].length;
       }
       if (/\bimportScripts\s*\(|new\s+(Shared)?Worker\(\s*["'`]/.test(source)) {
@@ -71,7 +78,12 @@ const workersInline = {
 
 async function moduleCode(file) {
   const built = await esbuild.build({
-    entryPoints: [file], bundle: true, write: false, format: "esm", charset: "utf8", logLevel: "silent",
+    entryPoints: [file],
+    bundle: true,
+    write: false,
+    format: "esm",
+    charset: "utf8",
+    logLevel: "silent",
     plugins: [workersInline],
   });
   return built.outputFiles[0].text;
@@ -88,7 +100,8 @@ function factoryCode() {
 let page = read(path.join(pageDir, "index.html"));
 const parts = [];
 // Each element is replaced by what it names; the text between is copied.
-const ELEMENT = /<link\s+rel="stylesheet"\s+href="([^"]+)">|<script\s+src="([^"]+)"><\/script>|<script\s+type="module"\s+src="([^"]+)"><\/script>/g;
+const ELEMENT =
+  /<link\s+rel="stylesheet"\s+href="([^"]+)">|<script\s+src="([^"]+)"><\/script>|<script\s+type="module"\s+src="([^"]+)"><\/script>/g;
 let last = 0;
 for (const found of page.matchAll(ELEMENT)) {
   parts.push(page.slice(last, found.index));
@@ -101,8 +114,9 @@ for (const found of page.matchAll(ELEMENT)) {
   } else if (script) {
     parts.push("<script>\n" + inline(read(path.join(pageDir, script)), script, "script") + "</script>");
   } else {
-    parts.push("<script type=\"module\">\n" + inline(await moduleCode(path.join(pageDir, module)), module, "script") +
-      "</script>");
+    parts.push(
+      '<script type="module">\n' + inline(await moduleCode(path.join(pageDir, module)), module, "script") + "</script>",
+    );
   }
 }
 parts.push(page.slice(last));

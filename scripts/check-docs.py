@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Checks that HACKING.md names what is there: every file it names in
+backticks exists (a header by its room, as the code includes it: "data/x.h"
+is src/data/x.h or tools/data/x.h; a bare name anywhere in the tree; a
+pattern such as tests/py/wine_*_test.py matches a file), and every test
+suite file (tests/py/*_test.py, tests/page/*_test.mjs) and every platform
+file (*_posix.cpp, *_windows.cpp of src/ and tools/) is named in it, by its
+path, its name or a pattern. Prints one line per breach; exit status 1 when
+there is one. Usage: check-docs.py [ROOT]"""
+import fnmatch
+import glob
+import os
+import re
+import sys
+
+DOC = "HACKING.md"
+NAMED = re.compile(r"`([\w./*-]+\.(?:py|cpp|h|js|mjs|sh|cmake|txt|json|css|html|md))`")
+# Names a reader fills in, and what a build makes (not in the tree).
+PLACEHOLDER = re.compile(r"NAME|^build|^dist/")
+MADE = {"axe.min.js", "brevane.js",
+        "fair-map.txt"}  # the README's example writes it
+# Where a header named by its room lies.
+ROOM_PARENTS = ["", "src/", "tools/"]
+# The files HACKING.md must name, each by its path, its name or a pattern.
+MUST_NAME = ["tests/py/*_test.py", "tests/page/*_test.mjs", "src/**/*_posix.cpp", "src/**/*_windows.cpp",
+             "tools/**/*_posix.cpp", "tools/**/*_windows.cpp"]
+SKIPPED = {".git", "__pycache__", "node_modules"}
+
+
+def tree(root):
+    """Every file below root, as a path from it with "/" between parts."""
+    files = []
+    for folder, folders, names in os.walk(root):
+        folders[:] = [f for f in folders if f not in SKIPPED and not f.startswith("build") and f != "dist"]
+        for name in names:
+            files.append(os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/"))
+    return files
+
+
+def exists(name, files, basenames):
+    if "*" in name:
+        return any(fnmatch.fnmatchcase(f, parent + name) for parent in ROOM_PARENTS for f in files) or \
+            ("/" not in name and any(fnmatch.fnmatchcase(b, name) for b in basenames))
+    if "/" not in name:
+        return name in basenames
+    return any(parent + name in files for parent in ROOM_PARENTS)
+
+
+def named_in(path, names):
+    base = path.rsplit("/", 1)[-1]
+    for name in names:
+        pattern = name if "/" in name else None
+        if name == path or name == base or any(path == parent + name for parent in ROOM_PARENTS):
+            return True
+        if "*" in name and (fnmatch.fnmatchcase(path, name) or (pattern is None and fnmatch.fnmatchcase(base, name))
+                            or any(fnmatch.fnmatchcase(path, parent + name) for parent in ROOM_PARENTS)):
+            return True
+    return False
+
+
+def check(root):
+    """Every breach below root, one line each."""
+    with open(os.path.join(root, DOC), encoding="utf-8") as doc:
+        text = doc.read()
+    names = sorted(set(NAMED.findall(text)))
+    files = set(tree(root))
+    basenames = {f.rsplit("/", 1)[-1] for f in files}
+    faults = []
+    for name in names:
+        if PLACEHOLDER.search(name) or name in MADE:
+            continue
+        if not exists(name, files, basenames):
+            faults.append("%s names %s, which is not there" % (DOC, name))
+    for pattern in MUST_NAME:
+        for path in sorted(glob.glob(os.path.join(root, pattern), recursive=True)):
+            path = os.path.relpath(path, root).replace(os.sep, "/")
+            if not named_in(path, names):
+                faults.append("%s: %s is not named in %s" % (path, "the suite" if "test" in pattern else
+                                                              "the platform file", DOC))
+    return faults
+
+
+def main():
+    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
+    faults = check(root)
+    for fault in faults:
+        print("check-docs: " + fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,61 @@
+"""The tests of scripts/check-docs.py: each rule on a small tree written
+here, what it must refuse and what it must take."""
+import importlib.util
+import os
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+spec = importlib.util.spec_from_file_location("check_docs", os.path.join(HERE, "check-docs.py"))
+check_docs = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(check_docs)
+
+TREE = ["src/data/file_read.h", "src/data/file_read_posix.cpp", "src/data/file_read_windows.cpp",
+        "tools/platform/cores.h", "tools/platform/cores_posix.cpp", "tests/py/tool_test.py",
+        "tests/py/wine_tool_test.py", "tests/py/wine_zip_test.py", "tests/page/keep_rules_test.mjs",
+        "scripts/check-docs.py", "build/made_test.py"]
+# Names every file of TREE that must be named, each one way: a path, a room's path, a bare name, a pattern.
+SOUND = ("`data/file_read.h` (`file_read_posix.cpp`, `src/data/file_read_windows.cpp`), `platform/cores.h`\n"
+         "(`cores_posix.cpp`); suites `tests/py/tool_test.py`, `tests/py/wine_*_test.py`, `tests/page/*_test.mjs`;\n"
+         "`scripts/check-docs.py`; filled in or made: `NAME_command.cpp`, `build-web/x.js`, `brevane.js`.\n")
+
+
+class CheckDocsTest(unittest.TestCase):
+    def faults(self, doc, tree=TREE):
+        with tempfile.TemporaryDirectory() as root:
+            for path in tree:
+                os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+                open(os.path.join(root, path), "w").close()
+            with open(os.path.join(root, "HACKING.md"), "w", encoding="utf-8") as out:
+                out.write(doc)
+            return check_docs.check(root)
+
+    def test_a_doc_that_names_each_file_one_way_or_another_passes(self):
+        self.assertEqual(self.faults(SOUND), [])
+
+    def test_a_named_file_that_is_not_there_is_named(self):
+        cases = [("`data/file_reed.h`", "data/file_reed.h"), ("`tests/py/gone_test.py`", "tests/py/gone_test.py"),
+                 ("`missing.cpp`", "missing.cpp"), ("`tests/py/web_*_test.py`", "tests/py/web_*_test.py"),
+                 ("`edit/file_read.h`", "edit/file_read.h")]  # a header of another room
+        for named, line in cases:
+            with self.subTest(named=named):
+                self.assertEqual(self.faults(SOUND + named + "\n"),
+                                 ["HACKING.md names %s, which is not there" % line])
+
+    def test_a_suite_or_platform_file_the_doc_leaves_out_is_named(self):
+        cases = [("`tests/py/wine_*_test.py`, ", "tests/py/wine_tool_test.py: the suite"),
+                 ("`cores_posix.cpp`", "tools/platform/cores_posix.cpp: the platform file"),
+                 ("`tests/page/*_test.mjs`", "tests/page/keep_rules_test.mjs: the suite")]
+        for left_out, line in cases:
+            with self.subTest(left_out=left_out):
+                faults = self.faults(SOUND.replace(left_out, ""))
+                self.assertIn(line + " is not named in HACKING.md", faults)
+        # Both wine suites are left out when their pattern goes.
+        self.assertEqual(len(self.faults(SOUND.replace("`tests/py/wine_*_test.py`, ", ""))), 2)
+
+    def test_a_name_in_prose_or_a_build_folder_is_not_taken_for_a_file(self):
+        self.assertEqual(self.faults(SOUND + "tool_test.py without backticks, `build/made_test.py`\n"), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
