@@ -69,7 +69,7 @@ export class FactsAway {
     const here = [];
     const left = new Set();
     let next = 0;
-    let moved = null;  // resolved when answers come
+    let moved = null; // resolved when answers come
     const wanted = () => this.worker !== null && stillWanted();
     const answered = new Promise((resolve) => {
       this.onEnd = resolve;
@@ -92,7 +92,9 @@ export class FactsAway {
     });
     while (next < paths.length && wanted()) {
       if (left.size >= WAITING_AT_MOST) {
-        await new Promise((resolve) => { moved = resolve; });
+        await new Promise((resolve) => {
+          moved = resolve;
+        });
         continue;
       }
       const levels = [];

@@ -24,7 +24,7 @@ const READ_AT_ONCE = 64;
 
 let module = null;
 let mostBytes = 0;
-const waiting = [];  // the levels handed over, waiting[next] the next to read
+const waiting = []; // the levels handed over, waiting[next] the next to read
 let next = 0;
 let reading = 0;
 let answers = [];
@@ -33,16 +33,20 @@ let timer = null;
 // The factory as the page defines it, its outer names (its script's address,
 // the embedded wasm's, neither used when the wasm comes compiled) given here.
 function factoryOf(source) {
-  return new Function("var _scriptDir, brevaneWasm = 'data:application/octet-stream;base64,';\nreturn (" +
-    source + ");")();
+  return new Function(
+    "var _scriptDir, brevaneWasm = 'data:application/octet-stream;base64,';\nreturn (" + source + ");",
+  )();
 }
 
 async function start({ factory, wasm, files, folders, base }) {
   module = await factoryOf(factory)({
-    print: () => {}, printErr: () => {},
+    print: () => {},
+    printErr: () => {},
     instantiateWasm: (imports, receive) => {
-      WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance),
-        (error) => self.postMessage({ failed: String(error) }));
+      WebAssembly.instantiate(wasm, imports).then(
+        (instance) => receive(instance),
+        (error) => self.postMessage({ failed: String(error) }),
+      );
       return {};
     },
   });
@@ -62,7 +66,9 @@ async function start({ factory, wasm, files, folders, base }) {
     FS.writeFile(at, empty);
   }
   FS.chdir(base === "" ? ROOT : ROOT + "/" + base);
-  return callText(module, "brevane_level_files", [], []).split("\n").filter((line) => line !== "");
+  return callText(module, "brevane_level_files", [], [])
+    .split("\n")
+    .filter((line) => line !== "");
 }
 
 function send() {

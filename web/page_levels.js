@@ -73,10 +73,12 @@ export async function countLevels() {
   page.counting = set;
   const away = await factsAway(set, String(Brevane), await page.compiled);
   window.brevane.factsAway = away !== null;
-  if (set !== page.dataSet) return away?.stop();
-  await listLevels(away?.paths);
+  if (set === page.dataSet) await listLevels(away?.paths);
   // Another data set came meanwhile (see startHere).
-  if (set !== page.dataSet) return away?.stop();
+  if (set !== page.dataSet) {
+    away?.stop();
+    return;
+  }
   let waiting = [...page.levels.options.keys()].filter((path) => !page.levels.hasFacts(path));
   if (away) waiting = await away.fill(waiting, showFactsFound, () => set === page.dataSet);
   let next = 0;
@@ -108,10 +110,7 @@ function showFactsFound(path, answer) {
 // the level files as the worker listed them, where it did.
 export function listLevels(found) {
   if (page.listed === null) {
-    page.listed = levelPaths(
-      page.dataSet.found(page.dataSet.viewerFiles[page.dataSet.viewerFiles.length - 1]),
-      found,
-    );
+    page.listed = levelPaths(page.dataSet.found(page.dataSet.viewerFiles[page.dataSet.viewerFiles.length - 1]), found);
     page.listing = page.levels.showInSlices(page.listed);
   }
   return page.listing || Promise.resolve();
