@@ -100,8 +100,9 @@ def gallery_rows(table, tool, work, levels, jobs, runs):
     # The gallery's pictures, maps and thumbnails, against optipng -o2 of each.
     optimised = os.path.join(work, "gallery-optimised")
     os.makedirs(optimised, exist_ok=True)
-    pictures = [os.path.join(out, name) for name in sorted(os.listdir(out)) if name.endswith(".png")]
-    pictures += [os.path.join(out, "thumbnails", name) for name in sorted(os.listdir(os.path.join(out, "thumbnails")))]
+    # Wherever the gallery puts them (a folder of pictures beside its page).
+    pictures = sorted(os.path.join(folder, name) for folder, _, names in os.walk(out)
+                      for name in names if name.endswith(".png"))
     targets = [os.path.join(optimised, "%04d.png" % n) for n in range(len(pictures))]
     commands = [[OPTIPNG, "-quiet", "-o2", "-out", target, picture] for picture, target in zip(pictures, targets)]
     for first in range(0, len(commands), jobs):

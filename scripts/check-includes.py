@@ -110,7 +110,7 @@ WEB_IMPORTS = {
                         "stash.js", "viewer_run.js"},
     "page_state.js": set(),
     "page_module.js": {"page_state.js", "viewer_run.js"},
-    "page_levels.js": {"data_set.js", "engine_text.js", "level_list.js", "page_state.js"},
+    "page_levels.js": {"data_set.js", "engine_text.js", "level_facts.js", "level_list.js", "page_state.js"},
     "page_sessions.js": {"folder_access.js", "level_list.js", "page_levels.js", "page_state.js", "viewer_run.js"},
     "page_run.js": {"level_list.js", "page_levels.js", "page_module.js", "page_sessions.js", "page_state.js",
                     "viewer_run.js"},
@@ -146,6 +146,9 @@ WEB_IMPORTS = {
     "stash.js": {"idb.js"},
     "idb.js": set(),
     "level_list.js": set(),
+    # The level list's facts in a worker, which reads the engine's text answers.
+    "level_facts.js": set(),
+    "level_facts_worker.js": {"engine_text.js"},
     "viewer_run.js": set(),
 }
 

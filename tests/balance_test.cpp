@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <queue>
 
 #include "balance/analysis.h"
 #include "path/path_finder.h"
@@ -134,6 +135,122 @@ TEST(Balance, CostsBetweenPointsAreThoseOfThePathSearch) {
         }
     }
     EXPECT_GT(found, 20);
+}
+
+// The costs from one point to every point of the plane, and the steps of a
+// path of that cost, by a plain Dijkstra's search with a heap, from the
+// definition: a straight step 1 (2^36), a diagonal one the square root of 2
+// (rounded once), a diagonal only where both straight neighbours it passes
+// are land.
+struct Costs {
+    std::vector<PathCost> cost;
+    std::vector<std::uint32_t> steps;
+};
+Costs CostsFrom(const LevelImage& level, PlaneSpread::Point from) {
+    const auto land = [&level](int x, int z) {
+        return x >= 0 && z >= 0 && x < kPlaneSide && z < kPlaneSide &&
+               level.heights[static_cast<std::size_t>(x / 2 + z / 2 * kLevelSide)] > 0;
+    };
+    const PathCost diagonal = static_cast<PathCost>(std::llround(std::sqrt(2.0) * 68719476736.0));
+    std::vector<PathCost> cost(static_cast<std::size_t>(kPlaneSide * kPlaneSide), kNoCost);
+    std::vector<std::uint32_t> steps(cost.size(), 0);
+    using Entry = std::pair<PathCost, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    cost[static_cast<std::size_t>(from.x + from.z * kPlaneSide)] = 0;
+    open.push({0, from.x + from.z * kPlaneSide});
+    while (!open.empty()) {
+        const auto [c, at] = open.top();
+        open.pop();
+        if (c != cost[static_cast<std::size_t>(at)]) {
+            continue;
+        }
+        const int x = at % kPlaneSide, z = at / kPlaneSide;
+        for (int dz = -1; dz <= 1; ++dz) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if ((dx == 0 && dz == 0) || !land(x + dx, z + dz) ||
+                    (dx != 0 && dz != 0 && (!land(x + dx, z) || !land(x, z + dz)))) {
+                    continue;
+                }
+                const PathCost next = c + (dx != 0 && dz != 0 ? diagonal : PathCost{1} << 36);
+                const auto to = static_cast<std::size_t>(x + dx + (z + dz) * kPlaneSide);
+                if (next < cost[to]) {
+                    cost[to] = next;
+                    steps[to] = steps[static_cast<std::size_t>(at)] + 1;
+                    open.push({next, x + dx + (z + dz) * kPlaneSide});
+                }
+            }
+        }
+    }
+    return {cost, steps};
+}
+
+TEST(Balance, ASpreadFromManySourcesGivesEachPointItsNearestAsOneSearchFromEachDoes) {
+    // Winding land of four islands, one with an open corner where two
+    // sources lie level with each other, and sources on it (two on one point),
+    // spread at once with no limit and within cost 30: at every point the
+    // least cost, the nearest source where one is nearer than the rest, a
+    // tie where several are as near, as a search from each source alone
+    // gives them.
+    const LevelImage level = LandLevel(
+        [](int x, int z) {
+            return ((x * 7 + z * 13 + x * z) % 5 != 0 || x % 9 == 0 || (x > 70 && z > 100)) && x != 60 && z != 90;
+        },
+        [](int, int) { return 40; });
+    const std::vector<PlaneSpread::Point> sources = {{12, 11},   {199, 31}, {102, 101}, {29, 240},  {102, 101},
+                                                     {249, 250}, {139, 20}, {122, 161}, {171, 231}, {231, 231}};
+    std::vector<Costs> alone;
+    for (const PlaneSpread::Point& source : sources) {
+        ASSERT_GT(level.heights[static_cast<std::size_t>(source.x / 2 + source.z / 2 * kLevelSide)], 0);
+        alone.push_back(CostsFrom(level, source));
+    }
+    PlaneSpread spread;
+    spread.SetLand(level.heights);
+    for (const PathCost most : {kNoCost - 1, 30 * kStraightStep}) {
+        spread.Spread(sources, most);
+        std::size_t ties = 0, centres = 0;
+        for (int z = 0; z < kPlaneSide; ++z) {
+            for (int x = 0; x < kPlaneSide; ++x) {
+                const std::size_t at = static_cast<std::size_t>(x + z * kPlaneSide);
+                PathCost least = kNoCost;
+                std::vector<std::size_t> nearest;
+                for (std::size_t s = 0; s < sources.size(); ++s) {
+                    if (alone[s].cost[at] < least) {
+                        least = alone[s].cost[at];
+                        nearest.clear();
+                    }
+                    if (alone[s].cost[at] == least && least <= most) {
+                        nearest.push_back(s);
+                    }
+                }
+                if (least > most) {
+                    ASSERT_EQ(spread.Cost(x, z), kNoCost) << x << "," << z;
+                    ASSERT_EQ(spread.Nearest(x, z), PlaneSpread::kNobody) << x << "," << z;
+                    continue;
+                }
+                centres += x % 2 == 1 && z % 2 == 1;
+                ASSERT_EQ(spread.Cost(x, z), least) << x << "," << z;
+                ASSERT_EQ(spread.Tied(x, z), nearest.size() > 1) << x << "," << z;
+                ties += nearest.size() > 1;
+                if (nearest.size() == 1) {
+                    ASSERT_EQ(spread.Nearest(x, z), static_cast<std::int16_t>(nearest[0])) << x << "," << z;
+                }
+            }
+        }
+        EXPECT_GT(ties, 10u);
+        EXPECT_EQ(spread.CellsReached(), centres);
+        // Land joins sources however far the spread went; the search
+        // between two of them, which starts and ends on the land nearest
+        // each, finds the cost and steps of a search from one alone.
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            for (std::size_t j = 0; j < sources.size(); ++j) {
+                const std::size_t at = static_cast<std::size_t>(sources[j].x + sources[j].z * kPlaneSide);
+                EXPECT_EQ(spread.Joined(i, j), alone[i].cost[at] != kNoCost) << i << "," << j;
+                std::uint32_t steps = 0;
+                EXPECT_EQ(spread.Between(sources[i], sources[j], steps), alone[i].cost[at]) << i << "," << j;
+                EXPECT_EQ(steps, alone[i].cost[at] == kNoCost ? 0 : alone[i].steps[at]) << i << "," << j;
+            }
+        }
+    }
 }
 
 TEST(Balance, TwoIslandsHaveNoPathAndSayWhyItIsUnfair) {

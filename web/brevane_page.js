@@ -124,7 +124,8 @@ function startPage() {
   // to load); the last frame's drawing time, the clock readings that started
   // the last ticks and their median period (ms); the runs made, the files
   // read, the chosen level, whether every level has its facts and when the
-  // last came (ms since the page began to load). The
+  // last came (ms since the page began to load), and whether a worker worked
+  // most of them out (true) or the page's own thread (false). The
   // editor's: whether it is on, its steps and how many are applied, how many
   // records are selected, the state of the history last kept in IndexedDB
   // (its id, steps, position and unsaved steps), the zoom, what it said last,
@@ -147,6 +148,7 @@ function startPage() {
     read: [],
     level: null,
     levelsCounted: false,
+    factsAway: null,
     countedMs: null,
     editing: false,
     editSteps: 0,

@@ -187,6 +187,7 @@ export class DataSet {
     this.viewerFiles = viewerFilesOf(module);
     const { files, inPlace } = outline(source.entries, this.viewerFiles);
     this.files = files;
+    this.inPlace = inPlace;
     this.base = ""; // the data set's folder below the picked one
     this.read = []; // every path read, for the tests
     this.bytes = new Map(); // path below the picked folder -> a promise of its bytes, once asked for

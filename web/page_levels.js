@@ -3,6 +3,7 @@
 // list filled with every level of the data set.
 import { byteOrder } from "./data_set.js";
 import { callText } from "./engine_text.js";
+import { factsAway } from "./level_facts.js";
 import { levelName } from "./level_list.js";
 import { element, page } from "./page_state.js";
 
@@ -59,19 +60,27 @@ export function showChosenFacts(path) {
   element("level-facts").textContent = facts === null ? "" : levelName(path) + ": " + facts + ".";
 }
 
-// The facts of every other level, after the first frame: a few files read
-// at once, so that the reads' waits overlap, and each file's facts worked
-// out as its bytes come, a short task of its own beside the viewer's ticks.
+// The facts of every other level, after the first frame: listed and worked
+// out by a worker where one runs (level_facts.js); on the page's thread
+// otherwise, and for the levels the worker leaves: a few files read at once,
+// so that the reads' waits overlap, and each file's facts worked out as its
+// bytes come, a short task of its own beside the viewer's ticks.
 const READ_AT_ONCE = 16;
 
 export async function countLevels() {
   if (page.counting === page.dataSet) return;
   const set = page.dataSet;
   page.counting = set;
-  await listLevels();
+  const away = await factsAway(set, String(Brevane), await page.compiled);
+  window.brevane.factsAway = away !== null;
+  if (set === page.dataSet) await listLevels(away?.paths);
   // Another data set came meanwhile (see startHere).
-  if (set !== page.dataSet) return;
-  const waiting = [...page.levels.options.keys()].filter((path) => !page.levels.hasFacts(path));
+  if (set !== page.dataSet) {
+    away?.stop();
+    return;
+  }
+  let waiting = [...page.levels.options.keys()].filter((path) => !page.levels.hasFacts(path));
+  if (away) waiting = await away.fill(waiting, showFactsFound, () => set === page.dataSet);
   let next = 0;
   const reader = async () => {
     while (next < waiting.length && set === page.dataSet) {
@@ -89,23 +98,32 @@ export async function countLevels() {
   window.brevane.levelsCounted = true;
 }
 
+// The facts of a level as the worker found them.
+function showFactsFound(path, answer) {
+  page.levels.showFacts(path, answer);
+  showChosenFacts(path);
+}
+
 // Every level of the data set in the list, once: the first frame shows the
 // viewer's level alone, and a folder of thousands is listed after it, or as
-// soon as kept edits brought back must know what the folder holds.
-
-export function listLevels() {
+// soon as kept edits brought back must know what the folder holds. found:
+// the level files as the worker listed them, where it did.
+export function listLevels(found) {
   if (page.listed === null) {
-    page.listed = levelPaths(page.dataSet.found(page.dataSet.viewerFiles[page.dataSet.viewerFiles.length - 1]));
+    page.listed = levelPaths(page.dataSet.found(page.dataSet.viewerFiles[page.dataSet.viewerFiles.length - 1]), found);
     page.listing = page.levels.showInSlices(page.listed);
   }
   return page.listing || Promise.resolve();
 }
 
-// Every level file of the data set, the viewer's own first when it is missing.
-export function levelPaths(fixed) {
-  const paths = callText(page.dataSet.module, "brevane_level_files", [], [])
-    .split("\n")
-    .filter((l) => l !== "");
+// Every level file of the data set (as the engine lists them, here or in
+// the worker), the viewer's own first when it is missing.
+export function levelPaths(fixed, found) {
+  const paths =
+    found ??
+    callText(page.dataSet.module, "brevane_level_files", [], [])
+      .split("\n")
+      .filter((l) => l !== "");
   // The viewer's own level is listed even when it is missing: it is what the viewer shows.
   if (!paths.includes(fixed)) paths.unshift(fixed);
   return paths;

@@ -1,5 +1,6 @@
 #include "balance/analysis.h"
 
+#include <algorithm>
 #include <set>
 
 #include "world/landscape.h"
@@ -28,16 +29,32 @@ void FindStart(const LevelImage& level, OwnerPart& part) {
     }
     const auto mean_x = static_cast<int>(MeanRounded(sum_x, part.units));
     const auto mean_z = static_cast<int>(MeanRounded(sum_z, part.units));
+    // Ring by ring round the mean (the cells r away across or down), as far
+    // as a ring can hold a cell nearer than the nearest found: no cell of
+    // ring r lies nearer than r.
     int best = -1;
-    for (int z = 0; z < kLevelSide; ++z) {
-        for (int x = 0; x < kLevelSide; ++x) {
-            const int distance = (x - mean_x) * (x - mean_x) + (z - mean_z) * (z - mean_z);
-            if (level.heights[static_cast<std::size_t>(x + z * kLevelSide)] > 0 && (best < 0 || distance < best)) {
-                best = distance;
-                part.starts = true;
-                part.start_x = x;
-                part.start_z = z;
-            }
+    const auto look = [&](int x, int z) {
+        if (x < 0 || z < 0 || x >= kLevelSide || z >= kLevelSide ||
+            level.heights[static_cast<std::size_t>(x + z * kLevelSide)] == 0) {
+            return;
+        }
+        const int distance = (x - mean_x) * (x - mean_x) + (z - mean_z) * (z - mean_z);
+        if (best < 0 || distance < best ||
+            (distance == best && (z < part.start_z || (z == part.start_z && x < part.start_x)))) {
+            best = distance;
+            part.starts = true;
+            part.start_x = x;
+            part.start_z = z;
+        }
+    };
+    for (int r = 0; r < kLevelSide && (best < 0 || r * r <= best); ++r) {
+        for (int x = mean_x - r; x <= mean_x + r; ++x) {
+            look(x, mean_z - r);
+            look(x, mean_z + r);
+        }
+        for (int z = mean_z - r + 1; z < mean_z + r; ++z) {
+            look(mean_x - r, z);
+            look(mean_x + r, z);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csetjmp>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string>
@@ -149,25 +150,44 @@ struct Trial {
 };
 
 // In the order the optimisers try them; the first is most often the smallest
-// for a map, so that the others can stop as soon as they are larger. The
-// last two are the costly ones: on filtered rows of a map, which are mostly
-// zeros, zlib's level 9 walks long chains of short matches, some ten times
-// as long as on the rows unfiltered.
+// for a map, so that the others can stop as soon as they are larger.
 constexpr Trial kTrials[] = {
     {false, Z_DEFAULT_STRATEGY}, {false, Z_FILTERED}, {false, Z_HUFFMAN_ONLY},    {false, Z_RLE},
     {true, Z_HUFFMAN_ONLY},      {true, Z_RLE},       {true, Z_DEFAULT_STRATEGY}, {true, Z_FILTERED},
 };
 constexpr std::size_t kTrialCount = sizeof(kTrials) / sizeof(kTrials[0]);
-constexpr std::size_t kCostlyTrials = 2;
+// Three cost some ten times the rest, or come out larger nearly always, and
+// are made only where a cheaper look says they can win: the filtered
+// strategy on the rows unfiltered, and both full strategies on the filtered
+// rows (mostly zeros on a map, where zlib's level 9 walks long chains of
+// short matches). The looks are whole files at level 6, some three to
+// twenty times quicker: the default and the filtered strategy on the rows
+// unfiltered, the default one on the filtered rows.
+constexpr std::size_t kUnfilteredFiltered = 1;
+constexpr std::size_t kCostly[] = {6, 7};
+constexpr std::size_t kLookCount = 3;
+constexpr std::size_t kDefaultLook = kTrialCount, kFilteredStrategyLook = kTrialCount + 1,
+                      kFilteredLook = kTrialCount + 2;
 
-// Those two are tried only where filtering has a chance: where the filtered
-// rows at level 6, some twenty times quicker there, come within this share
-// (in percent) of the smallest file of the other trials. Level 9 made the
-// filtered rows of maps of every kind 0.5 to 7 % smaller than level 6 did
-// (a map of units on water alone 30 %, far larger than the unfiltered rows
-// either way); at this share, none of 200 sample maps came out larger than
-// with every trial made.
+// The filtered strategy at level 9 came out within 0.2 % of the default
+// one's size there times the two strategies' ratio at level 6, on 600
+// sample maps and thumbnails and the 11 maps of the tool timings: it is
+// tried where that, less this share (in percent), is below the smallest
+// file. It won on none of them.
+constexpr std::size_t kStrategyChance = 95;
+// The filtered rows at level 9 are tried where the look at them at level 6
+// comes within this share (in percent) of the smallest file, and where that
+// look times what level 9 gains over level 6 on a sample of the filtered
+// rows (kSampleBands bands of rows, an eighth in all), less the other
+// share, is below it. Level 9 made the filtered rows 0.5 to 9 % smaller
+// than level 6 did (a map of units on water alone 30 %), and came within
+// 3.5 % of the sample's estimate on the same 611 pictures; at these shares
+// none came out larger than with every trial made.
 constexpr std::size_t kFilteringChance = 110;
+constexpr std::size_t kEstimateChance = 94;
+constexpr int kSampleBands = 4;
+// Sizes below this weigh their shares in 64 bits.
+constexpr std::uint64_t kWeighedSizes = std::uint64_t{1} << 24;
 
 struct TrialResult {
     Bytes stream;
@@ -175,9 +195,10 @@ struct TrialResult {
     bool failed = false;  // no memory
 };
 
-// Deflates rows into result, giving up once the stream is larger than the
-// smallest that any trial has finished with.
-void Deflate(const Bytes& rows, int level, int strategy, std::atomic<std::size_t>& smallest, TrialResult& result) {
+// Deflates rows into result, giving up once the stream is larger than
+// limit; where it ends no larger than smallest, smallest becomes its size.
+void Deflate(const Bytes& rows, int level, int strategy, const std::atomic<std::size_t>& limit,
+             std::atomic<std::size_t>& smallest, TrialResult& result) {
     z_stream z{};
     if (deflateInit2(&z, level, Z_DEFLATED, WindowBits(rows.size()), 8, strategy) != Z_OK) {
         result.failed = true;
@@ -195,7 +216,7 @@ void Deflate(const Bytes& rows, int level, int strategy, std::atomic<std::size_t
             z.avail_out = kPiece;
             status = deflate(&z, Z_FINISH);
             result.stream.resize(had + kPiece - z.avail_out);
-            if (result.stream.size() > smallest.load(std::memory_order_relaxed)) {
+            if (result.stream.size() > limit.load(std::memory_order_relaxed)) {
                 break;
             }
         }
@@ -203,7 +224,7 @@ void Deflate(const Bytes& rows, int level, int strategy, std::atomic<std::size_t
         result.failed = true;
     }
     deflateEnd(&z);
-    result.done = status == Z_STREAM_END && result.stream.size() <= smallest.load(std::memory_order_relaxed);
+    result.done = status == Z_STREAM_END && result.stream.size() <= limit.load(std::memory_order_relaxed);
     if (!result.done) {
         result.stream = Bytes();
         return;
@@ -211,6 +232,22 @@ void Deflate(const Bytes& rows, int level, int strategy, std::atomic<std::size_t
     std::size_t known = smallest.load(std::memory_order_relaxed);
     while (result.stream.size() < known && !smallest.compare_exchange_weak(known, result.stream.size())) {
     }
+}
+
+// kSampleBands bands of rows spread over the picture, an eighth of its rows
+// in all (at least a row a band).
+Bytes SampleRows(const Bytes& rows, int height) {
+    const std::size_t row_bytes = rows.size() / static_cast<std::size_t>(height);
+    const std::size_t band = std::max<std::size_t>(static_cast<std::size_t>(height) / (8 * kSampleBands), 1);
+    Bytes sample;
+    for (int b = 0; b < kSampleBands; ++b) {
+        const std::size_t first = static_cast<std::size_t>(height) * static_cast<std::size_t>(2 * b + 1) /
+                                  (2 * static_cast<std::size_t>(kSampleBands));
+        const std::size_t end = std::min(first + band, static_cast<std::size_t>(height));
+        sample.insert(sample.end(), rows.begin() + static_cast<long>(first * row_bytes),
+                      rows.begin() + static_cast<long>(end * row_bytes));
+    }
+    return sample;
 }
 
 void AppendBig32(Bytes& out, std::uint32_t value) {
@@ -238,28 +275,33 @@ std::vector<std::uint8_t> EncodePalettePng(const PalettePicture& picture, const 
     const Bytes unfiltered = UnfilteredRows(picture, bits);
     Bytes filtered;
     std::string filter_problem;
-    std::atomic<std::size_t> smallest{std::numeric_limits<std::size_t>::max()};
-    // The trials as results[0 .. kTrialCount - 1], then the two looks at level 6.
-    std::vector<TrialResult> results(kTrialCount + 2);
-    // Each look goes to its end, whatever else is known.
-    std::atomic<std::size_t> look_limits[2] = {std::numeric_limits<std::size_t>::max(),
-                                               std::numeric_limits<std::size_t>::max()};
+    constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
+    std::atomic<std::size_t> smallest{kAll};
+    const std::atomic<std::size_t> to_the_end{kAll};
+    // The trials as results[0 .. kTrialCount - 1], then the looks. The
+    // first trial and the looks go to their ends, whatever else is known:
+    // the estimates need their sizes, and the same sizes however the
+    // trials are run.
+    std::vector<TrialResult> results(kTrialCount + kLookCount);
     const auto trial = [&](std::size_t t, const Bytes& rows) {
-        Deflate(rows, 9, kTrials[t].strategy, smallest, results[t]);
+        Deflate(rows, 9, kTrials[t].strategy, t == 0 ? to_the_end : smallest, smallest, results[t]);
     };
-    const auto look = [&](std::size_t n, const Bytes& rows) {
-        Deflate(rows, 6, Z_DEFAULT_STRATEGY, look_limits[n], results[kTrialCount + n]);
+    const auto look = [&](std::size_t n, int strategy, const Bytes& rows) {
+        Deflate(rows, 6, strategy, to_the_end, smallest, results[n]);
     };
-    // First in four parts of about the same cost: the two level-9 trials of
-    // the rows unfiltered, their quick trials and look, and the filtering
-    // with the filtered rows' quick trials and look.
+    // First in four parts of about the same cost: the default trial of the
+    // rows unfiltered; the quick trials and the default look of the rows
+    // unfiltered; their filtered-strategy look; and the filtering with the
+    // filtered rows' look and their quick trials.
     const std::function<void(std::size_t)> first = [&](std::size_t part) {
-        if (part < 2) {
-            trial(part, unfiltered);
-        } else if (part == 2) {
+        if (part == 0) {
+            trial(0, unfiltered);
+        } else if (part == 1) {
+            look(kDefaultLook, Z_DEFAULT_STRATEGY, unfiltered);
             trial(2, unfiltered);
             trial(3, unfiltered);
-            look(0, unfiltered);
+        } else if (part == 2) {
+            look(kFilteredStrategyLook, Z_FILTERED, unfiltered);
         } else {
             try {
                 filtered = FilteredRows(picture, bits, unfiltered);
@@ -267,14 +309,10 @@ std::vector<std::uint8_t> EncodePalettePng(const PalettePicture& picture, const 
                 filter_problem = error.what();
                 return;
             }
-            look(1, filtered);
+            look(kFilteredLook, Z_DEFAULT_STRATEGY, filtered);
             trial(5, filtered);
             trial(4, filtered);
         }
-    };
-    // Then the costly trials, where the looks give filtering a chance.
-    const std::function<void(std::size_t)> costly = [&](std::size_t i) {
-        trial(kTrialCount - kCostlyTrials + i, filtered);
     };
     const auto run_all = [&run](std::size_t count, const std::function<void(std::size_t)>& work) {
         if (run) {
@@ -289,17 +327,53 @@ std::vector<std::uint8_t> EncodePalettePng(const PalettePicture& picture, const 
     if (!filter_problem.empty()) {
         throw FormatError(filter_problem);
     }
-    const TrialResult& unfiltered_look = results[kTrialCount];
-    const TrialResult& filtered_look = results[kTrialCount + 1];
-    if (unfiltered_look.done && filtered_look.done) {
-        std::size_t known = smallest.load();
-        const std::size_t seen = std::min(unfiltered_look.stream.size(), filtered_look.stream.size());
-        while (seen < known && !smallest.compare_exchange_weak(known, seen)) {
-        }
-        if (filtered_look.stream.size() * 100 <= smallest.load() * kFilteringChance) {
-            run_all(kCostlyTrials, costly);
+    // Then the costly trials that the looks give a chance, against the
+    // smallest file so far: every trial that could be smaller has finished.
+    // The shares are weighed in whole numbers, the same on every machine;
+    // sizes too large for that give every trial its chance.
+    for (const TrialResult& result : results) {
+        if (result.failed) {
+            throw FormatError("the picture cannot be made: out of memory");
         }
     }
+    const std::uint64_t best_so_far = smallest.load();
+    const std::uint64_t default_trial = results[0].stream.size();
+    const std::uint64_t default_look = results[kDefaultLook].stream.size();
+    const std::uint64_t strategy_look = results[kFilteredStrategyLook].stream.size();
+    const std::uint64_t filtered_look = results[kFilteredLook].stream.size();
+    const auto weighed = [](std::initializer_list<std::uint64_t> sizes) {
+        return std::all_of(sizes.begin(), sizes.end(), [](std::uint64_t size) { return size < kWeighedSizes; });
+    };
+    std::vector<std::size_t> costly;
+    // The filtered strategy's estimate: the default one's size times the
+    // strategies' ratio at level 6.
+    if (!weighed({best_so_far, default_trial, default_look, strategy_look}) ||
+        default_trial * strategy_look * kStrategyChance < best_so_far * default_look * 100) {
+        costly.push_back(kUnfilteredFiltered);
+    }
+    // The filtered rows' estimate, from a sample of them at both levels,
+    // made only where the look at them comes near enough to need it.
+    if (!weighed({best_so_far, filtered_look}) || filtered_look * 100 <= best_so_far * kFilteringChance) {
+        const Bytes sample = SampleRows(filtered, picture.height);
+        TrialResult sample_at[2];
+        const std::function<void(std::size_t)> sample_trial = [&](std::size_t i) {
+            std::atomic<std::size_t> unused{kAll};
+            Deflate(sample, i == 0 ? 9 : 6, Z_DEFAULT_STRATEGY, to_the_end, unused, sample_at[i]);
+        };
+        run_all(2, sample_trial);
+        if (sample_at[0].failed || sample_at[1].failed) {
+            throw FormatError("the picture cannot be made: out of memory");
+        }
+        const std::uint64_t at_9 = sample_at[0].stream.size(), at_6 = sample_at[1].stream.size();
+        if (!weighed({best_so_far, filtered_look, at_9, at_6}) ||
+            filtered_look * at_9 * kEstimateChance < best_so_far * at_6 * 100) {
+            costly.insert(costly.end(), std::begin(kCostly), std::end(kCostly));
+        }
+    }
+    const std::function<void(std::size_t)> then = [&](std::size_t i) {
+        trial(costly[i], kTrials[costly[i]].filtered ? filtered : unfiltered);
+    };
+    run_all(costly.size(), then);
     const TrialResult* best = nullptr;
     for (const TrialResult& result : results) {
         if (result.failed) {

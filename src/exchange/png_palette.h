@@ -32,8 +32,10 @@ struct PalettePicture {
 // compressed by zlib at level 9 (memory level 8, a 32 KiB window) with the
 // default, filtered, Huffman-only and run-length strategies; the image data
 // in one IDAT chunk. The filtered rows at level 9 with the default and the
-// filtered strategy cost ten times the rest on a map, and are tried only
-// where a look at both rows at level 6 gives filtering a chance. Of files
+// filtered strategy cost ten times the rest on a map, and the filtered
+// strategy on the rows unfiltered seldom wins: those three are tried only
+// where looks at level 6 (and, for the filtered rows, a sample of them at
+// both levels) give them a chance. Of files
 // of the same size, the first of that order, so the bytes are the same
 // however the trials are run. Rows hold 1, 2 or 4 bits a pixel where the
 // colours are that few; RGB and RGBA pictures are tried the same way.

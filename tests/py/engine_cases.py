@@ -17,7 +17,7 @@ import png
 import dataset
 from browser import SITE
 from editor_page import DOWNLOADED, EditorCases, editor_data_set
-from page import level_set, opaque_rgb, png_rgba, tool
+from page import checked, facts_text, level_set, opaque_rgb, png_rgba, tool, verdict
 
 
 class DataSetCases:
@@ -96,11 +96,19 @@ class LevelsCases:
         self.open()
         shown = self.pick(folder)
         self.assert_shows(shown)
-        self.wait_counted()
+        # Worked out by a worker, from the page as one file too.
+        self.assertTrue(self.wait_counted()["factsAway"])
         # Every level in one levels folder, names in byte order.
         self.assertEqual([value for value, text in self.levels()],
                          ["levels/LEVL9000.DAT", "levels/levl2131.dat", "levels/levl2132.dat", "levels/levl2133.dat",
                           "levels/levl2134.dat", "levels/readme.txt"])
+        # Each with the engine's facts of it: a level's counts, or why a file is none.
+        listed = dict(self.levels())
+        with open(os.path.join(shown, "levels", "LEVL9000.DAT"), "rb") as level:
+            self.assertEqual(listed["levels/LEVL9000.DAT"],
+                             "levels/LEVL9000.DAT \u2014 " + facts_text(dataset.level_facts(level.read())))
+        self.assertEqual(listed["levels/readme.txt"], "levels/readme.txt \u2014 " + verdict(
+            checked(shown, os.path.join(shown, "levels", "readme.txt"))[0][4]))
         for path in ["levels/levl2133.dat", "levels/LEVL9000.DAT"]:
             with self.subTest(path):
                 self.choose_level(path)

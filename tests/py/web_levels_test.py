@@ -28,7 +28,8 @@ class LevelsTest(PageCase):
         self.open()
         self.pick(folder)
         self.assert_shows(folder)
-        self.wait_counted()
+        # The facts are worked out off the page's thread, by the viewer's wasm in a worker.
+        self.assertTrue(self.wait_counted()["factsAway"])
         # The exact spelling of the folder first, then the others; in each, names in byte order.
         paths = ["levels/levl2131.dat", "levels/levl2132.dat", "levels/levl2133.dat", "levels/levl2134.dat",
                  "levels/readme.txt", "LEVELS/LEVL9000.DAT"]
