@@ -7,7 +7,6 @@ the downloads."""
 
 import math
 import os
-import statistics
 import tempfile
 
 import png
@@ -421,14 +420,18 @@ class WorkspaceCases:
     def entering_timing(self):
         """Prints the time from the click on Edit this level to the editor
         shown and to the next frame, the page's own work in that, beside one
-        full drawing of the map (the median of a stroke's 20 dabs after it)
-        in the same run, and their ratios."""
+        full drawing of the map (the mean of 20 after a stroke) in the same
+        run, and their ratios."""
         self.open_level()
         enter = self.browser.wait_for(lambda s: s["enter"] is not None, "the timing of entering")["enter"]
         self.brush("raise", radius=3, strength=20, falloff="smooth")
         self.stroke([(20 + i, 40) for i in range(21)])
         state = self.wait_steps(1)
-        draw = statistics.median(state["drawMs"][-20:])
+        # A dab draws only what it changed, so the map is drawn whole here:
+        # 20 times in one go, as Firefox and WebKit give whole milliseconds.
+        draw = self.script("(() => { const began = performance.now(); "
+                           "for (let i = 0; i < 20; i++) window.brevane.redrawMap(); "
+                           "return (performance.now() - began) / 20; })()")
         events = ", ".join("%s %.0f ms" % (e["name"], e["durationMs"]) for e in state["enterEvents"]) or "none given"
         print("%s: entering the editor, the click to the editor shown %.1f ms, to the next frame %.1f ms, the page's "
               "work %.1f ms (making the level's module %.1f ms, showing it %.1f ms); one map drawing %.2f ms: %.1f, "
