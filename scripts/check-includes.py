@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Checks the include rules of HACKING.md: which room may include which, how
 a header is named, that platform code stays in its platform files, and which
-of the page's modules (web/) may import which. Prints one line per breach and
+of the page's modules (web/) may import which, and that the page's C API
+(src/app/*_web.cpp) answers no text from a buffer the next call overwrites.
+Prints one line per breach and
 ends with status 1 when there is any. Its own tests: check_includes_test.py.
 Usage: python3 scripts/check-includes.py [SOURCE_FOLDER]"""
 
@@ -357,9 +359,54 @@ def web_faults(root, rules):
     return faults
 
 
+# The page's C API: a function that answers text, and what keeps the text
+# in a buffer of its own that the next call overwrites (a static of the
+# function, or the inside of a string or vector the file holds).
+PAGE_API = re.compile(r"^src/app/[^/]*_web\.cpp$")
+TEXT_ANSWER = re.compile(r"^(?:extern\s+\"\w*\"\s+)?(?:EMSCRIPTEN_KEEPALIVE\s+)?const\s+char\s*\*\s*(\w+)\s*\(",
+                         re.MULTILINE)
+KEPT_BUFFER = re.compile(r"\b(?:static|thread_local)\b|\breturn\b[^;]*?(?:\.|->)\s*(?:c_str|data)\s*\(\s*\)\s*;")
+# Comments, strings and characters hold no brace and no code (a string is
+# left as "", extern "C"'s too).
+CPP_NOISE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.DOTALL)
+
+
+def page_text_faults(root):
+    folder = os.path.join(root, "src", "app")
+    if not os.path.isdir(folder):
+        return []
+    faults = []
+    for name in sorted(os.listdir(folder)):
+        path = "src/app/" + name
+        if not PAGE_API.match(path):
+            continue
+        with open(os.path.join(folder, name), encoding="utf-8") as source:
+            text = source.read()
+        code = CPP_NOISE.sub(lambda noise: '""' if noise.group(0)[0] in "\"'" else
+                             "\n" * noise.group(0).count("\n"), text)
+        for answer in TEXT_ANSWER.finditer(code):
+            start = answer.end()
+            while start < len(code) and code[start] not in "{;":
+                start += 1
+            if start == len(code) or code[start] == ";":
+                continue  # a declaration
+            depth, end = 0, start
+            for end in range(start, len(code)):
+                depth += {"{": 1, "}": -1}.get(code[end], 0)
+                if depth == 0:
+                    break
+            for kept in KEPT_BUFFER.finditer(code, start, end):
+                number = code.count("\n", 0, kept.start()) + 1
+                faults.append("%s:%d: %s answers text from a buffer the next call overwrites (%s): give it in a "
+                              "block of its own, PageText (app/page_text.h)"
+                              % (path, number, answer.group(1), "a string or vector the file keeps" if kept.group(0).startswith("return") else kept.group(0)))
+    return faults
+
+
 def check(root, web_imports=None):
     """Every breach below root, one line each."""
-    return cpp_faults(root) + web_faults(root, WEB_IMPORTS if web_imports is None else web_imports)
+    return cpp_faults(root) + web_faults(root, WEB_IMPORTS if web_imports is None else web_imports) + \
+        page_text_faults(root)
 
 
 def main():

@@ -208,6 +208,51 @@ class WebImportRulesTest(unittest.TestCase):
         self.assertIsNone(check_includes.import_circle(check_includes.WEB_IMPORTS))
 
 
+class PageTextTest(unittest.TestCase):
+    """The page's C API answers text in a block of its own per call, never
+    from a buffer the next call overwrites."""
+
+    def faults(self, text, path="src/app/a_web.cpp"):
+        with Tree({path: text}) as tree:
+            return check_includes.check(tree.root, {})
+
+    def fault(self, number, function, what):
+        return ("src/app/a_web.cpp:%d: %s answers text from a buffer the next call overwrites (%s): give it in a "
+                "block of its own, PageText (app/page_text.h)" % (number, function, what))
+
+    def test_refuses_a_text_answer_from_a_static_or_a_kept_string(self):
+        cases = [
+            ('EMSCRIPTEN_KEEPALIVE const char* brevane_a() {\n    static std::string answer;\n'
+             '    answer = Words();\n    return answer.c_str();\n}\n', [
+                 self.fault(2, "brevane_a", "static"), self.fault(4, "brevane_a", "a string or vector the file keeps")]),
+            ('extern "C" EMSCRIPTEN_KEEPALIVE const char *brevane_b(int i)\n{\n    if (i) {\n'
+             '        static char line[64];\n        return line;\n    }\n    return nullptr;\n}\n',
+             [self.fault(4, "brevane_b", "static")]),
+            ('const char* Answer() {\n    thread_local std::string kept;\n    return PageText(kept);\n}\n',
+             [self.fault(2, "Answer", "thread_local")]),
+            # A string the file keeps outside the function is overwritten as well.
+            ('std::string kept;\nconst char* brevane_c() {\n    kept = "{";\n    return ok ? nullptr : kept.data();\n}\n',
+             [self.fault(4, "brevane_c", "a string or vector the file keeps")]),
+        ]
+        for text, faults in cases:
+            with self.subTest(text=text):
+                self.assertEqual(self.faults(text), faults)
+
+    def test_takes_blocks_of_their_own_pictures_in_place_and_other_files(self):
+        sound = ('const char* brevane_a(const char* s);\n'
+                 'EMSCRIPTEN_KEEPALIVE const char* brevane_a(const char* s) {\n'
+                 '    // a static buffer would be overwritten: "}"\n'
+                 '    const std::string words = Words(static_cast<int>(s[0]), "} static");\n'
+                 '    return PageText(words.data());\n}\n'
+                 'EMSCRIPTEN_KEEPALIVE const std::uint8_t* brevane_picture() {\n'
+                 '    static std::vector<std::uint8_t> pixels;\n    return pixels.data();\n}\n')
+        self.assertEqual(self.faults(sound), [])
+        kept = 'const char* brevane_a() {\n    static std::string answer;\n    return answer.c_str();\n}\n'
+        for path in ("src/app/app.cpp", "src/edit/a_web.cpp", "tools/a_web.cpp"):
+            with self.subTest(path=path):
+                self.assertEqual(self.faults(kept, path), [])
+
+
 class CommandTest(unittest.TestCase):
     def run_check(self, files):
         with Tree(files) as tree:
