@@ -5,8 +5,9 @@ is src/data/x.h or tools/data/x.h; a bare name anywhere in the tree; a
 pattern such as tests/py/wine_*_test.py matches a file), and every test
 suite file (tests/py/*_test.py, tests/page/*_test.mjs) and every platform
 file (*_posix.cpp, *_windows.cpp of src/ and tools/) is named in it, by its
-path, its name or a pattern. Prints one line per breach; exit status 1 when
-there is one. Usage: check-docs.py [ROOT]"""
+path, its name or a pattern; and its rooms table has a line for each room of
+scripts/check-includes.py and no C++ room that has no rule there. Prints one
+line per breach; exit status 1 when there is one. Usage: check-docs.py [ROOT]"""
 import fnmatch
 import glob
 import os
@@ -58,6 +59,34 @@ def named_in(path, names):
     return False
 
 
+INCLUDE_CHECK = "scripts/check-includes.py"
+RULES = re.compile(r"^ROOMS = \{\n(.*?)^\}", re.DOTALL | re.MULTILINE)
+RULE = re.compile(r'^\s*"([\w/]+)":', re.MULTILINE)
+ROOMS_TABLE = re.compile(r"^\| Room \|.*?\n((?:\|.*\n)+)", re.MULTILINE)
+# The rooms of the C++ source; cmake/, scripts/ and web/ have lines of their own, and no include rule.
+CPP_TOPS = ("src", "tools", "tests", "fuzz", "bench")
+
+
+def room_faults(root, text):
+    """The rooms that the include check's rules and the rooms table do not both name."""
+    path = os.path.join(root, INCLUDE_CHECK)
+    if not os.path.isfile(path):
+        return []
+    with open(path, encoding="utf-8") as source:
+        rules = RULES.search(source.read())
+    ruled = set(RULE.findall(rules.group(1))) if rules else set()
+    table = ROOMS_TABLE.search(text)
+    rows = table.group(1).splitlines()[1:] if table else []
+    listed = set()
+    for row in rows:
+        listed |= {name.rstrip("/") for name in re.findall(r"`([^`]+)`", row.split("|")[1])}
+    faults = ["%s: the room %s of %s has no line in its rooms table" % (DOC, room, INCLUDE_CHECK)
+              for room in sorted(ruled - listed)]
+    faults += ["%s: its rooms table's %s has no rule in %s" % (DOC, room, INCLUDE_CHECK)
+               for room in sorted(listed - ruled) if room.split("/")[0] in CPP_TOPS]
+    return faults
+
+
 def check(root):
     """Every breach below root, one line each."""
     with open(os.path.join(root, DOC), encoding="utf-8") as doc:
@@ -77,7 +106,7 @@ def check(root):
             if not named_in(path, names):
                 faults.append("%s: %s is not named in %s" % (path, "the suite" if "test" in pattern else
                                                               "the platform file", DOC))
-    return faults
+    return faults + room_faults(root, text)
 
 
 def main():

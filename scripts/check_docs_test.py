@@ -57,5 +57,36 @@ class CheckDocsTest(unittest.TestCase):
         self.assertEqual(self.faults(SOUND + "tool_test.py without backticks, `build/made_test.py`\n"), [])
 
 
+# A rooms table and the include check's rules it must agree with.
+RULES = 'ROOMS = {\n    "src/data": {"data"},\n    # a comment\n    "tools": {"data"},\n    "tests/exchange": {"data"},\n}\n'
+ROOMS = ("| Room | What lives there | May include |\n| --- | --- | --- |\n| `src/data` | the files | data |\n"
+         "| `tools/` | the tool | data |\n| `tests/exchange` | its tests | data |\n"
+         "| `web/` | the page | |\n| `cmake/`, `scripts/` | the rest | |\n\nAfter the table: `src/edit`.\n")
+
+
+class RoomsTableTest(unittest.TestCase):
+    def faults(self, rooms, rules=RULES):
+        with tempfile.TemporaryDirectory() as root:
+            os.makedirs(os.path.join(root, "scripts"))
+            with open(os.path.join(root, "scripts", "check-includes.py"), "w", encoding="utf-8") as out:
+                out.write(rules)
+            with open(os.path.join(root, "HACKING.md"), "w", encoding="utf-8") as out:
+                out.write(rooms)
+            return check_docs.check(root)
+
+    def test_a_table_with_a_line_for_each_rule_passes(self):
+        self.assertEqual(self.faults(ROOMS), [])
+
+    def test_a_room_one_has_and_the_other_lacks_is_named(self):
+        gone = "HACKING.md: the room %s of scripts/check-includes.py has no line in its rooms table"
+        cases = [(ROOMS.replace("| `tests/exchange` | its tests | data |\n", ""), RULES, [gone % "tests/exchange"]),
+                 (ROOMS.replace("`tools/`", "`tool/`"), RULES, [gone % "tools"]),
+                 (ROOMS, RULES.replace('    "src/data": {"data"},\n', ""),
+                  ["HACKING.md: its rooms table's src/data has no rule in scripts/check-includes.py"])]
+        for rooms, rules, faults in cases:
+            with self.subTest(faults=faults):
+                self.assertEqual(self.faults(rooms, rules), faults)
+
+
 if __name__ == "__main__":
     unittest.main()
