@@ -42,6 +42,22 @@ export default [
     rules: faults,
   },
   {
+    // The page's state is one object, page of page_state.js: the page and its
+    // parts keep no other variable at module scope.
+    files: ["web/brevane_page.js", "web/page_*.js"],
+    ignores: ["web/page_state.js"],
+    rules: {
+      "no-restricted-syntax": [
+        "error",
+        {
+          selector:
+            "Program > VariableDeclaration[kind!='const'], Program > ExportNamedDeclaration > VariableDeclaration[kind!='const']",
+          message: "the page's state lives in page (web/page_state.js), not in a variable of a module",
+        },
+      ],
+    },
+  },
+  {
     // The programs of the build and the tests run by Node.
     files: ["web/offline/*.mjs", "web/style/*.mjs", "tests/page/*.mjs"],
     languageOptions: { ecmaVersion: 2022, sourceType: "module", globals: { ...globals.node } },
