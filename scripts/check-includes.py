@@ -2,7 +2,8 @@
 """Checks the include rules of HACKING.md: which room may include which, how
 a header is named, that platform code stays in its platform files, and which
 of the page's modules (web/) may import which, and that the page's C API
-(src/app/*_web.cpp) answers no text from a buffer the next call overwrites.
+(src/app/*_web.cpp) answers no text from a buffer the next call overwrites,
+and that src/edit holds no floating point and opens no file.
 Prints one line per breach and
 ends with status 1 when there is any. Its own tests: check_includes_test.py.
 Usage: python3 scripts/check-includes.py [SOURCE_FOLDER]"""
@@ -403,10 +404,40 @@ def page_text_faults(root):
     return faults
 
 
+# The editor gives the same bytes on every platform and takes bytes and text
+# alone: src/edit holds no floating point and opens no file.
+EDIT_ROOM = "src/edit"
+EDIT_WORDS = re.compile(r"\b(?:float|double|(?:std::)?(?:sqrtf?|powf?|floorf?|ceilf?|lround|fopen))\b|"
+                        r"<(?:cmath|math\.h|cfenv|cstdio|stdio\.h|fstream|filesystem|png\.h)>|"
+                        r"(?<![\w.'])(?:\d+\.\d*|\.\d+)(?:[eE][+-]?\d+)?[fFlL]?(?![\w.'])|(?<![\w.'])\d+[eE][+-]?\d+(?![\w.'])")
+
+
+def edit_faults(root):
+    faults = []
+    for folder, subfolders, names in os.walk(os.path.join(root, EDIT_ROOM)):
+        subfolders.sort()
+        for name in sorted(names):
+            if not CPP_FILE.search(name):
+                continue
+            path = os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+            with open(os.path.join(folder, name), encoding="utf-8") as source:
+                text = source.read()
+            # An include keeps its header's name; other strings and the comments go.
+            code = "\n".join(line if INCLUDE.match(line) else CPP_NOISE.sub(
+                lambda noise: '""' if noise.group(0)[0] in "\"'" else " ", line) for line in
+                CPP_NOISE.sub(lambda noise: noise.group(0) if noise.group(0)[0] in "\"'" else
+                              "\n" * noise.group(0).count("\n"), text).split("\n"))
+            for word in EDIT_WORDS.finditer(code):
+                number = code.count("\n", 0, word.start()) + 1
+                faults.append("%s:%d: %s: the editor holds no floating point and opens no file, so that a script "
+                              "gives the same bytes everywhere" % (path, number, word.group(0)))
+    return faults
+
+
 def check(root, web_imports=None):
     """Every breach below root, one line each."""
     return cpp_faults(root) + web_faults(root, WEB_IMPORTS if web_imports is None else web_imports) + \
-        page_text_faults(root)
+        page_text_faults(root) + edit_faults(root)
 
 
 def main():

@@ -253,6 +253,37 @@ class PageTextTest(unittest.TestCase):
                 self.assertEqual(self.faults(kept, path), [])
 
 
+class EditRoomTest(unittest.TestCase):
+    """src/edit gives the same bytes everywhere and takes bytes and text alone."""
+
+    def faults(self, text, path="src/edit/a.cpp"):
+        with Tree({path: text}) as tree:
+            return check_includes.check(tree.root, {})
+
+    def test_refuses_floating_point_and_files_in_the_editor(self):
+        fault = "src/edit/a.cpp:%d: %s: the editor holds no floating point and opens no file, so that a script " \
+                "gives the same bytes everywhere"
+        cases = [("int a;\nfloat b;\n", [fault % (2, "float")]),
+                 ("const double half = 1;\n", [fault % (1, "double")]),
+                 ("int w = std::sqrt(d);\n", [fault % (1, "std::sqrt")]),
+                 ("#include <cmath>\n", [fault % (1, "<cmath>")]),
+                 ("#include <fstream>\n#include <cstdio>\n", [fault % (1, "<fstream>"), fault % (2, "<cstdio>")]),
+                 ("#include <png.h>\n", [fault % (1, "<png.h>")]),
+                 ("auto w = 65536 * 0.5;\n", [fault % (1, "0.5")]),
+                 ("auto w = 3.f + .25 + 1e9;\n", [fault % (1, "3.f"), fault % (1, ".25"), fault % (1, "1e9")]),
+                 ("FILE* f = fopen(name, \"rb\");\n", [fault % (1, "fopen")])]
+        for text, faults in cases:
+            with self.subTest(text=text):
+                self.assertEqual(self.faults(text), faults)
+
+    def test_takes_whole_numbers_words_in_comments_and_strings_and_other_rooms(self):
+        sound = ('#include "edit/brush.h"\n#include <cstdint>\n// no float, double or 0.5 here\n'
+                 '/* sqrt of 2.5 */ constexpr std::uint32_t kMost = 65\'536 + 0x1e5;\n'
+                 'const char* words = "float 1.5 double";\nint doubled = kMost.value;\nint x2e3 = 1;\n')
+        self.assertEqual(self.faults(sound), [])
+        self.assertEqual(self.faults("double half = 0.5;\n", "src/balance/a.cpp"), [])
+
+
 class CommandTest(unittest.TestCase):
     def run_check(self, files):
         with Tree(files) as tree:
