@@ -378,5 +378,19 @@ TEST(Falloff, SquareRootsAreExactWholeNumbers) {
     EXPECT_EQ(SquareRootDown(8ull << 32), 185363u);  // 65536 * sqrt(8) = 185363.8
 }
 
+// Every touched cell gets some of the amount: at the edge of every radius the
+// weight stays above 0 under every falloff, and the smallest of all, smooth's
+// at r = 64 (d = 64: T = 4194304 / 65 = 64527), is 65536 - 65489 = 47.
+TEST(Falloff, EveryTouchedCellKeepsAWeightAndTheSmallestIs47) {
+    for (const Falloff falloff : {Falloff::constant, Falloff::linear, Falloff::smooth}) {
+        for (int r = 0; r <= 64; ++r) {
+            EXPECT_EQ(FalloffWeight(falloff, 0, r), 65536u) << r;
+            EXPECT_GT(FalloffWeight(falloff, r * r, r), 0u) << r;
+        }
+    }
+    EXPECT_EQ(FalloffWeight(Falloff::smooth, 64 * 64, 64), 47u);
+    EXPECT_EQ(FalloffWeight(Falloff::linear, 64 * 64, 64), 65536u - 64527u);
+}
+
 }  // namespace
 }  // namespace brevane
