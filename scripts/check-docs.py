@@ -4,7 +4,7 @@ backticks exists (a header by its room, as the code includes it: "data/x.h"
 is src/data/x.h or tools/data/x.h; a bare name anywhere in the tree; a
 pattern such as tests/py/wine_*_test.py matches a file), and every test
 suite file (tests/py/*_test.py, tests/page/*_test.mjs) and every platform
-file (*_posix.cpp, *_windows.cpp of src/ and tools/) is named in it, by its
+file (*_posix.cpp, *_windows.cpp, *_web.cpp of src/ and tools/) is named in it, by its
 path, its name or a pattern; and its rooms table has a line for each room of
 scripts/check-includes.py and no C++ room that has no rule there. Prints one
 line per breach; exit status 1 when there is one. Usage: check-docs.py [ROOT]"""
@@ -24,7 +24,7 @@ MADE = {"axe.min.js", "brevane.js",
 ROOM_PARENTS = ["", "src/", "tools/"]
 # The files HACKING.md must name, each by its path, its name or a pattern.
 MUST_NAME = ["tests/py/*_test.py", "tests/page/*_test.mjs", "src/**/*_posix.cpp", "src/**/*_windows.cpp",
-             "tools/**/*_posix.cpp", "tools/**/*_windows.cpp"]
+             "src/**/*_web.cpp", "tools/**/*_posix.cpp", "tools/**/*_windows.cpp", "tools/**/*_web.cpp"]
 SKIPPED = {".git", "__pycache__", "node_modules"}
 
 

@@ -11,12 +11,12 @@ check_docs = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(check_docs)
 
 TREE = ["src/data/file_read.h", "src/data/file_read_posix.cpp", "src/data/file_read_windows.cpp",
-        "tools/platform/cores.h", "tools/platform/cores_posix.cpp", "tests/py/tool_test.py",
+        "tools/platform/cores.h", "tools/platform/cores_posix.cpp", "src/app/main_web.cpp", "tests/py/tool_test.py",
         "tests/py/wine_tool_test.py", "tests/py/wine_zip_test.py", "tests/page/keep_rules_test.mjs",
         "scripts/check-docs.py", "build/made_test.py"]
 # Names every file of TREE that must be named, each one way: a path, a room's path, a bare name, a pattern.
 SOUND = ("`data/file_read.h` (`file_read_posix.cpp`, `src/data/file_read_windows.cpp`), `platform/cores.h`\n"
-         "(`cores_posix.cpp`); suites `tests/py/tool_test.py`, `tests/py/wine_*_test.py`, `tests/page/*_test.mjs`;\n"
+         "(`cores_posix.cpp`), `src/app/*_web.cpp`; suites `tests/py/tool_test.py`, `tests/py/wine_*_test.py`, `tests/page/*_test.mjs`;\n"
          "`scripts/check-docs.py`; filled in or made: `NAME_command.cpp`, `build-web/x.js`, `brevane.js`.\n")
 
 
@@ -45,7 +45,8 @@ class CheckDocsTest(unittest.TestCase):
     def test_a_suite_or_platform_file_the_doc_leaves_out_is_named(self):
         cases = [("`tests/py/wine_*_test.py`, ", "tests/py/wine_tool_test.py: the suite"),
                  ("`cores_posix.cpp`", "tools/platform/cores_posix.cpp: the platform file"),
-                 ("`tests/page/*_test.mjs`", "tests/page/keep_rules_test.mjs: the suite")]
+                 ("`tests/page/*_test.mjs`", "tests/page/keep_rules_test.mjs: the suite"),
+                 (", `src/app/*_web.cpp`", "src/app/main_web.cpp: the platform file")]
         for left_out, line in cases:
             with self.subTest(left_out=left_out):
                 faults = self.faults(SOUND.replace(left_out, ""))
