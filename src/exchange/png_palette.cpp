@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "exchange/format_error.h"
 #include "exchange/png_writer.h"
 
 namespace brevane {
@@ -101,10 +100,10 @@ std::uint32_t Big32At(const Bytes& file, std::size_t at) {
            file[at + 3];
 }
 
-Bytes FilteredRows(const PalettePicture& picture, int bits, const Bytes& unfiltered) {
+Expected<Bytes, std::string> FilteredRows(const PalettePicture& picture, int bits, const Bytes& unfiltered) {
     auto pass = std::make_unique<FilterPass>();
     if (!WriteFilterPass(picture, bits, unfiltered, *pass)) {
-        throw FormatError("the picture cannot be made: " + pass->message);
+        return Unexpected("the picture cannot be made: " + pass->message);
     }
     // The image data of every IDAT chunk, in order: one zlib stream.
     Bytes stream;
@@ -120,7 +119,7 @@ Bytes FilteredRows(const PalettePicture& picture, int bits, const Bytes& unfilte
     Bytes rows(unfiltered.size());
     z_stream z{};
     if (inflateInit(&z) != Z_OK) {
-        throw FormatError("no memory for the picture");
+        return Unexpected(std::string("no memory for the picture"));
     }
     z.next_in = stream.data();
     z.avail_in = static_cast<uInt>(stream.size());
@@ -130,7 +129,7 @@ Bytes FilteredRows(const PalettePicture& picture, int bits, const Bytes& unfilte
     const bool whole = result == Z_STREAM_END && z.avail_out == 0;
     inflateEnd(&z);
     if (!whole) {
-        throw FormatError("the picture cannot be made: its filtered rows did not come back");
+        return Unexpected(std::string("the picture cannot be made: its filtered rows did not come back"));
     }
     return rows;
 }
@@ -267,14 +266,16 @@ void AppendChunk(Bytes& out, const char* type, const std::uint8_t* data, std::si
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePalettePng(const PalettePicture& picture, const PngTrialRunner& run) {
+Expected<std::vector<std::uint8_t>, std::string> EncodePalettePng(const PalettePicture& picture,
+                                                                  const PngTrialRunner& run) {
     const int bits = picture.channels == 1 ? BitsPerIndex(picture.colours.size() / 3) : 8;
     if ((RowBytes(picture, bits) + 1) * static_cast<std::size_t>(picture.height) > std::numeric_limits<uInt>::max()) {
-        throw FormatError("the picture cannot be made: it is too large");
+        return Unexpected(std::string("the picture cannot be made: it is too large"));
     }
     const Bytes unfiltered = UnfilteredRows(picture, bits);
-    Bytes filtered;
-    std::string filter_problem;
+    // The filtered rows, or why libpng or zlib made none: made by a trial on
+    // whatever thread runs it, and read back here once every trial is done.
+    Expected<Bytes, std::string> filtering;
     constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
     std::atomic<std::size_t> smallest{kAll};
     const std::atomic<std::size_t> to_the_end{kAll};
@@ -303,15 +304,13 @@ std::vector<std::uint8_t> EncodePalettePng(const PalettePicture& picture, const 
         } else if (part == 2) {
             look(kFilteredStrategyLook, Z_FILTERED, unfiltered);
         } else {
-            try {
-                filtered = FilteredRows(picture, bits, unfiltered);
-            } catch (const FormatError& error) {
-                filter_problem = error.what();
+            filtering = FilteredRows(picture, bits, unfiltered);
+            if (!filtering) {
                 return;
             }
-            look(kFilteredLook, Z_DEFAULT_STRATEGY, filtered);
-            trial(5, filtered);
-            trial(4, filtered);
+            look(kFilteredLook, Z_DEFAULT_STRATEGY, *filtering);
+            trial(5, *filtering);
+            trial(4, *filtering);
         }
     };
     const auto run_all = [&run](std::size_t count, const std::function<void(std::size_t)>& work) {
@@ -324,16 +323,17 @@ std::vector<std::uint8_t> EncodePalettePng(const PalettePicture& picture, const 
         }
     };
     run_all(4, first);
-    if (!filter_problem.empty()) {
-        throw FormatError(filter_problem);
+    if (!filtering) {
+        return Unexpected(std::move(filtering).error());
     }
+    const Bytes& filtered = *filtering;
     // Then the costly trials that the looks give a chance, against the
     // smallest file so far: every trial that could be smaller has finished.
     // The shares are weighed in whole numbers, the same on every machine;
     // sizes too large for that give every trial its chance.
     for (const TrialResult& result : results) {
         if (result.failed) {
-            throw FormatError("the picture cannot be made: out of memory");
+            return Unexpected(std::string("the picture cannot be made: out of memory"));
         }
     }
     const std::uint64_t best_so_far = smallest.load();
@@ -362,7 +362,7 @@ std::vector<std::uint8_t> EncodePalettePng(const PalettePicture& picture, const 
         };
         run_all(2, sample_trial);
         if (sample_at[0].failed || sample_at[1].failed) {
-            throw FormatError("the picture cannot be made: out of memory");
+            return Unexpected(std::string("the picture cannot be made: out of memory"));
         }
         const std::uint64_t at_9 = sample_at[0].stream.size(), at_6 = sample_at[1].stream.size();
         if (!weighed({best_so_far, filtered_look, at_9, at_6}) ||
@@ -377,14 +377,14 @@ std::vector<std::uint8_t> EncodePalettePng(const PalettePicture& picture, const 
     const TrialResult* best = nullptr;
     for (const TrialResult& result : results) {
         if (result.failed) {
-            throw FormatError("the picture cannot be made: out of memory");
+            return Unexpected(std::string("the picture cannot be made: out of memory"));
         }
         if (result.done && (best == nullptr || result.stream.size() < best->stream.size())) {
             best = &result;
         }
     }
     if (best == nullptr) {
-        throw FormatError("the picture cannot be made: zlib gave no image data");
+        return Unexpected(std::string("the picture cannot be made: zlib gave no image data"));
     }
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
