@@ -25,7 +25,7 @@ using Bytes = std::vector<std::uint8_t>;
 void BM_RefusedPngOverFloor(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     auto level = std::make_unique<LevelImage>();
-    const Bytes good = HeightsPng(*level);
+    const Bytes good = HeightsPng(*level).value();
     const Bytes hostile = which == 0   ? test::HostilePng(128, 128, 16, 0, true)
                           : which == 1 ? test::HostilePng(8192, 8192, 16, 0, false)
                                        : test::HostilePng(65535, 65535, 8, 6, false);

@@ -72,7 +72,7 @@ void RoundTripLevel(Source& source) {
     auto level = std::make_unique<LevelImage>();
     ReadLevelImage(base.data(), base.size(), *level);
     auto back = std::make_unique<LevelImage>();  // all zero: everything must come from the two files
-    Must(ReadHeightsPng("heights.png", HeightsPng(*level), *back));
+    Must(ReadHeightsPng("heights.png", Must(HeightsPng(*level)), *back));
     Must(ReadObjectsCsv("objects.csv", ObjectsCsv(*level), *back));
     if (!(*back == *level)) {
         __builtin_trap();
@@ -114,7 +114,7 @@ void RoundTripBank(Source& source) {
             continue;
         }
         // What sprites writes and pack-sprites reads: the PNG file.
-        const PngPicture png = Must(DecodePng(EncodePng(RgbaOf(decoded, colours)), PngRead::rgba8));
+        const PngPicture png = Must(DecodePng(Must(EncodePng(RgbaOf(decoded, colours))), PngRead::rgba8));
         std::uint64_t nearest = 0;
         const SpritePicture back = Must(SpriteFromRgba("sprite.png", png, colours, false, nearest));
         // Pixel for pixel: each drawn cell's colour, and every gap, as the original has them.

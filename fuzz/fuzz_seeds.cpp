@@ -1,6 +1,7 @@
 // Writes a seed corpus for each fuzz target below the folder given: the files
 // of the sample data set, and some damaged ones.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,15 @@ void Write(const std::filesystem::path& path, const Bytes& bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A picture the exchange made: its writers fail only for want of memory.
+void Write(const std::filesystem::path& path, const brevane::Expected<Bytes, std::string>& made) {
+    if (!made) {
+        std::fprintf(stderr, "%s: %s\n", path.string().c_str(), made.error().c_str());
+        std::exit(1);
+    }
+    Write(path, *made);
 }
 
 Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }

@@ -89,7 +89,7 @@ TEST(EncodePixelsPng, PaletteWhereTheColoursFitAndTheSamePixelsBack) {
             const std::uint32_t alpha = n + 1 == static_cast<std::uint32_t>(colours) && colours == 5 ? 0 : 255;
             return n * 7 | (n * 13 & 0xFF) << 8 | (n >> 8) << 16 | alpha << 24;
         });
-        const Bytes file = EncodePixelsPng(width, height, c.channels, pixels.data());
+        const Bytes file = EncodePixelsPng(width, height, c.channels, pixels.data()).value();
         ASSERT_GT(file.size(), kColourType);
         EXPECT_EQ(file[kColourType], c.colour_type);
         EXPECT_EQ(file[kBitDepth], c.bit_depth);

@@ -4,7 +4,6 @@
 
 #include "commands/commands.h"
 #include "data/quoted.h"
-#include "exchange/format_error.h"
 #include "platform/utf8_console.h"
 #include "report/doing.h"
 #include "write/clean_up.h"
@@ -138,9 +137,6 @@ int ParseAndRun(CLI::App& app, int argc, char** argv, const std::string& help, c
         std::cerr << "brevane-tool: " << error.what() << " (see " << help << ")\n";
         return 2;
     } catch (const ToolError& error) {
-        std::cerr << "brevane-tool: " << error.what() << '\n';
-        return 2;
-    } catch (const brevane::FormatError& error) {
         std::cerr << "brevane-tool: " << error.what() << '\n';
         return 2;
     } catch (const std::bad_alloc&) {

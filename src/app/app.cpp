@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/expected.h"
 #include "display/video.h"
 #include "render/frame.h"
 #include "world/level.h"
@@ -14,18 +15,30 @@ namespace brevane {
 bool quit = false;
 
 namespace {
-constexpr Uint32 kTickMilliseconds = 70;
-}
 
-int Run() {
+constexpr Uint32 kTickMilliseconds = 70;
+
+// Init, and the window it opened seen by someone; or why the viewer cannot
+// show its map. The data set's reads never fail here: what is missing or
+// damaged is drawn as the loaders' verdicts leave it.
+Expected<void, std::string> OpenTheWindow() {
     if (!Init()) {
-        std::fprintf(stderr, "brevane: could not open the %d x %d window: %s\n", kScreenSize, kScreenSize,
-                     SDL_GetError());
-        return 2;
+        return Unexpected("could not open the " + std::to_string(kScreenSize) + " x " + std::to_string(kScreenSize) +
+                          " window: " + SDL_GetError());
     }
     const std::string unseen = UnseenWindowReason();
     if (!unseen.empty()) {
-        std::fprintf(stderr, "brevane: no display could be reached: %s\n", unseen.c_str());
+        return Unexpected("no display could be reached: " + unseen);
+    }
+    return {};
+}
+
+}  // namespace
+
+int Run() {
+    const Expected<void, std::string> opened = OpenTheWindow();
+    if (!opened) {
+        std::fprintf(stderr, "brevane: %s\n", opened.error().c_str());
         return 2;
     }
     MainLoop();

@@ -62,6 +62,98 @@ void FindStart(const LevelImage& level, OwnerPart& part) {
 // The point of the coordinate plane at the centre of an owner's start cell: 2x + 0.5 rounded.
 PlaneSpread::Point CentreOf(const OwnerPart& owner) { return {2 * owner.start_x + 1, 2 * owner.start_z + 1}; }
 
+// The owners that start somewhere as the sources of a spread: each
+// source's point, and the owner of each source.
+struct StartSources {
+    std::vector<PlaneSpread::Point> points;
+    std::vector<std::size_t> owner;
+};
+
+StartSources SourcesOf(const std::vector<OwnerPart>& owners) {
+    StartSources sources;
+    for (std::size_t i = 0; i < owners.size(); ++i) {
+        if (owners[i].starts) {
+            sources.points.push_back(CentreOf(owners[i]));
+            sources.owner.push_back(i);
+        }
+    }
+    return sources;
+}
+
+// Each land cell to the start it is nearest to, all starts spreading at
+// once: the analysis's part and each owner's land and heights. Gives the
+// cells within most of each owner's start that are nearest to it.
+std::vector<std::size_t> ShareTheLand(const LevelImage& level, const StartSources& sources, PathCost most,
+                                      PlaneSpread& spread, BalanceAnalysis& analysis) {
+    spread.Spread(sources.points, kNoCost - 1);
+    std::vector<std::size_t> near(analysis.owners.size(), 0);
+    analysis.part.assign(kLevelCells, PlaneSpread::kNobody);
+    for (int z = 0; z < kLevelSide; ++z) {
+        for (int x = 0; x < kLevelSide; ++x) {
+            const std::size_t cell = static_cast<std::size_t>(x + z * kLevelSide);
+            const std::int16_t source = spread.Nearest(2 * x + 1, 2 * z + 1);
+            if (level.heights[cell] == 0 || source == PlaneSpread::kNobody) {
+                continue;
+            }
+            if (spread.Tied(2 * x + 1, 2 * z + 1)) {
+                analysis.part[cell] = kTiedPart;
+                continue;
+            }
+            const std::size_t index = sources.owner[static_cast<std::size_t>(source)];
+            near[index] += spread.Cost(2 * x + 1, 2 * z + 1) <= most;
+            analysis.part[cell] = static_cast<std::int16_t>(index);
+            ++analysis.owners[index].land;
+            analysis.owners[index].height_sum += level.heights[cell];
+        }
+    }
+    return near;
+}
+
+// The path between each pair whose starts the land joins (the spread of
+// every start found which), into the analysis's paths.
+void PairPaths(const StartSources& sources, PlaneSpread& spread, BalanceAnalysis& analysis) {
+    std::vector<std::size_t> source_of(analysis.owners.size(), sources.points.size());
+    for (std::size_t s = 0; s < sources.owner.size(); ++s) {
+        source_of[sources.owner[s]] = s;
+    }
+    for (std::size_t a = 0; a < analysis.owners.size(); ++a) {
+        for (std::size_t b = a + 1; b < analysis.owners.size(); ++b) {
+            const bool joined = source_of[a] < sources.points.size() && source_of[b] < sources.points.size() &&
+                                spread.Joined(source_of[a], source_of[b]);
+            OwnerPath path;
+            path.a = a;
+            path.b = b;
+            if (joined) {
+                path.cost = spread.Between(CentreOf(analysis.owners[a]), CentreOf(analysis.owners[b]), path.steps);
+                path.found = path.cost != kNoCost;
+            }
+            analysis.paths.push_back(std::move(path));
+        }
+    }
+}
+
+// The room around each start: the land within the room's cost. Where
+// every other start lies more than twice that cost away, no land within
+// it is as near another start, so the spread from all of them counted
+// it already (near); otherwise a spread of its own, no further than the cost.
+void MeasureRooms(const std::vector<std::size_t>& near, PathCost most, PlaneSpread& spread, BalanceAnalysis& analysis) {
+    std::vector<bool> crowded(analysis.owners.size(), false);
+    for (const OwnerPath& path : analysis.paths) {
+        if (path.found && path.cost <= 2 * most) {
+            crowded[path.a] = crowded[path.b] = true;
+        }
+    }
+    for (std::size_t i = 0; i < analysis.owners.size(); ++i) {
+        OwnerPart& owner = analysis.owners[i];
+        if (owner.starts && crowded[i]) {
+            spread.Spread({CentreOf(owner)}, most);
+            owner.room = spread.CellsReached();
+        } else if (owner.starts) {
+            owner.room = near[i];
+        }
+    }
+}
+
 std::vector<PathPoint> FindPath(const Landscape& ground, const OwnerPart& from, const OwnerPart& to) {
     Unit walker(0);
     walker.location.x = static_cast<float>(2 * from.start_x + 1);
@@ -111,80 +203,12 @@ BalanceAnalysis AnalyseBalance(const LevelImage& level, const std::vector<int>& 
         FindStart(level, part);
         analysis.owners.push_back(part);
     }
-
-    // Each land cell to the start it is nearest to, all starts spreading at once.
     spread.SetLand(level.heights);
-    std::vector<PlaneSpread::Point> sources;
-    std::vector<std::size_t> source_owner;
-    for (std::size_t i = 0; i < analysis.owners.size(); ++i) {
-        if (analysis.owners[i].starts) {
-            sources.push_back(CentreOf(analysis.owners[i]));
-            source_owner.push_back(i);
-        }
-    }
-    spread.Spread(sources, kNoCost - 1);
+    const StartSources sources = SourcesOf(analysis.owners);
     const PathCost most = static_cast<PathCost>(room) * kStraightStep;
-    std::vector<std::size_t> near(analysis.owners.size(), 0);  // the cells within the room's cost, nearest to each
-    analysis.part.assign(kLevelCells, PlaneSpread::kNobody);
-    for (int z = 0; z < kLevelSide; ++z) {
-        for (int x = 0; x < kLevelSide; ++x) {
-            const std::size_t cell = static_cast<std::size_t>(x + z * kLevelSide);
-            const std::int16_t source = spread.Nearest(2 * x + 1, 2 * z + 1);
-            if (level.heights[cell] == 0 || source == PlaneSpread::kNobody) {
-                continue;
-            }
-            if (spread.Tied(2 * x + 1, 2 * z + 1)) {
-                analysis.part[cell] = kTiedPart;
-                continue;
-            }
-            const std::size_t index = source_owner[static_cast<std::size_t>(source)];
-            near[index] += spread.Cost(2 * x + 1, 2 * z + 1) <= most;
-            analysis.part[cell] = static_cast<std::int16_t>(index);
-            ++analysis.owners[index].land;
-            analysis.owners[index].height_sum += level.heights[cell];
-        }
-    }
-
-    // The path between each pair whose starts the land joins (the spread
-    // found which).
-    std::vector<std::size_t> source_of(analysis.owners.size(), sources.size());
-    for (std::size_t s = 0; s < source_owner.size(); ++s) {
-        source_of[source_owner[s]] = s;
-    }
-    for (std::size_t a = 0; a < analysis.owners.size(); ++a) {
-        for (std::size_t b = a + 1; b < analysis.owners.size(); ++b) {
-            const bool joined = source_of[a] < sources.size() && source_of[b] < sources.size() &&
-                                spread.Joined(source_of[a], source_of[b]);
-            OwnerPath path;
-            path.a = a;
-            path.b = b;
-            if (joined) {
-                path.cost = spread.Between(CentreOf(analysis.owners[a]), CentreOf(analysis.owners[b]), path.steps);
-                path.found = path.cost != kNoCost;
-            }
-            analysis.paths.push_back(std::move(path));
-        }
-    }
-
-    // The room around each start: the land within the room's cost. Where
-    // every other start lies more than twice that cost away, no land within
-    // it is as near another start, so the spread from all of them counted
-    // it already; otherwise a spread of its own, no further than the cost.
-    std::vector<bool> crowded(analysis.owners.size(), false);
-    for (const OwnerPath& path : analysis.paths) {
-        if (path.found && path.cost <= 2 * most) {
-            crowded[path.a] = crowded[path.b] = true;
-        }
-    }
-    for (std::size_t i = 0; i < analysis.owners.size(); ++i) {
-        OwnerPart& owner = analysis.owners[i];
-        if (owner.starts && crowded[i]) {
-            spread.Spread({CentreOf(owner)}, most);
-            owner.room = spread.CellsReached();
-        } else if (owner.starts) {
-            owner.room = near[i];
-        }
-    }
+    const std::vector<std::size_t> near = ShareTheLand(level, sources, most, spread, analysis);
+    PairPaths(sources, spread, analysis);
+    MeasureRooms(near, most, spread, analysis);
     return analysis;
 }
 

@@ -124,6 +124,12 @@ std::uint32_t PlaneSpread::IslandOf(int x, int z) {
 }
 
 void PlaneSpread::Spread(const std::vector<Point>& sources, PathCost most) {
+    ForgetLastSpread();
+    QueueSources(sources);
+    TakeCheapestFirst(most);
+}
+
+void PlaneSpread::ForgetLastSpread() {
     // Only what the last spread reached is marked: put back those points alone.
     for (std::size_t i = 0; i < straight_end_; ++i) {
         marks_[straight_[i].point] = kUnreached;
@@ -136,6 +142,9 @@ void PlaneSpread::Spread(const std::vector<Point>& sources, PathCost most) {
     straight_end_ = 0;
     diagonal_end_ = 0;
     borders_found_ = false;
+}
+
+void PlaneSpread::QueueSources(const std::vector<Point>& sources) {
     straight_.resize(std::max(straight_.size(), sources.size() + 1024));
     groups_.resize(sources.size());
     for (std::size_t i = 0; i < sources.size() && i < kMostSources; ++i) {
@@ -148,6 +157,9 @@ void PlaneSpread::Spread(const std::vector<Point>& sources, PathCost most) {
         marks_[at] = i;
         straight_[straight_end_++] = {0, at};  // the sources come first, at cost 0
     }
+}
+
+void PlaneSpread::TakeCheapestFirst(PathCost most) {
     // The ends in locals, which the writes to the marks
     // cannot alias: the loop keeps them in registers.
     std::size_t straight_end = straight_end_;

@@ -135,6 +135,12 @@ private:
     };
     static constexpr std::size_t kReducedCosts = 6;
     static constexpr std::uint32_t kSearchesRoundAt = std::uint32_t{1} << 31;
+    // Spread's steps: unmark what the last one reached, queue the sources at
+    // cost 0, then take the queues' points cheapest first, stepping on from
+    // each no further than most.
+    void ForgetLastSpread();
+    void QueueSources(const std::vector<Point>& sources);
+    void TakeCheapestFirst(PathCost most);
     void FindBorders();
     static PathCost Estimate(Point to, int x, int z);
     std::vector<Searched> searched_;

@@ -26,7 +26,7 @@ bool IsObjectsHeader(const std::vector<TextField>& fields) {
 
 }  // namespace
 
-std::vector<std::uint8_t> HeightsPng(const LevelImage& level) {
+Expected<std::vector<std::uint8_t>, std::string> HeightsPng(const LevelImage& level) {
     PngPicture picture{kLevelSide, kLevelSide, 1, 16, {level.heights.begin(), level.heights.end()}};
     return EncodePng(picture);
 }

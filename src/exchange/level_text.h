@@ -14,8 +14,9 @@ constexpr const char* kHeightsPng = "heights.png";
 constexpr const char* kObjectsCsv = "objects.csv";
 constexpr const char* kObjectsHeader = "record,kind,model,owner,x,z";
 
-// heights.png: 128 x 128 16-bit greyscale, pixel (x, y) the height of cell (x, y).
-std::vector<std::uint8_t> HeightsPng(const LevelImage& level);
+// heights.png: 128 x 128 16-bit greyscale, pixel (x, y) the height of cell
+// (x, y); or why it cannot be made (EncodePng's words).
+Expected<std::vector<std::uint8_t>, std::string> HeightsPng(const LevelImage& level);
 
 // An 8-bit heights.png's values are heights times this unless another scale
 // is asked for: 0 to 1020, the heights whose shades the map tells apart (one

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "exchange/format_error.h"
 #include "exchange/png_error.h"
 #include "exchange/png_palette.h"
 #include "exchange/png_writer.h"
@@ -51,7 +50,7 @@ void Take(png_structp png, png_bytep data, png_size_t length) {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(const PngPicture& picture) {
+Expected<std::vector<std::uint8_t>, std::string> EncodePng(const PngPicture& picture) {
     auto written = std::make_unique<PngWritten>();
     auto rows = std::make_unique<std::vector<std::uint8_t>>();
     const std::size_t bytes_per_sample = picture.depth == 16 ? 2 : 1;
@@ -69,11 +68,11 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& picture) {
     png_structp png = nullptr;
     png_infop info = nullptr;
     if (!CreatePngWriter(*written, png, info)) {
-        throw FormatError("no memory for the picture");
+        return Unexpected(std::string("no memory for the picture"));
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        throw FormatError("the picture cannot be made: " + written->message);
+        return Unexpected("the picture cannot be made: " + written->message);
     }
     const int colour = picture.channels == 1   ? PNG_COLOR_TYPE_GRAY
                        : picture.channels == 3 ? PNG_COLOR_TYPE_RGB
@@ -127,8 +126,9 @@ Indexed IndexColours(std::size_t count, int channels, const std::uint8_t* pixels
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePixelsPng(int width, int height, int channels, const std::uint8_t* pixels,
-                                          const PngTrialRunner& run) {
+Expected<std::vector<std::uint8_t>, std::string> EncodePixelsPng(int width, int height, int channels,
+                                                                 const std::uint8_t* pixels,
+                                                                 const PngTrialRunner& run) {
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     Indexed indexed = IndexColours(count, channels, pixels);
     if (!indexed.colours.empty()) {

@@ -21,7 +21,10 @@ struct PngPicture {
     std::vector<std::uint16_t> samples;
 };
 
-std::vector<std::uint8_t> EncodePng(const PngPicture& picture);
+// The file's bytes, or why there are none: "no memory for the picture", or
+// "the picture cannot be made: " and libpng's words (no file name: the
+// caller knows where it goes).
+Expected<std::vector<std::uint8_t>, std::string> EncodePng(const PngPicture& picture);
 
 // 8-bit pixels, row by row, channels 3 (RGB) or 4 (RGBA), as a PNG that
 // decodes to exactly these pixels. Pixels of at most 256 colours (every map:
@@ -30,9 +33,11 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& picture);
 // the picture can hold transparency, opaque as they may be), and rows of 1,
 // 2 or 4 bits where the colours are that few; other pixels are written as
 // they are. Either way the file is the smallest of the row filters and zlib
-// strategies that optimisers try (EncodePalettePng; run runs those trials).
-std::vector<std::uint8_t> EncodePixelsPng(int width, int height, int channels, const std::uint8_t* pixels,
-                                          const PngTrialRunner& run = {});
+// strategies that optimisers try (EncodePalettePng; run runs those trials),
+// or why it cannot be made, as EncodePalettePng says it.
+Expected<std::vector<std::uint8_t>, std::string> EncodePixelsPng(int width, int height, int channels,
+                                                                 const std::uint8_t* pixels,
+                                                                 const PngTrialRunner& run = {});
 
 // What a PNG file must be read as.
 enum class PngRead {

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "exchange/format_error.h"
 #include "exchange/png_writer.h"
 
 namespace brevane {
@@ -101,10 +100,10 @@ std::uint32_t Big32At(const Bytes& file, std::size_t at) {
            file[at + 3];
 }
 
-Bytes FilteredRows(const PalettePicture& picture, int bits, const Bytes& unfiltered) {
+Expected<Bytes, std::string> FilteredRows(const PalettePicture& picture, int bits, const Bytes& unfiltered) {
     auto pass = std::make_unique<FilterPass>();
     if (!WriteFilterPass(picture, bits, unfiltered, *pass)) {
-        throw FormatError("the picture cannot be made: " + pass->message);
+        return Unexpected("the picture cannot be made: " + pass->message);
     }
     // The image data of every IDAT chunk, in order: one zlib stream.
     Bytes stream;
@@ -120,7 +119,7 @@ Bytes FilteredRows(const PalettePicture& picture, int bits, const Bytes& unfilte
     Bytes rows(unfiltered.size());
     z_stream z{};
     if (inflateInit(&z) != Z_OK) {
-        throw FormatError("no memory for the picture");
+        return Unexpected(std::string("no memory for the picture"));
     }
     z.next_in = stream.data();
     z.avail_in = static_cast<uInt>(stream.size());
@@ -130,7 +129,7 @@ Bytes FilteredRows(const PalettePicture& picture, int bits, const Bytes& unfilte
     const bool whole = result == Z_STREAM_END && z.avail_out == 0;
     inflateEnd(&z);
     if (!whole) {
-        throw FormatError("the picture cannot be made: its filtered rows did not come back");
+        return Unexpected(std::string("the picture cannot be made: its filtered rows did not come back"));
     }
     return rows;
 }
@@ -265,56 +264,34 @@ void AppendChunk(Bytes& out, const char* type, const std::uint8_t* data, std::si
     AppendBig32(out, static_cast<std::uint32_t>(crc));
 }
 
-}  // namespace
+constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
 
-std::vector<std::uint8_t> EncodePalettePng(const PalettePicture& picture, const PngTrialRunner& run) {
-    const int bits = picture.channels == 1 ? BitsPerIndex(picture.colours.size() / 3) : 8;
-    if ((RowBytes(picture, bits) + 1) * static_cast<std::size_t>(picture.height) > std::numeric_limits<uInt>::max()) {
-        throw FormatError("the picture cannot be made: it is too large");
-    }
-    const Bytes unfiltered = UnfilteredRows(picture, bits);
-    Bytes filtered;
-    std::string filter_problem;
-    constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
+// The trials of one picture and what they found: the trials as
+// results[0 .. kTrialCount - 1], then the looks. The first trial and the
+// looks go to their ends, whatever else is known: the estimates need their
+// sizes, and the same sizes however the trials are run.
+struct PaletteTrials {
+    PaletteTrials(const PalettePicture& of, int bits_per_index, const PngTrialRunner& runner)
+        : picture(of), bits(bits_per_index), run(runner), unfiltered(UnfilteredRows(of, bits_per_index)) {}
+
+    const PalettePicture& picture;
+    int bits;
+    const PngTrialRunner& run;
+    Bytes unfiltered;
+    // The filtered rows, or why libpng or zlib made none: made by a trial on
+    // whatever thread runs it, and read back once every trial is done.
+    Expected<Bytes, std::string> filtering;
     std::atomic<std::size_t> smallest{kAll};
     const std::atomic<std::size_t> to_the_end{kAll};
-    // The trials as results[0 .. kTrialCount - 1], then the looks. The
-    // first trial and the looks go to their ends, whatever else is known:
-    // the estimates need their sizes, and the same sizes however the
-    // trials are run.
-    std::vector<TrialResult> results(kTrialCount + kLookCount);
-    const auto trial = [&](std::size_t t, const Bytes& rows) {
+    std::vector<TrialResult> results = std::vector<TrialResult>(kTrialCount + kLookCount);
+
+    void Try(std::size_t t, const Bytes& rows) {
         Deflate(rows, 9, kTrials[t].strategy, t == 0 ? to_the_end : smallest, smallest, results[t]);
-    };
-    const auto look = [&](std::size_t n, int strategy, const Bytes& rows) {
+    }
+    void Look(std::size_t n, int strategy, const Bytes& rows) {
         Deflate(rows, 6, strategy, to_the_end, smallest, results[n]);
-    };
-    // First in four parts of about the same cost: the default trial of the
-    // rows unfiltered; the quick trials and the default look of the rows
-    // unfiltered; their filtered-strategy look; and the filtering with the
-    // filtered rows' look and their quick trials.
-    const std::function<void(std::size_t)> first = [&](std::size_t part) {
-        if (part == 0) {
-            trial(0, unfiltered);
-        } else if (part == 1) {
-            look(kDefaultLook, Z_DEFAULT_STRATEGY, unfiltered);
-            trial(2, unfiltered);
-            trial(3, unfiltered);
-        } else if (part == 2) {
-            look(kFilteredStrategyLook, Z_FILTERED, unfiltered);
-        } else {
-            try {
-                filtered = FilteredRows(picture, bits, unfiltered);
-            } catch (const FormatError& error) {
-                filter_problem = error.what();
-                return;
-            }
-            look(kFilteredLook, Z_DEFAULT_STRATEGY, filtered);
-            trial(5, filtered);
-            trial(4, filtered);
-        }
-    };
-    const auto run_all = [&run](std::size_t count, const std::function<void(std::size_t)>& work) {
+    }
+    void RunAll(std::size_t count, const std::function<void(std::size_t)>& work) const {
         if (run) {
             run(count, work);
         } else {
@@ -322,70 +299,105 @@ std::vector<std::uint8_t> EncodePalettePng(const PalettePicture& picture, const 
                 work(i);
             }
         }
-    };
-    run_all(4, first);
-    if (!filter_problem.empty()) {
-        throw FormatError(filter_problem);
     }
-    // Then the costly trials that the looks give a chance, against the
-    // smallest file so far: every trial that could be smaller has finished.
-    // The shares are weighed in whole numbers, the same on every machine;
-    // sizes too large for that give every trial its chance.
-    for (const TrialResult& result : results) {
-        if (result.failed) {
-            throw FormatError("the picture cannot be made: out of memory");
-        }
+    bool OutOfMemory() const {
+        return std::any_of(results.begin(), results.end(), [](const TrialResult& result) { return result.failed; });
     }
-    const std::uint64_t best_so_far = smallest.load();
-    const std::uint64_t default_trial = results[0].stream.size();
-    const std::uint64_t default_look = results[kDefaultLook].stream.size();
-    const std::uint64_t strategy_look = results[kFilteredStrategyLook].stream.size();
-    const std::uint64_t filtered_look = results[kFilteredLook].stream.size();
-    const auto weighed = [](std::initializer_list<std::uint64_t> sizes) {
-        return std::all_of(sizes.begin(), sizes.end(), [](std::uint64_t size) { return size < kWeighedSizes; });
-    };
-    std::vector<std::size_t> costly;
-    // The filtered strategy's estimate: the default one's size times the
-    // strategies' ratio at level 6.
-    if (!weighed({best_so_far, default_trial, default_look, strategy_look}) ||
-        default_trial * strategy_look * kStrategyChance < best_so_far * default_look * 100) {
-        costly.push_back(kUnfilteredFiltered);
-    }
-    // The filtered rows' estimate, from a sample of them at both levels,
-    // made only where the look at them comes near enough to need it.
-    if (!weighed({best_so_far, filtered_look}) || filtered_look * 100 <= best_so_far * kFilteringChance) {
-        const Bytes sample = SampleRows(filtered, picture.height);
-        TrialResult sample_at[2];
-        const std::function<void(std::size_t)> sample_trial = [&](std::size_t i) {
-            std::atomic<std::size_t> unused{kAll};
-            Deflate(sample, i == 0 ? 9 : 6, Z_DEFAULT_STRATEGY, to_the_end, unused, sample_at[i]);
+
+    // First in four parts of about the same cost: the default trial of the
+    // rows unfiltered; the quick trials and the default look of the rows
+    // unfiltered; their filtered-strategy look; and the filtering with the
+    // filtered rows' look and their quick trials.
+    void RunFirst() {
+        const std::function<void(std::size_t)> first = [this](std::size_t part) {
+            if (part == 0) {
+                Try(0, unfiltered);
+            } else if (part == 1) {
+                Look(kDefaultLook, Z_DEFAULT_STRATEGY, unfiltered);
+                Try(2, unfiltered);
+                Try(3, unfiltered);
+            } else if (part == 2) {
+                Look(kFilteredStrategyLook, Z_FILTERED, unfiltered);
+            } else {
+                filtering = FilteredRows(picture, bits, unfiltered);
+                if (!filtering) {
+                    return;
+                }
+                Look(kFilteredLook, Z_DEFAULT_STRATEGY, *filtering);
+                Try(5, *filtering);
+                Try(4, *filtering);
+            }
         };
-        run_all(2, sample_trial);
-        if (sample_at[0].failed || sample_at[1].failed) {
-            throw FormatError("the picture cannot be made: out of memory");
-        }
-        const std::uint64_t at_9 = sample_at[0].stream.size(), at_6 = sample_at[1].stream.size();
-        if (!weighed({best_so_far, filtered_look, at_9, at_6}) ||
-            filtered_look * at_9 * kEstimateChance < best_so_far * at_6 * 100) {
-            costly.insert(costly.end(), std::begin(kCostly), std::end(kCostly));
-        }
+        RunAll(4, first);
     }
-    const std::function<void(std::size_t)> then = [&](std::size_t i) {
-        trial(costly[i], kTrials[costly[i]].filtered ? filtered : unfiltered);
-    };
-    run_all(costly.size(), then);
-    const TrialResult* best = nullptr;
-    for (const TrialResult& result : results) {
-        if (result.failed) {
-            throw FormatError("the picture cannot be made: out of memory");
+
+    // The costly trials that the looks give a chance, against the smallest
+    // file so far: every trial that could be smaller has finished. The
+    // shares are weighed in whole numbers, the same on every machine; sizes
+    // too large for that give every trial its chance. Empty with no memory
+    // for the sample of the filtered rows.
+    Expected<std::vector<std::size_t>, std::string> CostlyWorthMaking() {
+        const std::uint64_t best_so_far = smallest.load();
+        const std::uint64_t default_trial = results[0].stream.size();
+        const std::uint64_t default_look = results[kDefaultLook].stream.size();
+        const std::uint64_t strategy_look = results[kFilteredStrategyLook].stream.size();
+        const std::uint64_t filtered_look = results[kFilteredLook].stream.size();
+        const auto weighed = [](std::initializer_list<std::uint64_t> sizes) {
+            return std::all_of(sizes.begin(), sizes.end(), [](std::uint64_t size) { return size < kWeighedSizes; });
+        };
+        std::vector<std::size_t> costly;
+        // The filtered strategy's estimate: the default one's size times the
+        // strategies' ratio at level 6.
+        if (!weighed({best_so_far, default_trial, default_look, strategy_look}) ||
+            default_trial * strategy_look * kStrategyChance < best_so_far * default_look * 100) {
+            costly.push_back(kUnfilteredFiltered);
         }
-        if (result.done && (best == nullptr || result.stream.size() < best->stream.size())) {
-            best = &result;
+        // The filtered rows' estimate, from a sample of them at both levels,
+        // made only where the look at them comes near enough to need it.
+        if (!weighed({best_so_far, filtered_look}) || filtered_look * 100 <= best_so_far * kFilteringChance) {
+            const Bytes sample = SampleRows(*filtering, picture.height);
+            TrialResult sample_at[2];
+            const std::function<void(std::size_t)> sample_trial = [&](std::size_t i) {
+                std::atomic<std::size_t> unused{kAll};
+                Deflate(sample, i == 0 ? 9 : 6, Z_DEFAULT_STRATEGY, to_the_end, unused, sample_at[i]);
+            };
+            RunAll(2, sample_trial);
+            if (sample_at[0].failed || sample_at[1].failed) {
+                return Unexpected(std::string("the picture cannot be made: out of memory"));
+            }
+            const std::uint64_t at_9 = sample_at[0].stream.size(), at_6 = sample_at[1].stream.size();
+            if (!weighed({best_so_far, filtered_look, at_9, at_6}) ||
+                filtered_look * at_9 * kEstimateChance < best_so_far * at_6 * 100) {
+                costly.insert(costly.end(), std::begin(kCostly), std::end(kCostly));
+            }
         }
+        return costly;
     }
-    if (best == nullptr) {
-        throw FormatError("the picture cannot be made: zlib gave no image data");
+
+    void RunCostly(const std::vector<std::size_t>& costly) {
+        const std::function<void(std::size_t)> then = [&](std::size_t i) {
+            Try(costly[i], kTrials[costly[i]].filtered ? *filtering : unfiltered);
+        };
+        RunAll(costly.size(), then);
     }
+
+    // The stream of the smallest trial, the first of those of its size.
+    Expected<const Bytes*, std::string> Smallest() const {
+        const TrialResult* best = nullptr;
+        for (const TrialResult& result : results) {
+            if (result.done && (best == nullptr || result.stream.size() < best->stream.size())) {
+                best = &result;
+            }
+        }
+        if (best == nullptr) {
+            return Unexpected(std::string("the picture cannot be made: zlib gave no image data"));
+        }
+        return &best->stream;
+    }
+};
+
+// The PNG file of picture whose image data is stream.
+Bytes PngFileOf(const PalettePicture& picture, int bits, const Bytes& stream) {
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
     AppendBig32(header, static_cast<std::uint32_t>(picture.width));
@@ -400,9 +412,40 @@ std::vector<std::uint8_t> EncodePalettePng(const PalettePicture& picture, const 
     if (!picture.alphas.empty()) {
         AppendChunk(out, "tRNS", picture.alphas.data(), picture.alphas.size());
     }
-    AppendChunk(out, "IDAT", best->stream.data(), best->stream.size());
+    AppendChunk(out, "IDAT", stream.data(), stream.size());
     AppendChunk(out, "IEND", nullptr, 0);
     return out;
+}
+
+}  // namespace
+
+Expected<std::vector<std::uint8_t>, std::string> EncodePalettePng(const PalettePicture& picture,
+                                                                  const PngTrialRunner& run) {
+    const int bits = picture.channels == 1 ? BitsPerIndex(picture.colours.size() / 3) : 8;
+    if ((RowBytes(picture, bits) + 1) * static_cast<std::size_t>(picture.height) > std::numeric_limits<uInt>::max()) {
+        return Unexpected(std::string("the picture cannot be made: it is too large"));
+    }
+    PaletteTrials trials(picture, bits, run);
+    trials.RunFirst();
+    if (!trials.filtering) {
+        return Unexpected(std::move(trials.filtering).error());
+    }
+    if (trials.OutOfMemory()) {
+        return Unexpected(std::string("the picture cannot be made: out of memory"));
+    }
+    const Expected<std::vector<std::size_t>, std::string> costly = trials.CostlyWorthMaking();
+    if (!costly) {
+        return Unexpected(costly.error());
+    }
+    trials.RunCostly(*costly);
+    if (trials.OutOfMemory()) {
+        return Unexpected(std::string("the picture cannot be made: out of memory"));
+    }
+    const Expected<const Bytes*, std::string> best = trials.Smallest();
+    if (!best) {
+        return Unexpected(best.error());
+    }
+    return PngFileOf(picture, bits, **best);
 }
 
 }  // namespace brevane

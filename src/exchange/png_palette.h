@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
+
+#include "data/expected.h"
 
 namespace brevane {
 
@@ -39,7 +42,10 @@ struct PalettePicture {
 // of the same size, the first of that order, so the bytes are the same
 // however the trials are run. Rows hold 1, 2 or 4 bits a pixel where the
 // colours are that few; RGB and RGBA pictures are tried the same way.
-// Throws FormatError.
-std::vector<std::uint8_t> EncodePalettePng(const PalettePicture& picture, const PngTrialRunner& run = {});
+// Or, where it cannot be made, why: "the picture cannot be made: " and what
+// failed (too large, out of memory, libpng's words), or "no memory for the
+// picture"; a trial that fails hands its reason back to the caller's thread.
+Expected<std::vector<std::uint8_t>, std::string> EncodePalettePng(const PalettePicture& picture,
+                                                                  const PngTrialRunner& run = {});
 
 }  // namespace brevane

@@ -28,7 +28,7 @@ std::unique_ptr<LevelImage> SomeLevel() {
 }
 
 TEST(HeightsPng, IsTheGridAs128By128SixteenBitGreyRowByRow) {
-    const Bytes file = HeightsPng(*SomeLevel());
+    const Bytes file = test::Must(HeightsPng(*SomeLevel()));
     const std::vector<test::PngChunk> chunks = test::PngChunks(file);
     ASSERT_FALSE(chunks.empty());
     EXPECT_EQ(chunks.front().data, test::Ihdr(128, 128, 16, 0));
@@ -56,7 +56,7 @@ TEST(ReadHeightsPng, TakesEveryCellFromAPictureWrittenByHand) {
     EXPECT_EQ(level.heights[kLevelCells - 1], 0x7F7F);
     EXPECT_EQ(level.records, LevelImage{}.records) << "the records are not touched";
     const auto again = std::make_unique<LevelImage>();
-    test::Must(ReadHeightsPng("heights.png", HeightsPng(*SomeLevel()), *again));
+    test::Must(ReadHeightsPng("heights.png", test::Must(HeightsPng(*SomeLevel())), *again));
     EXPECT_EQ(again->heights, SomeLevel()->heights);
 }
 

@@ -122,7 +122,7 @@ TEST(PackSpritePng, MakesTheBytesOfTheBankWriter) {
     SetSpriteEntry(bank, 0, 0, 0, bank.size());
     const std::size_t offset = bank.size();
     std::uint64_t nearest = 0;
-    const Bytes png = EncodePng(rgba);
+    const Bytes png = test::Must(EncodePng(rgba));
     const SpriteRowsFacts counted = test::Must(PackSpritePng("p.png", png, colours, false, nearest, nullptr));
     const SpriteRowsFacts facts = test::Must(PackSpritePng("p.png", png, colours, false, nearest, &bank));
     SetSpriteEntry(bank, 1, facts.width, facts.height, offset);
@@ -133,7 +133,7 @@ TEST(PackSpritePng, MakesTheBytesOfTheBankWriter) {
 Bytes Picture(int width, int height, int channels, int depth) {
     PngPicture picture{width, height, channels, depth,
                        std::vector<std::uint16_t>(static_cast<std::size_t>(width) * height * channels)};
-    return EncodePng(picture);
+    return test::Must(EncodePng(picture));
 }
 
 // A 16-bit grey PNG whose header claims width x height; its rows are never

@@ -207,7 +207,7 @@ TEST(DecodePng, RefusesWhatIsNoPictureOfTheKindAsked) {
 // only, then IEND, the samples stored as raw.
 void ExpectWritten(const char* name, const PngPicture& picture, const Bytes& ihdr, const Bytes& raw) {
     SCOPED_TRACE(name);
-    const Bytes file = EncodePng(picture);
+    const Bytes file = test::Must(EncodePng(picture));
     const std::vector<test::PngChunk> chunks = test::PngChunks(file);
     ASSERT_GE(chunks.size(), 3u) << "the signature, IHDR, IDAT and IEND, each with its CRC";
     EXPECT_EQ(chunks.front().type, "IHDR");
@@ -234,9 +234,22 @@ TEST(EncodePng, WhatItWritesDecodesToTheSameSamples) {
     for (int i = 0; i < 128 * 128; ++i) {
         heights.samples.push_back(static_cast<std::uint16_t>(i * 37 + (i >> 7)));
     }
-    EXPECT_EQ(test::Must(DecodePng(EncodePng(heights), PngRead::grey)).samples, heights.samples);
+    EXPECT_EQ(test::Must(DecodePng(test::Must(EncodePng(heights)), PngRead::grey)).samples, heights.samples);
     const PngPicture rgba{2, 1, 4, 8, {1, 2, 3, 0, 200, 100, 50, 255}};
-    EXPECT_EQ(test::Must(DecodePng(EncodePng(rgba), PngRead::rgba8)).samples, rgba.samples);
+    EXPECT_EQ(test::Must(DecodePng(test::Must(EncodePng(rgba)), PngRead::rgba8)).samples, rgba.samples);
+}
+
+// A picture libpng refuses comes back as its reason, not as a jump or a throw
+// out of the writer.
+TEST(EncodePng, APictureLibpngRefusesIsItsReason) {
+    const std::string prefix = "the picture cannot be made: ";
+    for (const PngPicture& picture : {PngPicture{0, 1, 1, 8, {}}, PngPicture{1, 1, 1, 7, {0}}}) {
+        SCOPED_TRACE(std::to_string(picture.width) + " wide, depth " + std::to_string(picture.depth));
+        const Expected<Bytes, std::string> file = EncodePng(picture);
+        ASSERT_FALSE(file.has_value());
+        EXPECT_EQ(file.error().substr(0, prefix.size()), prefix);
+        EXPECT_GT(file.error().size(), prefix.size()) << "libpng's words follow";
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "exchange/png_file.h"
@@ -167,7 +168,7 @@ TEST(EncodePalettePng, NoLargerThanAnyFilterAndStrategyTried) {
     for (const SizeCase& picture : pictures) {
         SCOPED_TRACE(picture.what);
         const Bytes pixels = Pixels(picture.indices);
-        const Bytes file = EncodePixelsPng(kSide, kSide, 3, pixels.data());
+        const Bytes file = test::Must(EncodePixelsPng(kSide, kSide, 3, pixels.data()));
         const std::vector<PngChunk> chunks = PngChunks(file);
         ASSERT_FALSE(chunks.empty());
         std::vector<std::string> types;
@@ -198,10 +199,39 @@ TEST(EncodePalettePng, NoLargerThanAnyFilterAndStrategyTried) {
     }
 }
 
+// Each trial on a thread of its own, as the tool runs them on every core.
+const PngTrialRunner kThreadEach = [](std::size_t count, const std::function<void(std::size_t)>& trial) {
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < count; ++i) {
+        threads.emplace_back(trial, i);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+};
+
+// What cannot be made comes back as its reason: a row longer than zlib takes
+// in one stream before any trial runs, and libpng's refusal of the filtering
+// pass (a picture of no width) from the thread that ran it.
+TEST(EncodePalettePng, WhatCannotBeMadeIsItsReasonFromAnyThread) {
+    const PalettePicture huge{70000, 70000, {}, {}, {}, 4};
+    const Expected<Bytes, std::string> too_large = EncodePalettePng(huge, kThreadEach);
+    ASSERT_FALSE(too_large.has_value());
+    EXPECT_EQ(too_large.error(), "the picture cannot be made: it is too large");
+    const PalettePicture no_width{0, 2, {0, 0, 0}, {}, {}};
+    const std::string prefix = "the picture cannot be made: ";
+    for (const PngTrialRunner& run : {PngTrialRunner{}, kThreadEach}) {
+        const Expected<Bytes, std::string> file = EncodePalettePng(no_width, run);
+        ASSERT_FALSE(file.has_value());
+        EXPECT_EQ(file.error().substr(0, prefix.size()), prefix);
+        EXPECT_NE(file.error(), prefix + "zlib gave no image data") << "libpng's own words";
+    }
+}
+
 // However the trials are run, on however many threads, the file is the same.
 TEST(EncodePalettePng, TheSameFileWhateverRunsTheTrials) {
     const Bytes pixels = Pixels(MapIndices());
-    const Bytes alone = EncodePixelsPng(kSide, kSide, 3, pixels.data());
+    const Bytes alone = test::Must(EncodePixelsPng(kSide, kSide, 3, pixels.data()));
     std::atomic<int> trials{0};
     const PngTrialRunner backwards = [&trials](std::size_t count, const std::function<void(std::size_t)>& trial) {
         for (std::size_t i = count; i-- > 0;) {
@@ -209,7 +239,7 @@ TEST(EncodePalettePng, TheSameFileWhateverRunsTheTrials) {
             trial(i);
         }
     };
-    EXPECT_EQ(EncodePixelsPng(kSide, kSide, 3, pixels.data(), backwards), alone);
+    EXPECT_EQ(test::Must(EncodePixelsPng(kSide, kSide, 3, pixels.data(), backwards)), alone);
     // In four parts, and the costly trials where the looks call for them.
     EXPECT_GE(trials.load(), 4);
 }

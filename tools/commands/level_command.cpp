@@ -69,7 +69,7 @@ void AddExport(CLI::App& parent, int& status) {
         Require(file.verdict);
         const std::unique_ptr<LevelImage> level = ReadLevel(file);
         const std::filesystem::path folder = Utf8Path(*output);
-        const std::vector<std::uint8_t> heights = HeightsPng(*level);
+        const std::vector<std::uint8_t> heights = Require(HeightsPng(*level));
         const std::string objects = ObjectsCsv(*level);
         // The two files belong together, and nothing in them says so: they
         // replace the old pair in one step, their folder and all.

@@ -1,7 +1,6 @@
 #include "helpers/png_output.h"
 
 #include "data/utf8_path.h"
-#include "exchange/format_error.h"
 #include "exchange/png_file.h"
 #include "platform/cores.h"
 #include "platform/in_order.h"
@@ -12,11 +11,12 @@ namespace brevane::tool {
 
 std::vector<std::uint8_t> PngBytes(const std::filesystem::path& path, int width, int height, int channels,
                                    const std::vector<std::uint8_t>& pixels, const PngTrialRunner& run) {
-    try {
-        return EncodePixelsPng(width, height, channels, pixels.data(), run);
-    } catch (const FormatError& error) {
-        throw ToolError(Utf8Text(path) + ": cannot be written: " + error.what());
+    Expected<std::vector<std::uint8_t>, std::string> file =
+        EncodePixelsPng(width, height, channels, pixels.data(), run);
+    if (!file) {
+        throw ToolError(Utf8Text(path) + ": cannot be written: " + file.error());
     }
+    return *std::move(file);
 }
 
 PngTrialRunner TrialsOnEveryCore() {
