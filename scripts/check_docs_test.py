@@ -6,9 +6,9 @@ import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("check_docs", os.path.join(HERE, "check-docs.py"))
-check_docs = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_docs)
+found = importlib.util.spec_from_file_location("check_docs", os.path.join(HERE, "check-docs.py"))
+check_docs = importlib.util.module_from_spec(found)
+found.loader.exec_module(check_docs)
 
 TREE = ["src/data/file_read.h", "src/data/file_read_posix.cpp", "src/data/file_read_windows.cpp",
         "tools/platform/cores.h", "tools/platform/cores_posix.cpp", "src/app/main_web.cpp", "tests/py/tool_test.py",

@@ -12,9 +12,9 @@ import tempfile
 import unittest
 
 CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check-includes.py")
-spec = importlib.util.spec_from_file_location("check_includes", CHECK)
-check_includes = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_includes)
+found = importlib.util.spec_from_file_location("check_includes", CHECK)
+check_includes = importlib.util.module_from_spec(found)
+found.loader.exec_module(check_includes)
 
 
 class Tree:
