@@ -4,8 +4,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace brevane {
+
+namespace {
+
+// Calls step with each of the eight directions as a constant of its type, so
+// that every direction's offsets and costs are folded in where it is used.
+template <typename Step>
+void EachDirection(Step& step) {
+    [&]<int... d>(std::integer_sequence<int, d...>) { (step(std::integral_constant<int, d>{}), ...); }
+    (std::make_integer_sequence<int, 8>{});
+}
+
+}  // namespace
 
 double CostValue(PathCost cost) { return static_cast<double>(cost) / static_cast<double>(kStraightStep); }
 
@@ -223,14 +236,7 @@ void PlaneSpread::TakeCheapestFirst(PathCost most) {
                 diagonal_end += cheaper;
             }
         };
-        step(std::integral_constant<int, 0>{});
-        step(std::integral_constant<int, 1>{});
-        step(std::integral_constant<int, 2>{});
-        step(std::integral_constant<int, 3>{});
-        step(std::integral_constant<int, 4>{});
-        step(std::integral_constant<int, 5>{});
-        step(std::integral_constant<int, 6>{});
-        step(std::integral_constant<int, 7>{});
+        EachDirection(step);
     }
     straight_end_ = straight_end;
     diagonal_end_ = diagonal_end;
@@ -434,14 +440,7 @@ PathCost PlaneSpread::Between(Point from, Point to, std::uint32_t& steps) {
             queue[tail[q]++] = {key, n};
             queue[tail[q]] = end;
         };
-        step(std::integral_constant<int, 0>{});
-        step(std::integral_constant<int, 1>{});
-        step(std::integral_constant<int, 2>{});
-        step(std::integral_constant<int, 3>{});
-        step(std::integral_constant<int, 4>{});
-        step(std::integral_constant<int, 5>{});
-        step(std::integral_constant<int, 6>{});
-        step(std::integral_constant<int, 7>{});
+        EachDirection(step);
     }
     steps = best == kNoCost ? 0 : StepsOf(best);
     return best;
