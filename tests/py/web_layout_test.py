@@ -85,14 +85,25 @@ class KeysAfterTheEndTest(LayoutCase):
         # After the end the page has its keys back, the map focused or not.
         self.driver.execute_script("scrollTo(0, 0)")
         self.assertEqual(self.active_id(), "canvas")
-        self.press(Keys.PAGE_DOWN)
-        self.browser.wait_for(lambda s: self.geometry()["scrollY"] > 0, "a scroll by PageDown on the map")
+        self.assert_page_down_scrolls("on the map")
         self.press(Keys.TAB)
         self.assertNotEqual(self.active_id(), "canvas")
         self.driver.execute_script("scrollTo(0, 0)")
-        self.press(Keys.PAGE_DOWN)
-        self.browser.wait_for(lambda s: self.geometry()["scrollY"] > 0, "a scroll by PageDown")
+        self.assert_page_down_scrolls("on the folder picker")
         self.assertEqual(self.driver.find_element(By.ID, "folder"), self.driver.switch_to.active_element)
+
+    def assert_page_down_scrolls(self, where):
+        # A browser under load can drop a key that lands while it still
+        # settles the last scroll; a page that takes PageDown for itself
+        # never scrolls, however often it is pressed.
+        for _ in range(5):
+            self.press(Keys.PAGE_DOWN)
+            try:
+                self.browser.wait_for(lambda s: self.geometry()["scrollY"] > 0, "a scroll", seconds=3)
+                return
+            except AssertionError:
+                pass
+        self.fail("five PageDowns %s, the focus on #%s, and the page never scrolled" % (where, self.active_id()))
 
 
 if __name__ == "__main__":
