@@ -14,10 +14,15 @@ const FILES_A_MESSAGE = 1;
 const WAITING_AT_MOST = 256;
 
 // A turn of the page's thread given back: the ticks and the input go first.
+// The channel is closed once used: one left open for each of thousands of
+// turns would keep its listener until a collection finds it.
 function nextTurn() {
   return new Promise((resolve) => {
     const channel = new MessageChannel();
-    channel.port1.onmessage = () => resolve();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
     channel.port2.postMessage(0);
   });
 }

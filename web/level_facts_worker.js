@@ -16,9 +16,10 @@
 import { callText } from "./engine_text.js";
 
 const ROOT = "/data";
-// Answers go a few at once, at the latest this long (ms) after the first.
+// Answers go a few at once, at the latest this long (ms) after the first;
+// each is a line of the list written anew on the page, in one task for all.
 const SEND_AFTER = 30;
-const SEND_COUNT = 250;
+const SEND_COUNT = 64;
 // Files read at once, so that the reads' waits overlap.
 const READ_AT_ONCE = 64;
 

@@ -56,13 +56,21 @@ export function factsText(answer) {
 }
 
 // A turn of the page's thread given back: the ticks and the input go first.
+// The channel is closed once used, so that it keeps no listener.
 function nextTurn() {
   return new Promise((resolve) => {
     const channel = new MessageChannel();
-    channel.port1.onmessage = () => resolve();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
     channel.port2.postMessage(0);
   });
 }
+
+// The page's work in one turn (ms) before it gives the turn back: a small
+// part of the viewer's frame.
+const TURN_MS = 4;
 
 export class LevelList {
   constructor(select) {
@@ -90,15 +98,19 @@ export class LevelList {
     this.select.disabled = paths.length === 0;
   }
 
-  // The same, a slice of options a turn: a list of thousands of levels is
+  // The same, a few ms of options a turn: a list of thousands of levels is
   // made without a long task, the options there staying where they are.
-  async showInSlices(paths, slice = 250) {
+  async showInSlices(paths) {
     const before = this.options;
     this.options = new Map();
     let at = 0; // the first option of those there that comes after the paths so far
     const there = [...before.keys()];
-    for (let first = 0; first < paths.length; first += slice) {
-      for (const path of paths.slice(first, first + slice)) {
+    for (let next = 0; next < paths.length; ) {
+      const began = performance.now();
+      // Each option goes in on its own: the list's own work for an option
+      // grows with the list, and is part of the turn's few ms.
+      for (; next < paths.length && performance.now() - began < TURN_MS; ++next) {
+        const path = paths[next];
         let option = before.get(path);
         if (option) {
           at = there.indexOf(path) + 1;
