@@ -105,7 +105,7 @@ export class LevelList {
     this.options = new Map();
     let at = 0; // the first option of those there that comes after the paths so far
     const there = [...before.keys()];
-    for (let next = 0; next < paths.length; ) {
+    for (let next = 0; next < paths.length;) {
       const began = performance.now();
       // Each option goes in on its own: the list's own work for an option
       // grows with the list, and is part of the turn's few ms.
