@@ -47,7 +47,7 @@ class Node {
     this.insertBefore(node, null);
   }
   insertBefore(node, before) {
-    const nodes = node instanceof Fragment ? node.children.splice(0) : [node];
+    const nodes = node.fragment ? node.children.splice(0) : [node];
     for (const one of nodes) {
       if (one.parent) one.parent.children.splice(one.parent.children.indexOf(one), 1);
       one.parent = this;
@@ -64,7 +64,9 @@ class Node {
     this.parent = null;
   }
 }
-class Fragment extends Node {}
+class Fragment extends Node {
+  fragment = true;
+}
 
 test("a long list is made a few options a turn, the options there kept with their facts", async () => {
   globalThis.document = { createElement: () => new Node(), createDocumentFragment: () => new Fragment() };
