@@ -233,6 +233,14 @@ void Deflate(const Bytes& rows, int level, int strategy, const std::atomic<std::
     }
 }
 
+// No stream of the Huffman-only strategy is shorter than this. It codes
+// every byte as a literal, with no matches, and a literal takes at least one
+// bit in every kind of deflate block: eight in a stored block, seven or more
+// in one of the fixed codes, eight or nine, and at least one in a block of its own codes,
+// whose code also holds the end of the block, so no code in it is empty.
+// Around those bits are zlib's two header bytes and four of Adler-32.
+std::size_t HuffmanOnlyFloor(const Bytes& rows) { return 2 + (rows.size() + 7) / 8 + 4; }
+
 // kSampleBands bands of rows spread over the picture, an eighth of its rows
 // in all (at least a row a band).
 Bytes SampleRows(const Bytes& rows, int height) {
@@ -286,6 +294,10 @@ struct PaletteTrials {
     std::vector<TrialResult> results = std::vector<TrialResult>(kTrialCount + kLookCount);
 
     void Try(std::size_t t, const Bytes& rows) {
+        if (kTrials[t].strategy == Z_HUFFMAN_ONLY &&
+            smallest.load(std::memory_order_relaxed) < HuffmanOnlyFloor(rows)) {
+            return;  // larger than a file already made, whatever it comes to
+        }
         Deflate(rows, 9, kTrials[t].strategy, t == 0 ? to_the_end : smallest, smallest, results[t]);
     }
     void Look(std::size_t n, int strategy, const Bytes& rows) {
