@@ -17,22 +17,23 @@ std::uint8_t Paeth(int left, int up, int up_left) {
     return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? left : pb <= pc ? up : up_left);
 }
 
-// One filter's bytes of a row into to, and their weight; it stops once the
-// weight passes most (that filter cannot be chosen then).
+std::uint8_t Average(int left, int up, int) { return static_cast<std::uint8_t>((left + up) / 2); }
+std::uint8_t Left(int left, int, int) { return static_cast<std::uint8_t>(left); }
+std::uint8_t Up(int, int up, int) { return static_cast<std::uint8_t>(up); }
+std::uint8_t Zero(int, int, int) { return 0; }
+
+// The row's bytes less what predict makes of their left, upper and upper
+// left neighbours (0 off the picture), into to.
 template <class Predict>
-unsigned long FilterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t row_bytes,
-                        std::size_t pixel_bytes, unsigned long most, std::uint8_t* to, Predict predict) {
-    unsigned long sum = 0;
-    for (std::size_t x = 0; x < row_bytes; ++x) {
-        const int left = x >= pixel_bytes ? row[x - pixel_bytes] : 0;
-        const int up_left = x >= pixel_bytes ? above[x - pixel_bytes] : 0;
-        to[x] = static_cast<std::uint8_t>(row[x] - predict(left, above[x], up_left));
-        sum += Weight(to[x]);
-        if (sum > most) {
-            break;
-        }
+void FilterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t row_bytes, std::size_t pixel_bytes,
+               std::uint8_t* to, Predict predict) {
+    const std::size_t first = std::min(pixel_bytes, row_bytes);
+    for (std::size_t x = 0; x < first; ++x) {
+        to[x] = static_cast<std::uint8_t>(row[x] - predict(0, above[x], 0));
     }
-    return sum;
+    for (std::size_t x = first; x < row_bytes; ++x) {
+        to[x] = static_cast<std::uint8_t>(row[x] - predict(row[x - pixel_bytes], above[x], above[x - pixel_bytes]));
+    }
 }
 
 }  // namespace
@@ -44,38 +45,51 @@ std::vector<std::uint8_t> AdaptivelyFiltered(const std::vector<std::uint8_t>& ro
     std::vector<std::uint8_t> out(rows.size());
     const std::vector<std::uint8_t> zeros(row_bytes, 0);
     // The filters allowed, as libpng narrows them for one row or one pixel.
-    const bool sub = !one_pixel_wide, up = height > 1, others = height > 1 && !one_pixel_wide;
-    std::vector<std::uint8_t> trying(row_bytes);
+    const bool allowed[5] = {true, !one_pixel_wide, height > 1, height > 1 && !one_pixel_wide,
+                             height > 1 && !one_pixel_wide};
+    const std::size_t first = std::min(pixel_bytes, row_bytes);
     for (std::size_t y = 0; y < height; ++y) {
         const std::uint8_t* row = rows.data() + y * stride + 1;
         const std::uint8_t* above = y == 0 ? zeros.data() : rows.data() + (y - 1) * stride + 1;
-        std::uint8_t* best = out.data() + y * stride;
-        // None first: the row as it is.
-        best[0] = 0;
-        std::copy_n(row, row_bytes, best + 1);
-        unsigned long least = 0;
-        for (std::size_t x = 0; x < row_bytes; ++x) {
-            least += Weight(row[x]);
-        }
-        const auto consider = [&](std::uint8_t type, unsigned long sum) {
-            if (sum < least) {
-                least = sum;
-                best[0] = type;
-                std::copy_n(trying.data(), row_bytes, best + 1);
-            }
+        // Every filter's weight in one pass, then the lightest written out.
+        unsigned long sum[5] = {};
+        const auto weigh = [&](int value, int left, int up, int up_left) {
+            sum[0] += Weight(static_cast<std::uint8_t>(value));
+            sum[1] += Weight(static_cast<std::uint8_t>(value - left));
+            sum[2] += Weight(static_cast<std::uint8_t>(value - up));
+            sum[3] += Weight(static_cast<std::uint8_t>(value - (left + up) / 2));
+            sum[4] += Weight(static_cast<std::uint8_t>(value - Paeth(left, up, up_left)));
         };
-        if (sub) {
-            consider(1, FilterRow(row, above, row_bytes, pixel_bytes, least, trying.data(),
-                                  [](int left, int, int) { return left; }));
+        for (std::size_t x = 0; x < first; ++x) {
+            weigh(row[x], 0, above[x], 0);
         }
-        if (up) {
-            consider(2, FilterRow(row, above, row_bytes, pixel_bytes, least, trying.data(),
-                                  [](int, int over, int) { return over; }));
+        for (std::size_t x = first; x < row_bytes; ++x) {
+            weigh(row[x], row[x - pixel_bytes], above[x], above[x - pixel_bytes]);
         }
-        if (others) {
-            consider(3, FilterRow(row, above, row_bytes, pixel_bytes, least, trying.data(),
-                                  [](int left, int over, int) { return (left + over) / 2; }));
-            consider(4, FilterRow(row, above, row_bytes, pixel_bytes, least, trying.data(), Paeth));
+        std::uint8_t best = 0;
+        for (std::uint8_t f = 1; f < 5; ++f) {
+            if (allowed[f] && sum[f] < sum[best]) {
+                best = f;
+            }
+        }
+        std::uint8_t* to = out.data() + y * stride;
+        to[0] = best;
+        switch (best) {
+            case 0:
+                FilterRow(row, above, row_bytes, pixel_bytes, to + 1, Zero);
+                break;
+            case 1:
+                FilterRow(row, above, row_bytes, pixel_bytes, to + 1, Left);
+                break;
+            case 2:
+                FilterRow(row, above, row_bytes, pixel_bytes, to + 1, Up);
+                break;
+            case 3:
+                FilterRow(row, above, row_bytes, pixel_bytes, to + 1, Average);
+                break;
+            default:
+                FilterRow(row, above, row_bytes, pixel_bytes, to + 1, Paeth);
+                break;
         }
     }
     return out;
