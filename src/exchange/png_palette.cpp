@@ -43,7 +43,7 @@ Bytes UnfilteredRows(const PalettePicture& picture, int bits) {
     const int per_byte = 8 / bits;
     for (int y = 0; y < picture.height; ++y) {
         std::uint8_t* row = rows.data() + (row_bytes + 1) * static_cast<std::size_t>(y) + 1;
-        if (picture.channels > 1) {
+        if (picture.channels > 1 || bits == 8) {
             std::copy_n(picture.indices.data() + row_bytes * static_cast<std::size_t>(y), row_bytes, row);
             continue;
         }
