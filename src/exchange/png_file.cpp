@@ -98,6 +98,13 @@ struct Indexed {
 };
 
 Indexed IndexColours(std::size_t count, int channels, const std::uint8_t* pixels) {
+    constexpr int kSlotBits = 10;
+    constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+    struct Slot {
+        std::uint32_t colour = 0;
+        int index = -1;  // into indexed.colours; -1 for a slot not taken
+    };
+    std::vector<Slot> slots(kSlots);
     Indexed indexed;
     indexed.indices.resize(count);
     std::uint32_t last = 0;
@@ -108,16 +115,20 @@ Indexed IndexColours(std::size_t count, int channels, const std::uint8_t* pixels
                                      std::uint32_t{channels == 4 ? p[3] : std::uint8_t{255}} << 24;
         // A map's cells are runs of one colour: most pixels repeat the last.
         if (i == 0 || colour != last) {
-            const auto found = std::find(indexed.colours.begin(), indexed.colours.end(), colour);
-            const std::size_t index = static_cast<std::size_t>(found - indexed.colours.begin());
-            if (found == indexed.colours.end()) {
-                if (index == 256) {
+            // Open addressing in a table four times the palette's most.
+            std::size_t slot = (colour * std::uint32_t{2654435761u}) >> (32 - kSlotBits);
+            while (slots[slot].index >= 0 && slots[slot].colour != colour) {
+                slot = (slot + 1) & (kSlots - 1);
+            }
+            if (slots[slot].index < 0) {
+                if (indexed.colours.size() == 256) {
                     return {};
                 }
+                slots[slot] = {colour, static_cast<int>(indexed.colours.size())};
                 indexed.colours.push_back(colour);
             }
             last = colour;
-            last_index = static_cast<std::uint8_t>(index);
+            last_index = static_cast<std::uint8_t>(slots[slot].index);
         }
         indexed.indices[i] = last_index;
     }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "exchange/png_row_filter.h"
 #include "exchange/png_writer.h"
 
 namespace brevane {
@@ -42,7 +43,7 @@ Bytes UnfilteredRows(const PalettePicture& picture, int bits) {
     const int per_byte = 8 / bits;
     for (int y = 0; y < picture.height; ++y) {
         std::uint8_t* row = rows.data() + (row_bytes + 1) * static_cast<std::size_t>(y) + 1;
-        if (picture.channels > 1) {
+        if (picture.channels > 1 || bits == 8) {
             std::copy_n(picture.indices.data() + row_bytes * static_cast<std::size_t>(y), row_bytes, row);
             continue;
         }
@@ -56,18 +57,14 @@ Bytes UnfilteredRows(const PalettePicture& picture, int bits) {
     return rows;
 }
 
-// libpng's own choice of filter for each row, as the optimisers take it: the
-// picture written with every filter allowed and no compression, its image
-// data inflated back.
-using FilterPass = PngWritten;
-
-// The file of the pass, or false with its message. No local here has a
-// destructor that libpng's error jump could skip.
-bool WriteFilterPass(const PalettePicture& picture, int bits, const Bytes& unfiltered, FilterPass& pass) {
+// Whether libpng takes the picture's header (its sizes within libpng's
+// limits, say), or false with its words. No local here has a destructor
+// that libpng's error jump could skip.
+bool HeaderTaken(const PalettePicture& picture, int bits, PngWritten& written) {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    if (!CreatePngWriter(pass, png, info)) {
-        pass.message = "no memory for the picture";
+    if (!CreatePngWriter(written, png, info)) {
+        written.message = "no memory for the picture";
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
@@ -76,62 +73,23 @@ bool WriteFilterPass(const PalettePicture& picture, int bits, const Bytes& unfil
     }
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), bits,
                  ColourType(picture), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // The filters see the packed rows, as they would of any file: the palette
-    // itself plays no part in them.
-    png_color colours[256] = {};
-    if (picture.channels == 1) {
-        png_set_PLTE(png, info, colours, 1 << bits);
-    }
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
-    png_set_compression_level(png, Z_NO_COMPRESSION);
-    png_write_info(png, info);
-    const std::size_t row_bytes = RowBytes(picture, bits);
-    for (int y = 0; y < picture.height; ++y) {
-        png_write_row(png,
-                      const_cast<png_bytep>(unfiltered.data() + (row_bytes + 1) * static_cast<std::size_t>(y) + 1));
-    }
-    png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
 }
 
-std::uint32_t Big32At(const Bytes& file, std::size_t at) {
-    return std::uint32_t{file[at]} << 24 | std::uint32_t{file[at + 1]} << 16 | std::uint32_t{file[at + 2]} << 8 |
-           file[at + 3];
-}
-
+// libpng's own choice of filter for each row, as the optimisers take it, for
+// a picture that libpng takes.
 Expected<Bytes, std::string> FilteredRows(const PalettePicture& picture, int bits, const Bytes& unfiltered) {
-    auto pass = std::make_unique<FilterPass>();
-    if (!WriteFilterPass(picture, bits, unfiltered, *pass)) {
-        return Unexpected("the picture cannot be made: " + pass->message);
+    auto header = std::make_unique<PngWritten>();
+    if (!HeaderTaken(picture, bits, *header)) {
+        return Unexpected("the picture cannot be made: " + header->message);
     }
-    // The image data of every IDAT chunk, in order: one zlib stream.
-    Bytes stream;
-    for (std::size_t at = 8; at + 12 <= pass->file.size();) {
-        const std::size_t length = Big32At(pass->file, at);
-        if (std::string(pass->file.begin() + static_cast<long>(at) + 4,
-                        pass->file.begin() + static_cast<long>(at) + 8) == "IDAT") {
-            stream.insert(stream.end(), pass->file.begin() + static_cast<long>(at) + 8,
-                          pass->file.begin() + static_cast<long>(at + 8 + length));
-        }
-        at += 12 + length;
-    }
-    Bytes rows(unfiltered.size());
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) {
+    try {
+        return AdaptivelyFiltered(unfiltered, RowBytes(picture, bits),
+                                  bits < 8 ? 1 : static_cast<std::size_t>(picture.channels), picture.width == 1);
+    } catch (const std::bad_alloc&) {
         return Unexpected(std::string("no memory for the picture"));
     }
-    z.next_in = stream.data();
-    z.avail_in = static_cast<uInt>(stream.size());
-    z.next_out = rows.data();
-    z.avail_out = static_cast<uInt>(rows.size());
-    const int result = inflate(&z, Z_FINISH);
-    const bool whole = result == Z_STREAM_END && z.avail_out == 0;
-    inflateEnd(&z);
-    if (!whole) {
-        return Unexpected(std::string("the picture cannot be made: its filtered rows did not come back"));
-    }
-    return rows;
 }
 
 // The window the optimisers give zlib: the smallest that holds all the rows.
@@ -233,6 +191,14 @@ void Deflate(const Bytes& rows, int level, int strategy, const std::atomic<std::
     }
 }
 
+// No stream of the Huffman-only strategy is shorter than this. It codes
+// every byte as a literal, with no matches, and a literal takes at least one
+// bit in every kind of deflate block: eight in a stored block, seven or more
+// in one of the fixed codes, eight or nine, and at least one in a block of its own codes,
+// whose code also holds the end of the block, so no code in it is empty.
+// Around those bits are zlib's two header bytes and four of Adler-32.
+std::size_t HuffmanOnlyFloor(const Bytes& rows) { return 2 + (rows.size() + 7) / 8 + 4; }
+
 // kSampleBands bands of rows spread over the picture, an eighth of its rows
 // in all (at least a row a band).
 Bytes SampleRows(const Bytes& rows, int height) {
@@ -286,6 +252,10 @@ struct PaletteTrials {
     std::vector<TrialResult> results = std::vector<TrialResult>(kTrialCount + kLookCount);
 
     void Try(std::size_t t, const Bytes& rows) {
+        if (kTrials[t].strategy == Z_HUFFMAN_ONLY &&
+            smallest.load(std::memory_order_relaxed) < HuffmanOnlyFloor(rows)) {
+            return;  // larger than a file already made, whatever it comes to
+        }
         Deflate(rows, 9, kTrials[t].strategy, t == 0 ? to_the_end : smallest, smallest, results[t]);
     }
     void Look(std::size_t n, int strategy, const Bytes& rows) {

@@ -199,6 +199,42 @@ TEST(EncodePalettePng, NoLargerThanAnyFilterAndStrategyTried) {
     }
 }
 
+// Indices at random, four common and sixteen rare ones, none tied to its
+// neighbours: matches only cost here, and coding each byte by itself wins.
+Bytes ScatteredIndices() {
+    std::mt19937 random(13);
+    Bytes indices(kSide * kSide);
+    for (int i = 0; i < kSide * kSide; ++i) {
+        const unsigned draw = random() % 64;
+        indices[i] = static_cast<std::uint8_t>(i < 20 ? i : draw < 56 ? draw % 4 : 4 + draw % 16);
+    }
+    return indices;
+}
+
+// Where the Huffman-only strategy makes the smallest stream, some 2.7 bits a
+// pixel, the file holds one of its size: no quicker trial may pass it over.
+TEST(EncodePalettePng, TheHuffmanOnlyStreamWhereItIsSmallest) {
+    const Bytes indices = InFirstOrder(ScatteredIndices());
+    const Bytes pixels = Pixels(ScatteredIndices());
+    std::size_t smallest = SIZE_MAX;
+    int smallest_strategy = -1;
+    for (const int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE}) {
+        for (const std::size_t size : {Deflated(Rows(indices, 0), strategy), LibpngFiltered(indices, strategy)}) {
+            if (size < smallest) {
+                smallest = size;
+                smallest_strategy = strategy;
+            }
+        }
+    }
+    ASSERT_EQ(smallest_strategy, Z_HUFFMAN_ONLY) << "the picture is not the case it is meant to be";
+    const Bytes file = test::Must(EncodePixelsPng(kSide, kSide, 3, pixels.data()));
+    std::size_t data = 0;
+    for (const PngChunk& chunk : PngChunks(file)) {
+        data += chunk.type == "IDAT" ? chunk.data.size() : 0;
+    }
+    EXPECT_EQ(data, smallest);
+}
+
 // Each trial on a thread of its own, as the tool runs them on every core.
 const PngTrialRunner kThreadEach = [](std::size_t count, const std::function<void(std::size_t)>& trial) {
     std::vector<std::thread> threads;

@@ -55,21 +55,29 @@ std::string PictureName(const fs::path& file, std::set<std::string>& taken) {
     return name;
 }
 
+// Each thumbnail pixel the rounded mean of its step x step square, summed a
+// row of the picture at a time.
 std::vector<std::uint8_t> Thumbnail(const std::vector<std::uint8_t>& rgb, int side) {
     const int step = side / kThumbnailSide;
-    std::vector<std::uint8_t> small(static_cast<std::size_t>(kThumbnailSide) * kThumbnailSide * 3);
+    const std::size_t across = static_cast<std::size_t>(kThumbnailSide) * 3;
+    std::vector<std::uint8_t> small(across * kThumbnailSide);
+    std::vector<int> sums(across);
     for (int y = 0; y < kThumbnailSide; ++y) {
-        for (int x = 0; x < kThumbnailSide; ++x) {
-            for (int c = 0; c < 3; ++c) {
-                int sum = 0;
-                for (int i = 0; i < step; ++i) {
-                    for (int j = 0; j < step; ++j) {
-                        sum += rgb[(static_cast<std::size_t>(y * step + i) * side + x * step + j) * 3 + c];
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int i = 0; i < step; ++i) {
+            const std::uint8_t* row = rgb.data() + static_cast<std::size_t>(y * step + i) * side * 3;
+            for (std::size_t x = 0; x < static_cast<std::size_t>(kThumbnailSide); ++x) {
+                for (int j = 0; j < step; ++j) {
+                    for (std::size_t c = 0; c < 3; ++c) {
+                        sums[x * 3 + c] +=
+                            row[(x * static_cast<std::size_t>(step) + static_cast<std::size_t>(j)) * 3 + c];
                     }
                 }
-                small[(static_cast<std::size_t>(y) * kThumbnailSide + x) * 3 + c] =
-                    static_cast<std::uint8_t>((sum + step * step / 2) / (step * step));
             }
+        }
+        for (std::size_t k = 0; k < across; ++k) {
+            small[static_cast<std::size_t>(y) * across + k] =
+                static_cast<std::uint8_t>((sums[k] + step * step / 2) / (step * step));
         }
     }
     return small;
