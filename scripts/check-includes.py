@@ -149,8 +149,9 @@ WEB_IMPORTS = {
     "stash.js": {"idb.js"},
     "idb.js": set(),
     "level_list.js": set(),
-    # The level list's facts in a worker, which reads the engine's text answers.
-    "level_facts.js": set(),
+    # The level list's facts in a worker, which reads the engine's text
+    # answers; the page's side gives its turns back as the list does.
+    "level_facts.js": {"level_list.js"},
     "level_facts_worker.js": {"engine_text.js"},
     "viewer_run.js": set(),
 }

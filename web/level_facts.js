@@ -6,26 +6,14 @@
 // out itself, as it did before.
 "use strict";
 
+import { nextTurn } from "./level_list.js";
+
 // Files a message hands over, and the most handed over and not yet counted.
 // The browser looks each picked file up on the page's thread as it is
 // copied to the worker, some 1 to 5 ms a file on a busy machine: one a
 // message keeps each such task short.
 const FILES_A_MESSAGE = 1;
 const WAITING_AT_MOST = 256;
-
-// A turn of the page's thread given back: the ticks and the input go first.
-// The channel is closed once used: one left open for each of thousands of
-// turns would keep its listener until a collection finds it.
-function nextTurn() {
-  return new Promise((resolve) => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => {
-      channel.port1.close();
-      resolve();
-    };
-    channel.port2.postMessage(0);
-  });
-}
 
 export class FactsAway {
   // A worker for the data set (data_set.js), running the wasm compiled and

@@ -56,8 +56,9 @@ export function factsText(answer) {
 }
 
 // A turn of the page's thread given back: the ticks and the input go first.
-// The channel is closed once used, so that it keeps no listener.
-function nextTurn() {
+// The channel is closed once used: one left open for each of thousands of
+// turns would keep its listener until a collection finds it.
+export function nextTurn() {
   return new Promise((resolve) => {
     const channel = new MessageChannel();
     channel.port1.onmessage = () => {

@@ -1,5 +1,6 @@
 #include "exchange_test_util.h"
 
+#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -132,6 +133,43 @@ Bytes PngRawRows(const Bytes& file) {
         }
     }
     return rows;
+}
+
+Bytes LibpngWritten(const Bytes& packed, int width, int height, int bits, int colour_type, int level, int strategy) {
+    Bytes file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        ADD_FAILURE() << "libpng failed";
+        return {};
+    }
+    png_set_write_fn(
+        png, &file,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            auto* out = static_cast<Bytes*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + length);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bits, colour_type,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[256] = {};
+    if (colour_type == kIndexed) {
+        png_set_PLTE(png, info, colours, 1 << bits);
+    }
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+    png_set_compression_level(png, level);
+    png_set_compression_mem_level(png, 8);
+    png_set_compression_window_bits(png, 15);
+    png_set_compression_strategy(png, strategy);
+    png_write_info(png, info);
+    const std::size_t row_bytes = packed.size() / static_cast<std::size_t>(height);
+    for (int y = 0; y < height; ++y) {
+        png_write_row(png, const_cast<png_bytep>(packed.data() + row_bytes * static_cast<std::size_t>(y)));
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return file;
 }
 
 }  // namespace brevane::test

@@ -55,6 +55,12 @@ Bytes SimplePng(std::uint32_t width, std::uint32_t height, int depth, int colour
 // The chunks of a PNG file in order, for tests of what a writer wrote; empty
 // when the signature, a chunk's length or its CRC does not fit.
 std::vector<PngChunk> PngChunks(const Bytes& file);
+// The file libpng itself writes of packed rows (no filter type bytes) with
+// every row filter allowed, as it chooses them: zlib at level, memory
+// level 8, a 32 KiB window and strategy; a palette of 1 << bits black
+// colours where colour_type is kIndexed. Empty, and a failure of the test,
+// where libpng fails.
+Bytes LibpngWritten(const Bytes& packed, int width, int height, int bits, int colour_type, int level, int strategy);
 // The samples of a non-interlaced PNG file as stored, row after row with the
 // filters undone (multi-byte samples big-endian, as PNG stores them); empty
 // when the file is no such PNG.

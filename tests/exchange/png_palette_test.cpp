@@ -44,36 +44,7 @@ std::size_t Deflated(const Bytes& rows, int strategy) {
 // memory level 8, a 32 KiB window and strategy. Its length, all IDAT
 // chunks together.
 std::size_t LibpngFiltered(const Bytes& indices, int strategy) {
-    Bytes file;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        ADD_FAILURE() << "libpng failed";
-        return 0;
-    }
-    png_set_write_fn(
-        png, &file,
-        [](png_structp p, png_bytep data, png_size_t length) {
-            auto* out = static_cast<Bytes*>(png_get_io_ptr(p));
-            out->insert(out->end(), data, data + length);
-        },
-        nullptr);
-    png_set_IHDR(png, info, kSide, kSide, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_color colours[256] = {};
-    png_set_PLTE(png, info, colours, 256);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
-    png_set_compression_level(png, 9);
-    png_set_compression_mem_level(png, 8);
-    png_set_compression_window_bits(png, 15);
-    png_set_compression_strategy(png, strategy);
-    png_write_info(png, info);
-    for (int y = 0; y < kSide; ++y) {
-        png_write_row(png, indices.data() + static_cast<std::size_t>(y) * kSide);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    const Bytes file = test::LibpngWritten(indices, kSide, kSide, 8, test::kIndexed, 9, strategy);
     std::size_t data = 0;
     for (const PngChunk& chunk : PngChunks(file)) {
         data += chunk.type == "IDAT" ? chunk.data.size() : 0;
