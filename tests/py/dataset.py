@@ -36,6 +36,16 @@ def read(path):
         return source.read()
 
 
+def tree(folder):
+    """Every file below folder: its path relative to folder -> its bytes."""
+    files = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(root, name)
+            files[os.path.relpath(path, folder)] = read(path)
+    return files
+
+
 def palette_file(colours):
     """colours: entry -> (r, g, b); the fourth byte of every entry is 0x5A,
     which must change nothing."""

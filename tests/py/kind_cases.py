@@ -122,16 +122,6 @@ def read(path):
         return f.read()
 
 
-def tree(folder):
-    """Every file below folder: relative path -> bytes."""
-    files = {}
-    for root, _, names in os.walk(folder):
-        for name in names:
-            path = os.path.join(root, name)
-            files[os.path.relpath(path, folder)] = read(path)
-    return files
-
-
 def linux(*args, cwd):
     """The fixtures are made by the Linux tool, whichever tool the table runs."""
     result = subprocess.run([TOOL, *args], cwd=cwd, capture_output=True, text=True, timeout=120)
@@ -234,12 +224,12 @@ class KindCases:
                     number += 1
                     folder = "c%03d" % number
                     args, target, kind = self.cell(column, name, data, folder)
-                    before = tree(self.path(folder))
+                    before = dataset.tree(self.path(folder))
                     status, out, err = self.tool(*args, cwd=self.dir)
                     if answer == "ok":
                         self.assertEqual(status, 0, out + err)
                         self.assert_written(kind, target, set_files)
-                        self.assertEqual([n for n in tree(self.path(folder)) if TEMPORARY.search(n)], [])
+                        self.assertEqual([n for n in dataset.tree(self.path(folder)) if TEMPORARY.search(n)], [])
                         continue
                     self.assertEqual(status, 2, out + err)
                     lines = [line for line in err.strip("\n").split("\n") if not line.startswith(PROGRESS)]
@@ -248,7 +238,7 @@ class KindCases:
                     self.assertIn(WORDS[answer], lines[0])
                     if column not in ("gallery", "sample"):
                         self.assertTrue(lines[0].endswith("so it is not replaced (--force replaces it)"), lines[0])
-                    self.assertEqual(tree(self.path(folder)), before, "every file as it was")
+                    self.assertEqual(dataset.tree(self.path(folder)), before, "every file as it was")
                     if self.FORCE and column != "gallery":
                         status, out, err = self.tool(*args, "--force", cwd=self.dir)
                         self.assertEqual(status, 0, out + err)

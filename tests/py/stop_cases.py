@@ -18,16 +18,6 @@ def stopped_at(err):
     return lines[-1][len(STOPPED):] if lines else None
 
 
-def files_of(folder):
-    """Every file below folder: relative path -> bytes."""
-    found = {}
-    for root, _, names in os.walk(folder):
-        for name in names:
-            path = os.path.join(root, name)
-            found[os.path.relpath(path, folder)] = dataset.read(path)
-    return found
-
-
 class StopCases:
     """Needs self.tool(*args, cwd=..., env=...) -> (status, stdout, stderr),
     self.fixture(*args, cwd=...) -> stdout (the Linux tool, which makes the
@@ -65,7 +55,7 @@ class StopCases:
         self.fixture("level", "import", "new-pair", "--base", base, "-o", "new.dat", cwd=self.dir)
         old_level, new_level = dataset.read(self.path(base)), dataset.read(self.path("new.dat"))
         self.assertNotEqual(old_level, new_level)
-        old_pair = files_of(self.path("old-pair"))
+        old_pair = dataset.tree(self.path("old-pair"))
         export = ["level", "export", "two/levels/levl2131.dat", "-o", "pair"]
 
         def imported():
@@ -91,7 +81,7 @@ class StopCases:
                 # Only where the folders cannot be exchanged, between the two
                 # moves: the old pair whole beside it.
                 self.assertEqual(point, "the old folder is moved aside")
-                self.assertIn(old_pair, [files_of(self.path(name)) for name in self.leftovers()])
+                self.assertIn(old_pair, [dataset.tree(self.path(name)) for name in self.leftovers()])
             else:
                 self.assertTrue(level in (old_level, new_level), "one level or the other, never a mix")
                 self.assertEqual(sorted(os.listdir(self.path("pair"))), ["heights.png", "objects.csv"])

@@ -366,11 +366,7 @@ class SavingTest(EditorCase):
     def test_save_writes_the_level_back_in_place_and_keeps_what_it_replaced(self):
         folder = os.path.join(self.temp.name, "set")
         original = editor_data_set(folder)
-        files = {}
-        for root, _, names in os.walk(folder):
-            for name in names:
-                with open(os.path.join(root, name), "rb") as f:
-                    files[os.path.relpath(os.path.join(root, name), folder)] = base64.b64encode(f.read()).decode()
+        files = {path: base64.b64encode(data).decode() for path, data in dataset.tree(folder).items()}
         self.open()
         self.script(FILL_PRIVATE % repr(files).replace("'", '"'))
         # The folder dialog cannot be clicked here: the private file system is the folder picked.

@@ -88,11 +88,7 @@ class KeepCase(EditorCase):
         """The files of the editor tests' data set, path -> bytes."""
         folder = os.path.join(self.temp.name, "files")
         editor_data_set(folder, level)
-        files = {}
-        for root, _, names in os.walk(folder):
-            for name in names:
-                files[os.path.relpath(os.path.join(root, name), folder)] = dataset.read(os.path.join(root, name))
-        return files
+        return dataset.tree(folder)
 
     def open_private(self, below=""):
         """Opens the folder below of the private file system for reading and

@@ -10,6 +10,7 @@ import base64
 import os
 import unittest
 
+import dataset
 from editor_page import LEVEL_NAME, editor_data_set
 from region_page import RegionCases, piece_of
 from web_editor_test import FILL_PRIVATE, READ_PRIVATE, EditorCase, tearDownModule  # noqa: F401 (one browser)
@@ -35,11 +36,7 @@ class PiecesTest(RegionCase):
     def test_a_piece_saved_into_the_folder_replaces_only_a_piece(self):
         folder = os.path.join(self.temp.name, "set")
         original = editor_data_set(folder)
-        files = {}
-        for root, _, names in os.walk(folder):
-            for name in names:
-                with open(os.path.join(root, name), "rb") as f:
-                    files[os.path.relpath(os.path.join(root, name), folder)] = base64.b64encode(f.read()).decode()
+        files = {path: base64.b64encode(data).decode() for path, data in dataset.tree(folder).items()}
         name = LEVEL_NAME[:-4] + ".piece"
         files[name] = base64.b64encode(b"BVP: no piece").decode()
         self.open()

@@ -1017,7 +1017,7 @@ class GalleryStopTest(WriteCase):
             code, _, err = self.gallery(name, os.path.join(outside.name, "ref-" + name))
             self.assertEqual(code, 0, err)
             pictures[name] = {os.path.relpath(path, "pictures-1"): data for path, data in
-                              stop_cases.files_of(os.path.join(outside.name, "ref-" + name)).items()
+                              dataset.tree(os.path.join(outside.name, "ref-" + name)).items()
                               if path.startswith("pictures-1/")}
         code, _, err = self.gallery("one", out)
         self.assertEqual(code, 0, err)
