@@ -106,6 +106,7 @@ export class LevelList {
     this.options = new Map();
     let at = 0; // the first option of those there that comes after the paths so far
     const there = [...before.keys()];
+    const placeThere = new Map(there.map((path, place) => [path, place]));
     for (let next = 0; next < paths.length;) {
       const began = performance.now();
       // Each option goes in on its own: the list's own work for an option
@@ -114,7 +115,7 @@ export class LevelList {
         const path = paths[next];
         let option = before.get(path);
         if (option) {
-          at = there.indexOf(path) + 1;
+          at = placeThere.get(path) + 1;
         } else {
           option = document.createElement("option");
           option.value = path;

@@ -193,9 +193,10 @@ void Deflate(const Bytes& rows, int level, int strategy, const std::atomic<std::
 
 // No stream of the Huffman-only strategy is shorter than this. It codes
 // every byte as a literal, with no matches, and a literal takes at least one
-// bit in every kind of deflate block: eight in a stored block, seven or more
-// in one of the fixed codes, eight or nine, and at least one in a block of its own codes,
-// whose code also holds the end of the block, so no code in it is empty.
+// bit in every kind of deflate block: eight in a stored block, eight or nine
+// in a block of the fixed codes, and at least one in a block of its own
+// codes, whose code also holds the end of the block, so that no code in it
+// is empty.
 // Around those bits are zlib's two header bytes and four of Adler-32.
 std::size_t HuffmanOnlyFloor(const Bytes& rows) { return 2 + (rows.size() + 7) / 8 + 4; }
 
